@@ -1,0 +1,23 @@
+// Stand-alone distribution functions in double precision: the closed-form
+// Student t distribution function for whole degrees of freedom, and the
+// standard normal distribution function integrated by Simpson's rule.
+#pragma once
+
+#include <cstdint>
+
+// P(T <= t) for Student's t with df >= 1 degrees of freedom.
+double StudentTCdf(std::int32_t df, double t);
+// Phi(x), as 0.5 plus the integral of NormalDensity from 0 to x.
+double NormalCdf(double x);
+// 0.39894228 * exp(-x*x/2).
+double NormalDensity(double x);
+// The n-th extended-trapezoid estimate of the integral of NormalDensity from
+// a to b; stage n >= 2 must follow stage n - 1 for the same limits.
+double TrapezoidStage(std::int32_t n, double a, double b);
+// Simpson's rule from successive trapezoid stages (at most twenty); shows the
+// "Too many steps" warning when twenty stages have run.
+double SimpsonIntegral(double a, double b);
+
+// Number of new points that the next trapezoid stage adds.  Per thread, so
+// that integrations on different threads do not disturb one another.
+extern thread_local std::int32_t TrapezoidPointCount;

@@ -1,0 +1,54 @@
+/*  Student t distribution function for whole degrees of freedom.
+ *
+ *  P(T <= t) in closed form from the angle theta = arctan(t / sqrt(df)):
+ *    odd df:  1/2 + (theta + sin(theta) * (cos + (2/3) cos^3 + (2*4)/(3*5) cos^5
+ *             + ... up to cos^(df-2))) / pi
+ *    even df: 1/2 + sin(theta) * (1 + (1/2) cos^2 + (1*3)/(2*4) cos^4
+ *             + ... up to cos^(df-2)) / 2
+ *  the classical finite trigonometric series (e.g. Abramowitz and Stegun
+ *  26.7.3-26.7.4).
+ *
+ *  Departures: the program's results are reproduced digit for digit, so 2/pi
+ *  is the nine-digit 0.636619772, each formula is evaluated in extended
+ *  precision and every intermediate (angle, sine, cosine, term, sum) is kept
+ *  as a double between steps.
+ *
+ *  Accuracy: about eight to nine significant digits near the centre (limited
+ *  by the short 2/pi for odd df); the series has df/2 terms, so the cost is
+ *  linear in df.  df >= 1 is the caller's precondition.
+ */
+#include <cmath>
+
+#include "Metrics_Papers/distribution_functions.h"
+
+double StudentTCdf(std::int32_t df, double t) {
+  constexpr long double Two_over_pi = 0.636619772L;
+
+  const double df_real = static_cast<double>(df);
+  const double theta =
+      static_cast<double>(std::atan(static_cast<long double>(t) / std::sqrt(static_cast<long double>(df_real))));
+  const double s = static_cast<double>(std::sin(static_cast<long double>(theta)));
+  const double c = static_cast<double>(std::cos(static_cast<long double>(theta)));
+
+  double sum = 0;
+  if (df >= 2) {
+    double term;
+    std::int32_t i;
+    if (df % 2 != 0) {
+      term = c;
+      i = 3;
+    } else {
+      term = 1;
+      i = 2;
+    }
+    sum = term;
+    while (i < df) {
+      term = static_cast<double>(static_cast<long double>(term) * c * c * (i - 1) / i);
+      sum = static_cast<double>(static_cast<long double>(sum) + term);
+      i += 2;
+    }
+    sum = static_cast<double>(static_cast<long double>(s) * sum);
+  }
+  if (df % 2 != 0) sum = static_cast<double>((static_cast<long double>(sum) + theta) * Two_over_pi);
+  return static_cast<double>((1.0L + sum) * 0.5L);
+}

@@ -1,0 +1,69 @@
+// Single-case analysis: a regression equation built from a normative
+// sample's summary statistics, applied to one case, with the case's
+// statistics and their 95% limits.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "distrib/distrib.h"
+
+struct CaseInputs {
+  double MeanX = 0;
+  double SdX = 0;
+  double MeanY = 0;
+  double SdY = 0;
+  double RXY = 0;
+  std::int32_t N = 0;
+  double CaseX = 0;
+  double CaseY = 0;
+};
+
+// The item index of the worksheet's "Required 95% limits..." radio group.
+enum class LimitsKind : int { TwoSided = 0, OneSidedLower = 1, OneSidedUpper = 2 };
+
+struct CaseResults {
+  static constexpr Extended NotComputed = std::numeric_limits<Extended>::quiet_NaN();
+  Extended Slope = 0;
+  Extended Intercept = 0;
+  Extended PredictedY = 0;
+  Extended Discrepancy = 0;
+  Extended SEest = 0;
+  Extended SEnewCase = 0;
+  Extended t = 0;
+  std::int32_t df = 0;
+  Extended OneTailedP = 0;
+  Extended TwoTailedP = 0;
+  Extended Percentage = 0;
+  Extended theta = 0;
+  Extended cdivtheta = 0;
+  Extended ZOP = 0;
+  // Limits; a limit that the LimitsKind does not ask for stays NotComputed.
+  Extended par_l = NotComputed;
+  Extended par_u = NotComputed;
+  Extended PercentageLower = NotComputed;
+  Extended PercentageUpper = NotComputed;
+  Extended ZOPLower = NotComputed;
+  Extended ZOPUpper = NotComputed;
+};
+
+// The point statistics (Slope down to ZOP).
+void ComputeCaseStatistics(const CaseInputs& inputs, CaseResults& results);
+// The limit fields, by non-centrality search.
+void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& results);
+// The non-centrality at which the p-quantile of the non-central t with df
+// degrees of freedom equals observed (bracket expansion, then bisection to
+// 1e-6 on the parameter).
+Extended FindNoncentrality(Extended df, Extended observed, Extended p);
+
+// Appends the plain-text report of one case to `lines`; a separator line
+// first when `lines` already holds at least one line.
+void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs,
+                      const CaseResults& results, LimitsKind kind,
+                      const std::vector<std::string>& notes, const std::string& notes_caption);
+
+// Program-wide strings.
+extern const std::string ProgramTitle;
+extern const std::string DataFileName;

@@ -1,0 +1,246 @@
+// Probability and numerical library: the chief header.
+//
+// Declares the library's error classes, its numeric helpers and special
+// functions, the uniform generator, and the family of distribution objects
+// (normal, gamma, central t and non-central t).  Everything computes in the
+// 80-bit extended format.  Code outside the project includes this header and
+// links quillmar_core.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended format (64-bit significand)");
+
+// Extended precision real used throughout the library.
+using Extended = long double;
+
+// The value that stands for an unbounded end throughout the library.
+inline constexpr Extended Unbounded = 2147483647.0L;
+
+// Library-wide tolerance (absolute in Nearly_equal, relative in the
+// convergence tests of the special functions).
+inline constexpr Extended Library_tolerance = 5e-12L;
+
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+
+// A bad argument or parameter of a library operation.  Its message is the
+// string-table text of a message identifier, followed for bound checks by the
+// bound as Number_text formats it.
+class EArgumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A floating-point fault surfaced at the operation that caused it.
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide();
+};
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp();
+};
+class EOverflow : public EMathError {
+ public:
+  EOverflow();
+};
+
+// Clears the sticky floating-point status flags.
+void Fp_clear();
+// Raises EZeroDivide, EInvalidOp or EOverflow when the corresponding status
+// flag is set (and clears the flags); underflow and inexact are ignored.
+void Fp_check();
+
+// Message identifiers of the library (texts in the program's string table).
+enum Message_id : int {
+  Msg_param1_above_lower = 1301,
+  Msg_param1_at_or_above_lower = 1302,
+  Msg_param1_below_upper = 1303,
+  Msg_param1_integer = 1304,
+  Msg_param2_above_lower = 1305,
+  Msg_param2_at_or_above_lower = 1306,
+  Msg_param2_below_upper = 1307,
+  Msg_param2_integer = 1308,
+  Msg_param3_above_lower = 1309,
+  Msg_param3_at_or_above_lower = 1310,
+  Msg_param3_below_upper = 1311,
+  Msg_param3_integer = 1312,
+  Msg_probability_at_most_upper = 1315,
+  Msg_argument_too_large = 1361,
+  Msg_mean_undefined = 1362,
+  Msg_variance_undefined = 1363,
+};
+
+// The text of a message identifier; an unknown identifier gives an empty text.
+std::string Load_string(int id);
+
+// ---------------------------------------------------------------------------
+// Numeric helpers and special functions
+// ---------------------------------------------------------------------------
+
+bool Nearly_equal(Extended a, Extended b);
+bool Is_integer(Extended x);
+// x with the pattern "0.############" (at most twelve decimals, trailing zeros
+// dropped, a point as decimal separator).
+std::string Number_text(Extended x);
+bool Raise_if(bool condition, int id);
+bool Check_bound(int id, Extended value, Extended bound);
+Extended Int_power(Extended x, std::int32_t n);
+Extended Real_power(Extended base, Extended exponent);
+std::int32_t Int_floor(Extended x);
+Extended Ln_gamma(Extended xx);
+Extended Gamma_series(Extended x, Extended a);
+Extended Gamma_fraction(Extended x, Extended a);
+Extended Incomplete_gamma(Extended x, Extended a);
+Extended Beta_fraction(Extended x, Extended a, Extended b);
+Extended Incomplete_beta(Extended x, Extended a, Extended b);
+
+// Combined multiplicative congruential generator (L'Ecuyer 1988).
+extern std::int32_t Random_seed_1;
+extern std::int32_t Random_seed_2;
+Extended Uniform_random();
+// Seeds Random_seed_1 and Random_seed_2 from the clock; runs once at start-up
+// by itself and may be called again.
+void Seed_random_from_clock();
+
+// ---------------------------------------------------------------------------
+// Distribution object model
+// ---------------------------------------------------------------------------
+
+struct tParameter {
+  Extended Value = 0;
+  bool Integer_valued = false;
+  Extended Lower = 0;
+  Extended Upper = 0;
+};
+
+class tDistribution {
+ public:
+  virtual ~tDistribution() = default;
+  tDistribution(const tDistribution&) = delete;
+  tDistribution& operator=(const tDistribution&) = delete;
+
+  virtual bool Set_parameters(Extended first, Extended second, Extended third);
+  virtual bool In_support(Extended x) const;
+  virtual Extended Density(Extended x) const;
+  virtual Extended Point_probability(Extended x) const;
+  virtual Extended Distribution_function(Extended x) const;
+  virtual Extended Interval_probability(Extended a, Extended b) const;
+  virtual Extended Quantile(const Extended& p) const = 0;
+  virtual bool Mean_exists() const;
+  virtual bool Variance_exists() const;
+  virtual Extended Mean() const = 0;
+  virtual Extended Variance() const = 0;
+  virtual Extended Standard_deviation() const;
+  virtual Extended Random_value() const;
+
+  std::uint8_t Parameter_count_value() const { return Parameter_count; }
+  const tParameter& Parameter(int i) const { return Parameters[i]; }
+  Extended Support_lower_value() const { return Support_lower; }
+  Extended Support_upper_value() const { return Support_upper; }
+
+ protected:
+  tDistribution() = default;
+  void Check_parameter(int i) const;
+
+  std::uint8_t Parameter_count = 0;
+  tParameter Parameters[4];  // indexed 1 to 3; element 0 unused
+  Extended Support_lower = -Unbounded;
+  Extended Support_upper = Unbounded;
+};
+
+class tContinuous_distribution : public tDistribution {
+ public:
+  // Bracketing followed by a safeguarded Newton iteration.
+  Extended Quantile(const Extended& p) const override;
+
+ protected:
+  tContinuous_distribution() = default;
+};
+
+class tNormal_distribution : public tContinuous_distribution {
+ public:
+  tNormal_distribution(Extended mean, Extended variance);
+  bool Set_parameters(Extended first, Extended second, Extended third) override;
+  Extended Density(Extended x) const override;
+  Extended Distribution_function(Extended x) const override;
+  Extended Mean() const override;
+  Extended Variance() const override;
+  Extended Random_value() const override;
+
+ private:
+  Extended Mean_value = 0;
+  Extended Variance_value = 0;
+  Extended Sd_value = 0;
+  Extended Log_density_constant = 0;
+  Extended Ratio_bound = 0;
+};
+
+class tGamma_distribution : public tContinuous_distribution {
+ public:
+  tGamma_distribution(Extended shape, Extended rate);
+  bool Set_parameters(Extended first, Extended second, Extended third) override;
+  bool In_support(Extended x) const override;
+  Extended Density(Extended x) const override;
+  Extended Distribution_function(Extended x) const override;
+  Extended Mean() const override;
+  Extended Variance() const override;
+  Extended Random_value() const override;
+
+ private:
+  Extended Shape = 0;
+  Extended Rate = 0;
+  Extended Log_density_constant = 0;
+  Extended Generator_constant_1 = 0;
+  Extended Generator_constant_2 = 0;
+};
+
+class tT_distribution : public tContinuous_distribution {
+ public:
+  explicit tT_distribution(Extended df);
+  ~tT_distribution() override;
+  bool Set_parameters(Extended first, Extended second, Extended third) override;
+  Extended Density(Extended x) const override;
+  Extended Distribution_function(Extended x) const override;
+  bool Mean_exists() const override;
+  bool Variance_exists() const override;
+  Extended Mean() const override;
+  Extended Variance() const override;
+  Extended Random_value() const override;
+
+ private:
+  Extended Df = 0;
+  Extended Log_density_constant = 0;
+  Extended Ratio_bound = 0;
+  std::unique_ptr<tNormal_distribution> Normal_source;
+  std::unique_ptr<tGamma_distribution> Gamma_source;
+};
+
+class tNon_central_t_distribution : public tContinuous_distribution {
+ public:
+  tNon_central_t_distribution(Extended df, Extended delta);
+  ~tNon_central_t_distribution() override;
+  bool Set_parameters(Extended first, Extended second, Extended third) override;
+  Extended Density(Extended x) const override;
+  Extended Distribution_function(Extended x) const override;
+  bool Mean_exists() const override;
+  bool Variance_exists() const override;
+  Extended Mean() const override;
+  Extended Variance() const override;
+
+ private:
+  Extended Df = 0;
+  Extended Noncentrality = 0;
+  std::unique_ptr<tT_distribution> Central_t;
+};

@@ -1,0 +1,77 @@
+// Desktop services beyond message dialogs: the application object, the
+// printer and the file dialogs.  Pure interfaces with no toolkit in them; the
+// Qt implementations live in platform/qt, scripted ones for tests in
+// platform/qt/scripted_services.h.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The running program.
+class Application {
+ public:
+  virtual ~Application() = default;
+  // Full path of the running executable (from /proc/self/exe).
+  virtual std::string Executable_path() const = 0;
+  // The application's title: the executable's file name up to its first '.',
+  // every letter after the first in lower case ("Quillmar_ES" -> "Quillmar_es").
+  virtual std::string Title() const = 0;
+  // Ends the program: every window closes, nothing is saved.
+  virtual void Terminate() = 0;
+  // Brings the application's windows to the front of the desktop.
+  virtual void Bring_to_front() = 0;
+};
+
+// The default printer, used as a text device.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Prints `text` as one job on the default printer in the given font at the
+  // given size, with no print dialog.  Throws std::runtime_error (whose text
+  // the error box shows) when there is no default printer or the job fails.
+  virtual void Print_text(const std::string& text, const std::string& font_family, int point_size) = 0;
+};
+
+// Modal file dialogs.  Each returns the chosen full file name, or nothing
+// when the user cancelled.
+class File_dialogs {
+ public:
+  virtual ~File_dialogs() = default;
+  // Save dialog: proposes `proposed_name`, filters on `filter` (e.g. "*.txt"),
+  // asks before overwriting an existing file.
+  virtual std::optional<std::string> Save_file_name(const std::string& proposed_name,
+                                                    const std::string& filter) = 0;
+  virtual std::optional<std::string> Open_file_name(const std::string& proposed_name,
+                                                    const std::string& filter) = 0;
+};
+
+Application& Current_application();
+Printer& Current_printer();
+File_dialogs& Current_file_dialogs();
+// Install (not owned); nullptr restores the default.  Return the previous one.
+Application* Install_application(Application* app);
+Printer* Install_printer(Printer* printer);
+File_dialogs* Install_file_dialogs(File_dialogs* dialogs);
+
+// Input/output failure of the program's own files, with the code and text of
+// the classic runtime's table (2 "File not found", 3 "Invalid filename",
+// 4 "Too many open files", 5 "File access denied", 100 "Read beyond end of
+// file", 101 "Disk full", 106 "Invalid numeric input", other "I/O error %d").
+class In_out_error : public std::exception {
+ public:
+  explicit In_out_error(int code);
+  int Code() const { return code_; }
+  const char* what() const noexcept override { return text_.c_str(); }
+  // Maps an errno value to the table's code (ENOENT 2, EACCES/EPERM/EROFS 5,
+  // EMFILE/ENFILE 4, ENOSPC/EDQUOT 101, ENAMETOOLONG/EINVAL 3, else the errno).
+  static int Code_from_errno(int err);
+
+ private:
+  int code_;
+  std::string text_;
+};
+
+}  // namespace platform

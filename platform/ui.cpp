@@ -1,0 +1,77 @@
+// The installed user-interface services and the two implementations that
+// need no toolkit: the console default and the recording ScriptedUi.
+#include "platform/ui.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// Until a window system installs its own services, messages go to standard
+// error as one line "<kind>: <text>" (a carriage return, which a dialog shows
+// as a line break, becomes a new line), and every question is answered No so
+// that nothing destructive happens without a person to ask.
+class Console_ui : public Ui {
+ public:
+  void Warning(const std::string& text) override { Write("Warning", text); }
+  bool Confirm(const std::string& text) override {
+    Write("Confirmation", text + " (answered No)");
+    return false;
+  }
+  void Information(const std::string& text) override { Write("Information", text); }
+  void Error_box(const std::string& text) override { Write("Error", text); }
+  // A console has no default beep worth sounding.
+  void Beep() override {}
+
+ private:
+  void Write(const char* kind, const std::string& text) {
+    std::string line = std::string(kind) + ": ";
+    for (char ch : text) line += ch == '\r' ? '\n' : ch;
+    line += '\n';
+    // One write per message, so that messages from the command-line tool's
+    // two worker threads never interleave.
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
+
+  std::mutex mutex_;
+};
+
+Console_ui& Console() {
+  static Console_ui console;
+  return console;
+}
+
+std::atomic<Ui*> installed{nullptr};
+
+}  // namespace
+
+Ui& Current_ui() {
+  Ui* ui = installed.load();
+  return ui != nullptr ? *ui : Console();
+}
+
+Ui* Install_ui(Ui* ui) { return installed.exchange(ui); }
+
+void ScriptedUi::Warning(const std::string& text) { shown.push_back({Dialog_kind::Warning, text}); }
+
+bool ScriptedUi::Confirm(const std::string& text) {
+  shown.push_back({Dialog_kind::Confirmation, text});
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void ScriptedUi::Information(const std::string& text) {
+  shown.push_back({Dialog_kind::Information, text});
+}
+
+void ScriptedUi::Error_box(const std::string& text) { shown.push_back({Dialog_kind::Error, text}); }
+
+void ScriptedUi::Beep() { ++beeps; }
+
+}  // namespace platform

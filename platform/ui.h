@@ -1,0 +1,73 @@
+// The program's user-interface services that core code may call: modal
+// message dialogs, the default beep and the error box.
+//
+// The core never links a GUI toolkit; it calls the interface below.  The
+// windowed program installs a Qt implementation, the command-line tool a
+// console one, and tests a ScriptedUi that records what was shown and answers
+// from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Dialog_kind { Warning, Confirmation, Information, Error };
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  // Warning icon, the "Warning" caption, one OK button.
+  virtual void Warning(const std::string& text) = 0;
+  // Question icon, Yes and No buttons; true when answered Yes.
+  virtual bool Confirm(const std::string& text) = 0;
+  // Information icon, one OK button.
+  virtual void Information(const std::string& text) = 0;
+  // Error icon, one OK button, the application's title as caption; the text
+  // is shown as given (callers append the full stop).
+  virtual void Error_box(const std::string& text) = 0;
+  // The system's default beep.
+  virtual void Beep() = 0;
+};
+
+// The installed implementation; a console implementation (messages to
+// standard error, confirmations answered No) until one is installed.
+Ui& Current_ui();
+// Installs ui (not owned) and returns the previous one; nullptr restores the
+// console implementation.
+Ui* Install_ui(Ui* ui);
+
+// Records every dialog and beep, and answers confirmations from a queue
+// (No when the queue is empty).
+class ScriptedUi : public Ui {
+ public:
+  struct Shown {
+    Dialog_kind kind;
+    std::string text;
+  };
+
+  void Warning(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  void Information(const std::string& text) override;
+  void Error_box(const std::string& text) override;
+  void Beep() override;
+
+  std::vector<Shown> shown;
+  int beeps = 0;
+  std::deque<bool> answers;
+};
+
+// Installs a ui for the lifetime of a scope (tests).
+class Scoped_ui {
+ public:
+  explicit Scoped_ui(Ui& ui) : previous_(Install_ui(&ui)) {}
+  ~Scoped_ui() { Install_ui(previous_); }
+  Scoped_ui(const Scoped_ui&) = delete;
+  Scoped_ui& operator=(const Scoped_ui&) = delete;
+
+ private:
+  Ui* previous_;
+};
+
+}  // namespace platform
