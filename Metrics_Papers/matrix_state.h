@@ -1,0 +1,93 @@
+// The state and the rules of the correlation-matrix entry window, kept apart
+// from the window itself: the program-wide variables through which the
+// window's buttons reach the caller's matrix, the scroll-bar rule, and what
+// Continue and Clear Data do to the cells and the store.  The window
+// (Metrics_Papers/widgets/matrix_window.h) only lays out the cells and hands
+// their texts to these functions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The largest matrix the window can show, in either direction.
+inline constexpr std::int32_t MaxMatrixSize = 50;
+
+// The caller's matrix store, indexed [column][row] from 1 to 50 (index 0 of
+// either dimension is unused), so that consecutive rows of one column are
+// adjacent in memory.  The caller owns it; the window only reads and writes
+// its elements.
+using MatrixStore = double[MaxMatrixSize + 1][MaxMatrixSize + 1];
+
+// Size of the matrix shown: columns, then rows.
+struct MatrixDimensions {
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+};
+
+struct MatrixCell {
+  std::int32_t column = 0;
+  std::int32_t row = 0;
+  friend bool operator==(const MatrixCell&, const MatrixCell&) = default;
+};
+
+// Set by OpenMatrixState when a window is built; read by its button handlers.
+extern MatrixStore* MatrixValues;
+extern std::int32_t MatrixColumns;
+extern std::int32_t MatrixRows;
+// True: only the cells with row >= column exist, and every value stored is
+// mirrored to [row][column].
+extern bool LowerTriangleOnly;
+// False when a window opens; true when it was left with "Return to Worksheet".
+// The caller reads it and resets it to false.
+extern bool MatrixReturnRequested;
+// Component index, within the window, of the edit box of each existing cell,
+// indexed [column][row]; -1 for a cell the window does not have.
+extern std::int32_t MatrixCellIndex[MaxMatrixSize + 1][MaxMatrixSize + 1];
+
+// Marks of the cells whose "0.000" the user has accepted; they last as long as
+// one window, so each window keeps its own.
+using MatrixConfirmations = std::array<std::array<bool, MaxMatrixSize + 1>, MaxMatrixSize + 1>;
+
+// Takes the store, size and mode of a window that is being built: clears
+// MatrixReturnRequested and the cell index table.  Throws std::out_of_range
+// when either dimension lies outside 0..50, which would reach past the store.
+void OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle);
+
+// Whether the current window has an edit box for the cell.
+bool MatrixCellExists(MatrixCell cell);
+
+// Text of a cell holding `value`: "%5.3f", at most six characters.
+std::string MatrixCellText(double value);
+
+// The window is always 800 x 600; its content scrolls when the matrix does not
+// fit: horizontally when columns * 37 + 54 > 800, vertically when
+// rows * 16 + 123 > 600.  The ranges are the scrollable extents, stepped by
+// MatrixScrollIncrement pixels.
+struct MatrixScrollBars {
+  bool horizontal = false;
+  std::int32_t horizontal_range = 0;
+  bool vertical = false;
+  std::int32_t vertical_range = 0;
+};
+inline constexpr std::int32_t MatrixScrollIncrement = 4;
+MatrixScrollBars MatrixScrollLayout(MatrixDimensions dimensions);
+
+// Continue: visits the existing cells column by column, and row by row within
+// a column; reads each text with ParseEntry, refuses a value outside (-1, 1)
+// (1 itself allowed on the diagonal) with the information message, asks once
+// per window about an off-diagonal "0.000", and stores the value at
+// [column][row] (and [row][column] in lower-triangle mode).  Returns the cell
+// at which it stopped (its complaint already shown), or nothing when every
+// cell passed.  Values stored before a stop stay stored.
+std::optional<MatrixCell> StoreMatrixCells(const std::function<std::string(MatrixCell)>& text_of,
+                                           MatrixConfirmations& confirmed);
+
+// Clear Data: after "Clear data from matrix ?" is answered Yes, sets every
+// existing cell below the diagonal to 0 in the store ([column][row] only; the
+// mirrored elements stay) and returns those cells, whose text the window sets
+// to "0.000".  Returns nothing when the answer is No.
+std::vector<MatrixCell> ClearMatrixBelowDiagonal();

@@ -1,0 +1,157 @@
+// The closed-form Student t distribution function and the normal distribution
+// function integrated by Simpson's rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "Metrics_Papers/distribution_functions.h"
+#include "platform/ui.h"
+#include "test_support.h"
+
+namespace {
+
+// Integrating a stage at a time doubles the point count: after stage n it is
+// 2^(n-1), so the count tells how many stages an integration ran.
+constexpr std::int32_t Count_after_stages(int n) { return std::int32_t{1} << (n - 1); }
+
+TEST(StudentTCdf, MatchesIncompleteBetaReference) {
+  // References: mpmath 1.3 at 30 digits, 1 - I_{df/(df+t^2)}(df/2, 1/2)/2 for
+  // t > 0 (the tail itself for t < 0).  They round to the four-decimal values
+  // the results are checked against (0.7500, 0.9082, 0.9303, 0.8130, 0.9490,
+  // 0.0367, 0.9727).  Odd df carry the nine-digit 2/pi, an absolute error of
+  // up to about 3e-10, hence 5e-9 relative (the 0.1 row uses 2.2e-9).
+  struct Case {
+    std::int32_t df;
+    double t;
+    double expected;
+  };
+  const Case cases[] = {
+      {1, 1, 0.75},                        // loop-free: theta * 2/pi only
+      {2, 2, 0.90824829046386301637},
+      {3, 2, 0.93033701572057841158},      // df = 3 skips the loop
+      {4, 1, 0.8130495168499705575},
+      {5, 2, 0.94903026058507082188},
+      {10, -2, 0.036694017385370182809},
+      {30, 2, 0.97268747751850844804},
+      {1, -3, 0.10241638234956672582},
+      {7, 1.5, 0.91135075650501498342},
+      {100, 2.5, 0.9929771054379614113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "df = " << c.df << ", t = " << c.t);
+    ExpectRelNear(StudentTCdf(c.df, c.t), c.expected, 5e-9);
+  }
+}
+
+TEST(StudentTCdf, UsesTheNineDigitTwoOverPi) {
+  // df = 1 is 0.5 + theta * 0.636619772 / 2 with theta = pi/4 (mpmath 1.3,
+  // 30 digits); the full 2/pi would give 0.75.
+  ExpectRelNear(StudentTCdf(1, 1), 0.74999999985565114412, 1e-15);
+}
+
+TEST(StudentTCdf, IsSymmetricAboutZero) {
+  for (std::int32_t df : {1, 2, 3, 4, 9, 20, 51}) {
+    SCOPED_TRACE(testing::Message() << "df = " << df);
+    EXPECT_EQ(StudentTCdf(df, 0), 0.5);
+    // Compared as a sum: 1 - F(t) would magnify F's last-bit rounding in the tail.
+    for (double t : {0.1, 1.0, 2.5, 12.0}) ExpectRelNear(StudentTCdf(df, -t) + StudentTCdf(df, t), 1.0L, 1e-15);
+  }
+}
+
+class NormalCdfTest : public testing::Test {
+ protected:
+  platform::ScriptedUi ui;
+  platform::Scoped_ui scope{ui};
+};
+
+TEST_F(NormalCdfTest, MatchesIntegralOfTheEightDigitDensity) {
+  // References: 0.5 + 0.39894228 * integral of exp(-u^2/2) from 0 to x,
+  // mpmath 1.3 quad at 30 digits (the density factor the function uses).
+  // Rounded to four decimals: 0.8413, 0.6915, 0.9750, 0.0250, 0.9987, 0.5040.
+  // Simpson's rule stops at a relative 1e-6 on the integral.
+  struct Case {
+    double x;
+    double expected;
+  };
+  const Case cases[] = {
+      {1, 0.84134474572506735764},      {0.5, 0.69146246108135543778},
+      {1.96, 0.97500210437381225788},   {-1.96, 0.024997895626187742125},
+      {3, 0.9986501014666069798},       {0.01, 0.50398935631061734391},
+      {-1, 0.15865525427493264236},     {5, 0.9999997128453071588},
+      {-8, 5.0312187253861134587e-10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << c.x);
+    ExpectRelNear(NormalCdf(c.x), c.expected, 1e-6);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NormalCdfTest, IsSymmetricAboutZero) {
+  for (double x : {0.01, 0.7, 1.96, 4.0}) ExpectRelNear(NormalCdf(-x) + NormalCdf(x), 1.0, 1e-15);
+}
+
+TEST_F(NormalCdfTest, StageCountsAndSaturation) {
+  // A tiny argument converges after the minimum three stages.
+  EXPECT_NEAR(NormalCdf(1e-9), 0.5000000004, 5e-11);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(3));
+
+  // The eight-digit density integrates to 0.4999999995 over the half line, so
+  // the far right saturates there (reference: mpmath quad, as above); 40 still
+  // converges, after nine stages.
+  ExpectRelNear(NormalCdf(40), 0.99999999949687874956, 1e-12);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(9));
+  // The left tail is 0.5 minus the saturated integral, so it saturates at
+  // about 5.0e-10 instead of falling towards zero.
+  ExpectRelNear(NormalCdf(-40), 5.0312125044255454467e-10, 1e-5);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NormalCdfTest, ZeroIsOneHalfWithoutIntegrating) {
+  // Integrated, every estimate at 0 is 0 and the relative test never ends the
+  // loop; the function answers directly instead.
+  for (double zero : {0.0, -0.0}) {
+    TrapezoidPointCount = -1;
+    EXPECT_EQ(NormalCdf(zero), 0.5);
+    EXPECT_EQ(TrapezoidPointCount, -1);  // no stage ran
+  }
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NormalCdfTest, TwentyStagesWarnOnceAndReturnTheLastEstimate) {
+  // The integral over [0, denorm_min] rounds to 0 at every stage, so, as for
+  // the interval [0, 0], the tolerance is never met.
+  EXPECT_EQ(NormalCdf(std::numeric_limits<double>::denorm_min()), 0.5);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].kind, platform::Dialog_kind::Warning);
+  EXPECT_EQ(ui.shown[0].text, "Too many steps");
+
+  EXPECT_EQ(SimpsonIntegral(0, 0), 0.0);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
+  EXPECT_EQ(ui.shown.size(), 2u);
+}
+
+TEST(NormalCdf, IntegrationsOnTwoThreadsDoNotDisturbEachOther) {
+  // The stage counter and previous estimate are per thread; shared, one
+  // thread's stages would corrupt the other's.
+  const std::vector<double> xs = {0.3, 1.0, 2.2, -0.8, 3.5, 40.0};
+  std::vector<double> expected;
+  for (double x : xs) expected.push_back(NormalCdf(x));
+  auto run = [&](std::vector<double>& mismatches) {
+    for (int round = 0; round < 200; ++round)
+      for (std::size_t i = 0; i < xs.size(); ++i)
+        if (NormalCdf(xs[i]) != expected[i]) mismatches.push_back(xs[i]);
+  };
+  std::vector<double> first, second;
+  std::thread other(run, std::ref(second));
+  run(first);
+  other.join();
+  EXPECT_TRUE(first.empty());
+  EXPECT_TRUE(second.empty());
+}
+
+}  // namespace

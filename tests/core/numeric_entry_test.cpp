@@ -1,0 +1,188 @@
+// The number scan, the two parsers with their messages and flag, the range
+// checks, the key filter and the length limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Metrics_Papers/numeric_entry.h"
+#include "platform/ui.h"
+
+namespace {
+
+using platform::Dialog_kind;
+
+class EntryTest : public testing::Test {
+ protected:
+  // The one dialog shown since the last call, which must be a warning.
+  std::string Only_warning() {
+    EXPECT_EQ(ui.shown.size(), 1u);
+    if (ui.shown.size() != 1) return {};
+    EXPECT_EQ(ui.shown[0].kind, Dialog_kind::Warning);
+    std::string text = ui.shown[0].text;
+    ui.shown.clear();
+    return text;
+  }
+
+  platform::ScriptedUi ui;
+  platform::Scoped_ui scope{ui};
+};
+
+TEST(ScanNumber, AcceptedAndRefusedTexts) {
+  struct Case {
+    const char* text;
+    double value;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"12.5", 12.5, true},
+      {" 12", 12, true},
+      {"1 2", 12, true},           // spaces are ignored anywhere
+      {".5", 0.5, true},
+      {"5.", 5, true},
+      {"-0.25", -0.25, true},
+      {"- 5", -5, true},           // minus at position 1, then a space
+      {"", 0, true},
+      {".", 0, true},
+      {"0.1234567891", 0.1234567891, true},  // every digit keeps its place value
+      {"007", 7, true},
+      {" -5", 0, false},           // minus at position 2
+      {"5-", 0, false},
+      {"1.2.3", 1.2, false},       // a second point keeps the digits read so far
+      {"-1.2.3", -1.2, false},
+      {"+5", 0, false},
+      {"1e3", 0, false},
+      {"1,5", 0, false},
+      {"abc", 0, false},
+      {"12\t", 0, false},          // only the space is ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
+    const NumberScan scan = ScanNumber(c.text);
+    EXPECT_EQ(scan.value, c.value);
+    EXPECT_EQ(scan.valid, c.valid);
+  }
+  const NumberScan minus = ScanNumber("-");
+  EXPECT_TRUE(minus.valid);
+  EXPECT_EQ(minus.value, 0.0);
+  EXPECT_TRUE(std::signbit(minus.value));
+}
+
+TEST_F(EntryTest, ParseEntryWarnsAndSetsTheFlagOnRejectedText) {
+  for (const char* text : {"1.2.3", "+5", "1e3", "1,5", "abc", " -5"}) {
+    SCOPED_TRACE(text);
+    ParseEntry(text);
+    EXPECT_TRUE(InvalidEntryFlag);
+    EXPECT_EQ(Only_warning(),
+              "There is an invalid data entry, which will be highlighted once you click 'OK', please re-enter.");
+  }
+  // Every call starts by clearing the flag; empty text and a lone minus are
+  // accepted silently.
+  EXPECT_EQ(ParseEntry("-0.25"), -0.25);
+  EXPECT_FALSE(InvalidEntryFlag);
+  InvalidEntryFlag = true;
+  EXPECT_EQ(ParseEntry(""), 0.0);
+  EXPECT_FALSE(InvalidEntryFlag);
+  EXPECT_EQ(ParseEntry("-"), 0.0);
+  EXPECT_FALSE(InvalidEntryFlag);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(EntryTest, ReadNumericFieldMessages) {
+  ReadNumericField("", "Sample size:");
+  EXPECT_TRUE(InvalidEntryFlag);
+  EXPECT_EQ(Only_warning(), "INPUT ERROR\r\r(  Sample size:  )\r\rData has not been entered in this field.");
+
+  EXPECT_EQ(ReadNumericField("12.5", "Mean of X:"), 12.5);
+  EXPECT_FALSE(InvalidEntryFlag);
+  EXPECT_TRUE(ui.shown.empty());
+
+  for (const char* text : {"1,5", "5-", "1.2.3"}) {
+    ReadNumericField(text, "Mean of X:");
+    EXPECT_TRUE(InvalidEntryFlag);
+    EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  Mean of X:  " + std::string(text) + "  )\r\rEnter numeric data only.");
+  }
+}
+
+TEST_F(EntryTest, ReadNumericFieldRefusesTextWithoutDigits) {
+  // The scan reads these as zero; a worksheet field needs a digit.
+  for (const char* text : {"-", ".", "-.", "   "}) {
+    SCOPED_TRACE(text);
+    InvalidEntryFlag = false;
+    ReadNumericField(text, "Correlation:");
+    EXPECT_TRUE(InvalidEntryFlag);
+    EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  Correlation:  " + std::string(text) + "  )\r\rEnter numeric data only.");
+  }
+  EXPECT_EQ(ReadNumericField("-.5", "Correlation:"), -0.5);
+  EXPECT_FALSE(InvalidEntryFlag);
+}
+
+TEST_F(EntryTest, RangeChecksAcceptAndRefuse) {
+  using Check = bool (*)(const std::string&, double);
+  struct Case {
+    Check check;
+    double value;
+    bool valid;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {CheckCorrelation, 0.999, true},   {CheckCorrelation, -0.999, true},  {CheckCorrelation, 0, true},
+      {CheckCorrelation, 1, false},      {CheckCorrelation, -1, false},
+      {CheckStandardDeviation, 1e-9, true}, {CheckStandardDeviation, 0, false},
+      {CheckStandardDeviation, -2, false},
+      {CheckSampleSize, 4, true},        {CheckSampleSize, 4.0, true},      {CheckSampleSize, 3, false},
+      {CheckSampleSize, 4.5, false},     {CheckSampleSize, -5, false},
+      // The sample size is a 32-bit integer.
+      {CheckSampleSize, 2147483647.0, true}, {CheckSampleSize, 2147483648.0, false},
+      {CheckSampleSize, 1e300, false},    {CheckSampleSize, -1e300, false},
+  };
+  InvalidEntryFlag = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "value " << c.value);
+    EXPECT_EQ(c.check("Caption:", c.value), c.valid);
+    EXPECT_EQ(ui.shown.size(), c.valid ? 0u : 1u);
+    ui.shown.clear();
+  }
+  for (double odd : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+    EXPECT_FALSE(CheckSampleSize("Sample size:", odd));
+    EXPECT_EQ(ui.shown.size(), 1u);
+    ui.shown.clear();
+  }
+  EXPECT_TRUE(InvalidEntryFlag);  // the checks leave the flag alone
+}
+
+TEST_F(EntryTest, RangeCheckMessages) {
+  CheckSampleSize("Sample size:", 3);
+  EXPECT_EQ(Only_warning(),
+            "INPUT ERROR\r(  Sample size:  3.000  )\rThe value for sample size must be an integer greater than 3.");
+  CheckCorrelation("Correlation:", -1);
+  EXPECT_EQ(Only_warning(),
+            "INPUT ERROR\r(  Correlation:  -1.000  )\rThe correlation must lie between  -1.0 and 1.0. ");
+  CheckStandardDeviation("SD of X:", -0.0625);  // rounded half away from zero
+  EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  SD of X:  -0.063  )\rStandard deviations must have a positive value.");
+}
+
+TEST_F(EntryTest, KeyFilter) {
+  for (char key : std::string("\b\t\r-.0123456789")) {
+    EXPECT_EQ(FilterNumericKey(key), key);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.beeps, 0);
+
+  const std::string refused = std::string(" a+e,\n\x1b") + '\0' + '\x7f' + '\xe9';
+  for (char key : refused) {
+    SCOPED_TRACE(static_cast<int>(key));
+    EXPECT_EQ(FilterNumericKey(key), '\0');
+    EXPECT_EQ(Only_warning(), "INPUT ERROR\r\rEnter numeric data only.");
+  }
+  EXPECT_EQ(ui.beeps, static_cast<int>(refused.size()));
+}
+
+TEST_F(EntryTest, LengthLimit) {
+  EXPECT_EQ(CheckEntryLength("1234567"), "123456");
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(Only_warning(), "Maximum length of input is 6 characters.");
+}
+
+}  // namespace
