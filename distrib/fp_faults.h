@@ -1,0 +1,37 @@
+// Floating-point faults surfaced as the library's errors.
+//
+// Division by zero, invalid operations and overflow leave sticky status
+// flags; the library reads them right after each operation or short group of
+// operations that can fault and raises EZeroDivide, EInvalidOp or EOverflow
+// there (Fp_check, distrib.h).  No hardware trap is enabled, so code outside
+// the library is unaffected.  Underflow and inexact results stay silent.
+//
+// Fp_checked(v) is the form to use inside the library: the empty asm takes v
+// as a memory operand with a memory clobber, so the optimiser must finish the
+// operation that produced v before the flags are read, and cannot sink it
+// past the check into a later branch.  Reading the flags costs about as much
+// as thirty multiplications, so hot loops check once per round.
+//
+// Every library function clears the flags on entry, so that a fault left
+// unreported by other code is not blamed on it.  An argument computed in the
+// call itself (Ln_gamma(a + b)) must therefore be checked before the call.
+#pragma once
+
+#include "distrib/distrib.h"
+
+inline void Fp_complete(const Extended& v) { asm volatile("" : : "m"(v) : "memory"); }
+
+inline Extended Fp_checked(Extended v) {
+  Fp_complete(v);
+  Fp_check();
+  return v;
+}
+
+// One check after a group of statements (one round of an iteration): every
+// operation that feeds a value named is finished before the flags are read,
+// so name the values that the group leaves behind.
+template <class... Values>
+inline void Fp_check_values(const Values&... values) {
+  (Fp_complete(values), ...);
+  Fp_check();
+}

@@ -1,0 +1,80 @@
+// The regularized incomplete beta function I_x(a, b).
+//
+// I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * CF(x, a, b), with the continued
+// fraction CF evaluated by the even/odd step recurrence of Beta_fraction; for
+// x at or above (a + 1)/(a + b + 2) the symmetry I_x(a, b) = 1 - I_(1-x)(b, a)
+// keeps the fraction in its fast region.  Reference: Press, Flannery,
+// Teukolsky and Vetterling, Numerical Recipes (1986), section 6.3 (betai,
+// betacf); Abramowitz and Stegun (1964) 26.5.8.
+//
+// Departures: the fraction has no cap on its rounds (it converges in
+// O(sqrt(max(a, b))) rounds).  Incomplete_beta turns every error raised while
+// it computes (a floating-point fault, say from a zero a or b) into the
+// result 1; a and b are not checked.  A NaN argument of Beta_fraction raises
+// EInvalidOp, as it would otherwise never meet its stopping rule.
+//
+// Accuracy: relative convergence tolerance 5e-12; the prefactor carries the
+// absolute error of three Ln_gamma values (1e-11 to 1e-10 each) as a
+// relative error.
+#include <cmath>
+
+#include "distrib/distrib.h"
+#include "distrib/fp_faults.h"
+
+Extended Beta_fraction(Extended x, Extended a, Extended b) {
+  Fp_clear();
+  if (std::isnan(x) || std::isnan(a) || std::isnan(b)) throw EInvalidOp();
+  Extended am = 1;
+  Extended bm = 1;
+  Extended az = 1;
+  const Extended qab = a + b;
+  const Extended qap = a + 1;
+  const Extended qam = a - 1;
+  Extended bz = Fp_checked(1 - qab * x / qap);
+  for (long m = 1;; ++m) {
+    const Extended em = m;
+    const Extended tem = em + em;
+    Extended d = em * (b - em) * x / ((qam + tem) * (a + tem));
+    const Extended ap = az + d * am;
+    const Extended bp = bz + d * bm;
+    d = -(a + em) * (qab + em) * x / ((a + tem) * (qap + tem));
+    const Extended app = ap + d * az;
+    const Extended bpp = bp + d * bz;
+    const Extended aold = az;
+    am = ap / bpp;
+    bm = bp / bpp;
+    az = app / bpp;
+    bz = 1;
+    Fp_check_values(am, bm, az);
+    if (std::fabs(az - aold) < Library_tolerance * std::fabs(az)) break;
+  }
+  return az;
+}
+
+Extended Incomplete_beta(Extended x, Extended a, Extended b) {
+  Fp_clear();
+  if (!(x > 0)) return 0;
+  if (x >= 1) return 1;
+  try {
+    const Extended log_complement = Fp_checked(std::log(1 - x));
+    const Extended log_x = Fp_checked(std::log(x));
+    const Extended powers = Fp_checked(b * log_complement + a * log_x);
+    // Checked before the call: Ln_gamma starts by clearing the flags.
+    const Extended sum = Fp_checked(a + b);
+    const Extended log_gamma_sum = Ln_gamma(sum);
+    const Extended log_gamma_a = Ln_gamma(a);
+    const Extended log_gamma_b = Ln_gamma(b);
+    const Extended exponent = Fp_checked(((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b);
+    const Extended bt = Fp_checked(std::exp(exponent));
+    if (x < Fp_checked((a + 1) / (a + b + 2))) {
+      return Fp_checked(bt * Beta_fraction(x, a, b) / a);
+    }
+    return Fp_checked(1 - bt * Beta_fraction(1 - x, b, a) / b);
+  } catch (const EMathError&) {
+    Fp_clear();
+    return 1;
+  } catch (const EArgumentError&) {
+    Fp_clear();
+    return 1;
+  }
+}

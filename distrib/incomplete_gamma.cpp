@@ -1,0 +1,95 @@
+// The regularized incomplete gamma function P(a, x) and its two evaluations.
+//
+// Gamma_series: the power series
+//   P(a, x) = e^-x x^a / Gamma(a) * sum_n x^n / (a (a+1) ... (a+n)),
+// good for x < a + 1.  Gamma_fraction: the continued fraction of
+//   Q(a, x) = e^-x x^a / Gamma(a) * 1/(x + (1-a)/(1 + 1/(x + (2-a)/(1 + ...)))),
+// evaluated by the two-term (Wallis) recurrence with renormalisation, good
+// for x >= a + 1.  Reference: Press, Flannery, Teukolsky and Vetterling,
+// Numerical Recipes (1986), section 6.2 (gser, gcf); Abramowitz and Stegun
+// (1964) 6.5.29 and 6.5.31.
+//
+// Departures: the series stops after at most 100 further terms without an
+// error; the fraction has no cap on its rounds (it converges in about
+// sqrt(a) rounds near x = a + 1).  A NaN argument raises EInvalidOp before the
+// fraction, which would otherwise never meet its stopping rule.
+//
+// Accuracy: relative convergence tolerance 5e-12 on both evaluations; the
+// result is further limited by Ln_gamma's absolute error (1e-11 to 1e-10
+// for a up to 100), which enters as a relative error of the prefactor.
+#include <cmath>
+
+#include "distrib/distrib.h"
+#include "distrib/fp_faults.h"
+
+namespace {
+
+// The common prefactor e^-x x^a / Gamma(a), combined as
+// exp((a ln x - x) - ln Gamma(a)).
+Extended Gamma_prefactor(Extended x, Extended a) {
+  const Extended log_x = Fp_checked(std::log(x));
+  const Extended power_part = Fp_checked(a * log_x - x);
+  const Extended log_gamma_a = Ln_gamma(a);
+  return Fp_checked(std::exp(Fp_checked(power_part - log_gamma_a)));
+}
+
+}  // namespace
+
+Extended Gamma_series(Extended x, Extended a) {
+  constexpr int Max_rounds = 100;
+  Fp_clear();
+  if (Nearly_equal(0, x)) return 0;
+  Extended ap = a;
+  Extended del = Fp_checked(1 / a);
+  Extended sum = del;
+  int n = 1;
+  do {
+    ap = ap + 1;
+    del = del * x / ap;
+    sum = sum + del;
+    n = n + 1;
+    Fp_check_values(del, sum);
+  } while (!(Library_tolerance * std::fabs(sum) > std::fabs(del)) && n <= Max_rounds);
+  return Fp_checked(sum * Gamma_prefactor(x, a));
+}
+
+Extended Gamma_fraction(Extended x, Extended a) {
+  Fp_clear();
+  if (std::isnan(x) || std::isnan(a)) throw EInvalidOp();
+  Extended g = 0;
+  Extended gold = 1;
+  Extended a0 = 1;
+  Extended a1 = x;
+  Extended b0 = 0;
+  Extended b1 = 1;
+  Extended fac = 1;
+  Extended n = 1;
+  Extended change;
+  do {
+    const Extended ana = n - a;
+    a0 = (a1 + a0 * ana) * fac;
+    b0 = (b1 + b0 * ana) * fac;
+    const Extended anf = n * fac;
+    a1 = x * a0 + anf * a1;
+    b1 = x * b0 + anf * b1;
+    if (a1 != 0) {
+      gold = g;
+      fac = 1 / a1;
+      g = b1 * fac;
+    }
+    n = n + 1;
+    change = (g - gold) / g;
+    Fp_check_values(a0, b0, a1, b1, fac, g, change);
+  } while (!(std::fabs(change) < Library_tolerance));
+  return Fp_checked(Gamma_prefactor(x, a) * g);
+}
+
+Extended Incomplete_gamma(Extended x, Extended a) {
+  Fp_clear();
+  Check_bound(Msg_param1_at_or_above_lower, x, 0);
+  Raise_if(x > Unbounded, Msg_argument_too_large);
+  Check_bound(Msg_param1_above_lower, a, 0);
+  Raise_if(a > Unbounded, Msg_argument_too_large);
+  if (x < a + 1) return Gamma_series(x, a);
+  return Fp_checked(1 - Gamma_fraction(x, a));
+}

@@ -1,0 +1,241 @@
+// Numeric helpers: tolerance comparison, integer test, bound texts, argument
+// checks, powers, floor, floating-point faults and the uniform generator.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "distrib/distrib.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr Extended Nan = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+
+TEST(NearlyEqual, AbsoluteToleranceIsStrict) {
+  struct Case {
+    Extended a, b;
+    bool expected;
+  };
+  const Case cases[] = {
+      {1, 1 + 4.9e-12L, true},  {1, 1 + 5.1e-12L, false}, {0, -4.9e-12L, true},
+      {0, 5.1e-12L, false},     {1e6L, 1e6L, true},       {1e6L, 1e6L + 1e-10L, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Nearly_equal(c.a, c.b), c.expected) << static_cast<double>(c.a) << " vs " << static_cast<double>(c.b);
+  }
+}
+
+TEST(IsInteger, BoundIsExclusiveAndToleranceAbsolute) {
+  struct Case {
+    Extended x;
+    bool expected;
+  };
+  const Case cases[] = {
+      {2147483647.0L, false}, {2147483646.0L, true}, {-2147483646.0L, true}, {3.000000000004L, true},
+      {2.999999999996L, true}, {3.00000000001L, false}, {2.5L, false},         {0, true},
+      {Nan, false},           {Inf, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Is_integer(c.x), c.expected) << static_cast<double>(c.x);
+}
+
+TEST(NumberText, TwelveDecimalsAtMostWithoutTrailingZeros) {
+  struct Case {
+    Extended x;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {2147483647.0L, "2147483647"},
+      {-2147483647.0L, "-2147483647"},
+      {1.0L / 3, "0.333333333333"},
+      {2.0L / 3, "0.666666666667"},
+      {1.0000001L, "1.0000001"},
+      {-0.25L, "-0.25"},
+      {5e-13L, "0.000000000001"},  // a half at the thirteenth decimal goes away from zero
+      {4.9e-13L, "0"},
+      {-1e-13L, "0"},  // no "-0" for a value that rounds to zero
+      {1e20L, "100000000000000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Number_text(c.x), c.expected);
+}
+
+TEST(StringTable, EveryLibraryIdentifierHasItsOwnText) {
+  const int bound_ids[] = {1301, 1302, 1303, 1305, 1306, 1307, 1309, 1310, 1311, 1315};
+  const int plain_ids[] = {1304, 1308, 1312, 1361, 1362, 1363};
+  for (int id : bound_ids) {
+    const std::string text = Load_string(id);
+    ASSERT_FALSE(text.empty()) << id;
+    EXPECT_EQ(text.back(), ' ') << id << ": the bound follows the text directly";
+  }
+  for (int id : plain_ids) EXPECT_FALSE(Load_string(id).empty()) << id;
+  EXPECT_NE(Load_string(1301), Load_string(1305));
+  EXPECT_EQ(Load_string(1300), "");
+  EXPECT_EQ(Load_string(1313), "");
+}
+
+TEST(CheckBound, RulesByIdentifierAndMessageWithFormattedBound) {
+  struct Case {
+    int id;
+    Extended value, bound;
+    bool raises;
+  };
+  const Case cases[] = {
+      {1301, 0, 0, true},          {1301, 1e-300L, 0, false},  {1305, -1, 0, true},
+      {1309, 0.5L, 0.5L, true},    {1302, 0, 0, false},        {1302, -1e-300L, 0, true},
+      {1306, -1, 0, true},         {1310, 0, 0, false},        {1303, 2147483647.0L, 2147483647.0L, true},
+      {1307, 5, 2147483647.0L, false}, {1311, 3, 2.5L, true},  {1315, 1, 1, false},
+      {1315, 1.0000001L, 1, true}, {1304, 2.5L, 0, false},     {1361, 1e10L, 0, false},
+      {9999, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    if (!c.raises) {
+      EXPECT_TRUE(Check_bound(c.id, c.value, c.bound));
+      continue;
+    }
+    try {
+      Check_bound(c.id, c.value, c.bound);
+      ADD_FAILURE() << "no error";
+    } catch (const EArgumentError& e) {
+      EXPECT_EQ(e.what(), Load_string(c.id) + Number_text(c.bound));
+    }
+  }
+  EXPECT_THROW(
+      {
+        try {
+          Check_bound(1301, 0, 0);
+        } catch (const EArgumentError& e) {
+          EXPECT_STREQ(e.what(), "Parameter 1 must be greater than 0");
+          throw;
+        }
+      },
+      EArgumentError);
+  EXPECT_THROW(
+      {
+        try {
+          Check_bound(1315, 1.0000001L, 1);
+        } catch (const EArgumentError& e) {
+          EXPECT_STREQ(e.what(), "Probability must not be greater than 1");
+          throw;
+        }
+      },
+      EArgumentError);
+}
+
+TEST(RaiseIf, RaisesWithTheTextOfTheIdentifier) {
+  EXPECT_TRUE(Raise_if(false, Msg_argument_too_large));
+  try {
+    Raise_if(true, Msg_variance_undefined);
+    ADD_FAILURE() << "no error";
+  } catch (const EArgumentError& e) {
+    EXPECT_EQ(e.what(), Load_string(Msg_variance_undefined));
+  }
+}
+
+TEST(Powers, IntegerAndRealPaths) {
+  struct Case {
+    Extended actual, expected;
+  };
+  const Case cases[] = {
+      {Real_power(0, 0), 1},
+      {Real_power(0, 2.5L), 0},
+      {Real_power(2, 3), 8},
+      {Real_power(-2, 3), -8},  // whole exponent: integer path, negative base allowed
+      {Real_power(2, 0.5L), std::sqrt(2.0L)},
+      {Real_power(10, -2.5L), 1 / (100 * std::sqrt(10.0L))},
+      {Int_power(2, -2), 0.25L},
+      {Int_power(3, 13), 1594323},
+      {Int_power(0, 0), 1},
+      {Int_power(-1, std::numeric_limits<std::int32_t>::min()), 1},
+      {Int_power(1.5L, -3), 8.0L / 27},
+  };
+  for (const Case& c : cases) ExpectRelNear(c.actual, c.expected, 1e-18L);
+}
+
+TEST(IntFloor, LargestIntegerNotAbove) {
+  struct Case {
+    Extended x;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {2.5L, 2},   {-2.5L, -3}, {-3, -3}, {0, 0}, {-0.1L, -1}, {2147483647.5L, 2147483647},
+      {-2147483648.0L, std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Int_floor(c.x), c.expected) << static_cast<double>(c.x);
+  for (const Extended x : {2147483648.0L, -2147483648.5L, Nan}) EXPECT_THROW(Int_floor(x), EInvalidOp);
+}
+
+TEST(FloatingPointFaults, SurfaceAtTheFaultingOperation) {
+  EXPECT_THROW(Real_power(-8, 1.0L / 3), EInvalidOp);  // logarithm of a negative base
+  EXPECT_THROW(Real_power(0, -0.5L), EZeroDivide);      // logarithm of zero
+  EXPECT_THROW(Real_power(0, -2), EZeroDivide);         // integer path: 1 / 0
+  EXPECT_THROW(Int_power(0, -1), EZeroDivide);
+  EXPECT_THROW(Int_power(10, 5000), EOverflow);
+  EXPECT_THROW(Real_power(10, 5000.5L), EOverflow);  // exp overflows
+  EXPECT_THROW(Real_power(2, Inf), EInvalidOp);      // frac(inf) is inf - inf
+  EXPECT_THROW(Nearly_equal(Inf, Inf), EInvalidOp);
+  EXPECT_NO_THROW(Int_power(1e-3000L, 2));  // underflow stays silent
+
+  EXPECT_STREQ(EZeroDivide().what(), "Floating point division by zero");
+  EXPECT_STREQ(EInvalidOp().what(), "Invalid floating point operation");
+  EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
+}
+
+TEST(FloatingPointFaults, FlagsLeftByOtherCodeAreNotBlamedOnTheLibrary) {
+  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  EXPECT_NO_THROW(Real_power(2, 0.5L));
+  std::feraiseexcept(FE_INVALID);
+  EXPECT_THROW(Fp_check(), EInvalidOp);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT & ~FE_UNDERFLOW), 0) << "Fp_check clears the flags";
+  std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+  EXPECT_NO_THROW(Fp_check());
+}
+
+TEST(UniformRandom, FirstDrawsFromSeedsOneAndOne) {
+  // Schrage steps of 40014 s mod 2147483563 and 40692 s mod 2147483399 by hand.
+  struct Draw {
+    std::int32_t seed_1, seed_2, z;
+  };
+  const Draw draws[] = {
+      {40014, 40692, 2147482884},
+      {1601120196, 1655838864, 2092764894},
+      {1346387765, 2103410263, 1390461064},
+  };
+  Random_seed_1 = 1;
+  Random_seed_2 = 1;
+  for (const Draw& d : draws) {
+    const Extended u = Uniform_random();
+    EXPECT_EQ(Random_seed_1, d.seed_1);
+    EXPECT_EQ(Random_seed_2, d.seed_2);
+    EXPECT_EQ(u, d.z * 4.656613e-10L);
+  }
+}
+
+TEST(UniformRandom, ExtremeSeedsStayInRange) {
+  // -2147483648 is the wrapped start-up seed 2147483648.
+  for (const std::int32_t seed : {std::numeric_limits<std::int32_t>::min(), std::int32_t{2147483647}}) {
+    Random_seed_1 = seed;
+    Random_seed_2 = seed;
+    for (int i = 0; i < 3; ++i) {
+      const Extended u = Uniform_random();
+      EXPECT_GT(u, 0);
+      EXPECT_LT(u, 1);
+      EXPECT_GE(Random_seed_1, 0);
+      EXPECT_GE(Random_seed_2, 0);
+    }
+  }
+}
+
+TEST(UniformRandom, ClockSeedsAreRoundedDrawsPlusOne) {
+  Seed_random_from_clock();
+  for (const std::int32_t seed : {Random_seed_1, Random_seed_2}) {
+    EXPECT_TRUE(seed >= 1 || seed == std::numeric_limits<std::int32_t>::min()) << seed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Ln_gamma, the regularized incomplete gamma function and the regularized
+// incomplete beta function.
+//
+// Reference values: mpmath 1.2.1 at 40 digits.  The library's log-gamma is a
+// six-term Lanczos series with an absolute error near 1e-11, and every other
+// function inherits that error through its prefactor.  So that the tables can
+// check the series and fractions at the level of their own 5e-12 stopping
+// rule, their references use the same Lanczos series evaluated exactly:
+//   lan(x)      the series arrangement with its decimal constants, in mpmath;
+//   P           gammainc(a, 0, x, regularized=True) * exp(loggamma(a) - lan(a))
+//               (1 - (1 - exact P) * that factor when x >= a + 1);
+//   I           betainc(a, b, 0, x, regularized=True) * exp(dlan(a+b) - dlan(a)
+//               - dlan(b)), dlan = lan - loggamma (complemented likewise when
+//               x >= (a + 1)/(a + b + 2)).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "distrib/distrib.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(LnGamma, ReproducesTheSeriesArrangement) {
+  // lan(x) in mpmath, 22 digits.  Its error against the exact log-gamma is
+  // -3.8e-12 at 0.5, -4.6e-12 at 1, -1.2e-11 at 2 and -6.5e-11 at 100.
+  struct Case {
+    Extended x, expected;
+  };
+  const Case cases[] = {
+      {0.5L, 0.5723649429209356464827L}, {3, 0.6931471805396546548085L},
+      {10, 12.801827480010280622L},      {50, 144.5657439462511410133L},
+      {100, 359.1342053695106392041L},   {1000, 5905.220423209172370815L},
+  };
+  for (const Case& c : cases) ExpectRelNear(Ln_gamma(c.x), c.expected, 1e-17L);
+  // At the zeros of ln Gamma only the series' own error is left; the final
+  // logarithm's rounding (about 3e-19 absolute) is a relative 1e-7 of it.
+  ExpectRelNear(Ln_gamma(1), -4.565096885773001975879e-12L, 1e-6L);
+  ExpectRelNear(Ln_gamma(2), -1.186695313779598241418e-11L, 1e-6L);
+}
+
+TEST(LnGamma, AbsoluteErrorAgainstExactLogGamma) {
+  // The error is absolute (ln Gamma crosses zero at 1 and 2), so EXPECT_NEAR.
+  // Its largest size on [0.5, 100] is 1.05e-10, near x = 40 (mpmath sweep).
+  for (Extended x = 0.5L; x <= 100; x += 0.125L) {
+    EXPECT_NEAR(static_cast<double>(Ln_gamma(x)), std::lgamma(static_cast<double>(x)), 1.1e-10) << x;
+  }
+  for (Extended x = 0.5L; x <= 2.5L; x += 0.0625L) {
+    EXPECT_NEAR(static_cast<double>(Ln_gamma(x)), std::lgamma(static_cast<double>(x)), 2e-11) << x;
+  }
+  EXPECT_THROW(Ln_gamma(0), EZeroDivide);
+}
+
+TEST(IncompleteGamma, MatchesReference) {
+  struct Case {
+    Extended x, a, expected;
+  };
+  const Case cases[] = {
+      {0.5L, 1, 0.3934693402891628020562L},       // series
+      {1, 0.5L, 0.8427007929528871664106L},       // series
+      {2, 3, 0.3233235838234969876961L},          // series
+      {3, 2, 0.8008517265261809448539L},          // x = a + 1: continued fraction
+      {0.001L, 0.1L, 0.5267685683991551756553L},  // series, small x and a
+      {10, 12, 0.3032238537213831399854L},        // series
+      {20, 10, 0.9950045876913367944809L},        // continued fraction
+      {50, 45, 0.7789597673530602860803L},        // continued fraction near the switch
+      {30, 50, 0.0005188914625966777704685L},     // series, lower tail
+      {1e-11L, 2, 5.000000000026001432356e-23L},  // series, just beyond the zero cut
+  };
+  for (const Case& c : cases) ExpectRelNear(Incomplete_gamma(c.x, c.a), c.expected, 1e-11L);
+}
+
+TEST(IncompleteGamma, EdgesAndSwitchPoint) {
+  for (const Extended a : {0.5L, 1.0L, 10.0L, 1e6L}) EXPECT_EQ(Incomplete_gamma(0, a), 0);
+  // Within the library tolerance of 0 the series returns 0 outright.
+  EXPECT_EQ(Incomplete_gamma(4e-12L, 0.5L), 0);
+  EXPECT_EQ(Incomplete_gamma(3.5L, 2.5L), 1 - Gamma_fraction(3.5L, 2.5L));
+  EXPECT_EQ(Incomplete_gamma(3.4L, 2.5L), Gamma_series(3.4L, 2.5L));
+  // The series stops after 100 further terms although it has not converged:
+  // mpmath sum of the first 101 terms with the lan(a) prefactor (the exact P
+  // is 0.5042052441802155085038).
+  ExpectRelNear(Gamma_series(1000, 1000), 0.5033376032212219598127L, 1e-15L);
+}
+
+TEST(IncompleteGamma, ArgumentErrors) {
+  struct Case {
+    Extended x, a;
+    const char* bound;  // empty when no bound follows the text
+    int id;
+  };
+  const Case cases[] = {
+      {-1, 1, "0", 1302}, {1, 0, "0", 1301}, {1, -2, "0", 1301}, {3e9L, 1, "", 1361}, {1, 3e9L, "", 1361},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    try {
+      Incomplete_gamma(c.x, c.a);
+      ADD_FAILURE() << "no error";
+    } catch (const EArgumentError& e) {
+      EXPECT_EQ(e.what(), Load_string(c.id) + c.bound);
+    }
+  }
+  EXPECT_THROW(Gamma_fraction(std::numeric_limits<Extended>::quiet_NaN(), 1), EInvalidOp);
+}
+
+TEST(IncompleteBeta, MatchesReference) {
+  struct Case {
+    Extended x, a, b, expected;
+  };
+  const Case cases[] = {
+      {0.3L, 2.5L, 4, 0.3521975859053514143208L},
+      {0.9L, 10, 3, 0.8891300222542556634228L},  // complement
+      {0.2L, 0.5L, 0.5L, 0.2951672353017413603664L},
+      {0.01L, 3, 200, 0.3287618289684360331255L},
+      {0.6L, 150, 100, 0.4965643896605360981032L},  // complement, large a and b
+      {0.5L, 50, 60, 0.8309072938814070008067L},    // complement
+      {0.8L, 49, 0.5L, 3.091594907800276470674e-6L},  // a t tail: df 98
+      {0.02L, 0.5L, 49, 0.8395316366765836381951L},
+  };
+  for (const Case& c : cases) ExpectRelNear(Incomplete_beta(c.x, c.a, c.b), c.expected, 1e-11L);
+}
+
+TEST(IncompleteBeta, EdgesAndFaultsGiveBounds) {
+  EXPECT_EQ(Incomplete_beta(0, 2, 3), 0);
+  EXPECT_EQ(Incomplete_beta(-0.5L, 2, 3), 0);
+  EXPECT_EQ(Incomplete_beta(1, 2, 3), 1);
+  EXPECT_EQ(Incomplete_beta(1.5L, 2, 3), 1);
+  ExpectRelNear(Incomplete_beta(0.5L, 2, 2), 0.5L, 2e-11L);  // within 1e-11
+  // Ln_gamma(0) and Ln_gamma(-1) divide by zero inside; the fault becomes 1.
+  EXPECT_EQ(Incomplete_beta(0.5L, 0, 1), 1);
+  EXPECT_EQ(Incomplete_beta(0.5L, -1, 2), 1);
+  // Nothing of the fault is left behind for the next call.
+  ExpectRelNear(Incomplete_beta(0.3L, 2.5L, 4), 0.3521975859053514143208L, 1e-11L);
+  EXPECT_NO_THROW(Fp_check());
+}
+
+}  // namespace
