@@ -1,0 +1,24 @@
+// The running executable's folder.
+//
+// The path comes from the kernel's /proc/self/exe link, which names the
+// executable file itself whatever the current folder or argv[0] say.  The
+// folder is cut at the path's last separator only; no part of the file or
+// folder names is interpreted, so a folder such as "my.exercises" is kept
+// whole.
+#include "Metrics_Papers/exe_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string FolderOfPath(const std::string& path) {
+  const std::string::size_type last = path.rfind('/');
+  if (last == std::string::npos) return {};
+  return path.substr(0, last);
+}
+
+std::string ExeFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return FolderOfPath(exe.string());
+}

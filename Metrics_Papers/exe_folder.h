@@ -1,0 +1,16 @@
+// The folder that holds the running executable: where the program keeps its
+// summary-data file.
+#pragma once
+
+#include <string>
+
+// The folder of the running executable, from /proc/self/exe, without a
+// trailing "/"; empty when the executable's path cannot be read, and also for
+// an executable that lies in the root folder (so that ExeFolder() + "/" + name
+// still names a file there).
+std::string ExeFolder();
+
+// The folder part of an executable's full path: everything before its last
+// "/".  Dots in folder names play no part ("/home/u/my.exercises/Quillmar_ES"
+// gives "/home/u/my.exercises").  Empty for a path without "/".
+std::string FolderOfPath(const std::string& path);

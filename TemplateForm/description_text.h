@@ -1,0 +1,7 @@
+// The description paragraph shown at the top of the worksheet: what the
+// program does, how its data are kept, and when it was built.
+#pragma once
+
+#include <string>
+
+extern const std::string DescriptionText;

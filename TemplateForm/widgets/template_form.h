@@ -1,0 +1,155 @@
+// The worksheet window: eight labelled numeric inputs, the kind of 95% limits,
+// the user's notes, and the Compute, Clear Data and Exit buttons.
+//
+// The window is a reusable template whose switches (template_switches.h) are
+// fixed when it is created; this program's defaults use all eight inputs and
+// keep the template's data grid, matrix help panel and matrix file features
+// hidden.  The window collects input and shows results; the analysis, the
+// number rules and the summary-data file live in the core.
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TemplateForm/template_switches.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QKeyEvent;
+class TfrmTemplateResults;
+
+// A group box of mutually exclusive items with an item index (-1: none).
+class TRadioGroup : public QGroupBox {
+ public:
+  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QRadioButton* Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+  int Count() const { return static_cast<int>(items_.size()); }
+
+ private:
+  std::vector<QRadioButton*> items_;
+};
+
+// How a worksheet is created.
+struct TemplateFormOptions {
+  TemplateSwitches switches;
+  // Folder of the summary-data file; the executable's folder when not given.
+  std::optional<std::string> data_folder;
+};
+
+class TfrmTemplate : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmTemplate(const TemplateFormOptions& options = {}, QWidget* parent = nullptr);
+
+  // The results window that Compute shows and writes to (not owned).
+  void Set_results_window(TfrmTemplateResults* results) { results_ = results; }
+
+  // The summary-data file.
+  void LoadPreviousData();
+  void SaveCurrentData();
+
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void cmdComputeClick();
+  void btnclearDataClick();
+  void ExitBtnClick();
+  void cmdHelpClick();
+  void cmdReturnClick();
+  void DescripFldChange();
+  void memoCommentsEnter();
+  void memoCommentsExit();
+  void memoCommentsKeyUp(int key);
+  // Key handlers of input k (1..8): true when the key is to be swallowed.
+  bool InputKeyPress(int k, const QKeyEvent& event);
+  void InputKeyUp(int k);
+
+  // Input k (1..8) and its label.
+  QLineEdit* Input(int k) const;
+  QLabel* InputLabel(int k) const;
+  // The notes as the notes box shows them: one line per displayed line,
+  // wrapped lines included, without a final empty line.
+  std::vector<std::string> NotesLines() const;
+
+  // Controls used by this program.
+  QPlainTextEdit* DescripFld = nullptr;
+  QFrame* Panel3 = nullptr;
+  QLabel* lblComments = nullptr;
+  QPlainTextEdit* memoComments = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLineEdit* txtInput1 = nullptr;
+  QLineEdit* txtInput2 = nullptr;
+  QLineEdit* txtInput3 = nullptr;
+  QLineEdit* txtInput4 = nullptr;
+  QLineEdit* txtInput5 = nullptr;
+  QLineEdit* txtInput6 = nullptr;
+  QLineEdit* txtInput7 = nullptr;
+  QLineEdit* txtinput8 = nullptr;
+  TRadioGroup* RadioGroup1 = nullptr;
+  QFrame* pan1 = nullptr;
+  QPushButton* cmdCompute = nullptr;
+  QPushButton* btnclearData = nullptr;
+  QPushButton* ExitBtn = nullptr;
+
+  // Template controls, hidden in this program.
+  QGroupBox* pnlHelp = nullptr;
+  QPlainTextEdit* memoHelp = nullptr;
+  QLabel* Labelx = nullptr;
+  QLabel* Label9 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  QPushButton* cmdReturn = nullptr;
+  QTableWidget* grdData = nullptr;
+  QLabel* lblGridColumnsTitle = nullptr;
+  QLabel* lblCol1 = nullptr;
+  QLabel* lblCol2 = nullptr;
+  QLabel* lblCol3 = nullptr;
+  QLabel* lblCol4 = nullptr;
+  QLabel* lblCol5 = nullptr;
+  QLabel* lblCol6 = nullptr;
+  QLabel* lblItems = nullptr;
+  QLabel* Label_N = nullptr;
+  QLabel* lbl_r = nullptr;
+  // Filter of the template's matrix-file open dialog, which nothing opens.
+  const QString OpenDialog1Filter = QStringLiteral("*.mtx;*.txt");
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Build_controls();
+  // Focus on input k with its whole text selected.
+  void Focus_input(int k);
+  // Inputs beyond InputCount and their labels hidden.
+  void Apply_input_visibility();
+  // The summary-data file's full path, built anew on every use.
+  std::string Data_path() const;
+  int Input_index(const QObject* object) const;
+
+  TemplateSwitches switches_;
+  std::optional<std::string> data_folder_;
+  TfrmTemplateResults* results_ = nullptr;
+};

@@ -1,0 +1,76 @@
+// A worksheet and its results window for the GUI tests: scripted dialogs and
+// application object, and a temporary folder in place of the executable's
+// folder for the summary-data file.
+#pragma once
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "TemplateForm/summary_data_file.h"
+#include "TemplateForm/widgets/template_form.h"
+#include "TemplateResults/widgets/template_results.h"
+#include "platform/qt/scripted_services.h"
+#include "platform/services.h"
+#include "platform/ui.h"
+
+class Worksheet_fixture {
+ public:
+  Worksheet_fixture() : previous_application_(platform::Install_application(&app)), scoped_ui_(ui) {}
+  ~Worksheet_fixture() {
+    worksheet.reset();
+    results.reset();
+    platform::Install_application(previous_application_);
+  }
+  Worksheet_fixture(const Worksheet_fixture&) = delete;
+  Worksheet_fixture& operator=(const Worksheet_fixture&) = delete;
+
+  // Creates both windows (the worksheet reads its file as it is created) and
+  // shows the worksheet.
+  void Start(TemplateFormOptions options = {}) {
+    if (!options.data_folder) options.data_folder = folder.path().toStdString();
+    worksheet = std::make_unique<TfrmTemplate>(options);
+    results = std::make_unique<TfrmTemplateResults>();
+    worksheet->Set_results_window(results.get());
+    results->Set_worksheet(worksheet.get());
+    worksheet->show();
+    QVERIFY(QTest::qWaitForWindowExposed(worksheet.get()));
+  }
+
+  std::string Data_path() const { return SummaryDataPath(folder.path().toStdString()); }
+  bool Data_file_exists() const { return QFile::exists(QString::fromStdString(Data_path())); }
+  std::string Data_file() const {
+    std::ifstream in(Data_path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Write_data_file(const std::string& bytes) const {
+    std::ofstream out(Data_path(), std::ios::binary);
+    out << bytes;
+  }
+
+  // Types the texts into inputs 1..8.
+  void Fill(const std::vector<QString>& texts) const {
+    for (int k = 1; k <= 8; ++k) worksheet->Input(k)->setText(texts.at(static_cast<std::size_t>(k - 1)));
+  }
+
+  // The dialogs shown since the last call, as (kind, text).
+  std::vector<platform::ScriptedUi::Shown> Take_shown() {
+    std::vector<platform::ScriptedUi::Shown> shown;
+    shown.swap(ui.shown);
+    return shown;
+  }
+
+  QTemporaryDir folder;
+  platform::ScriptedUi ui;
+  platform::qt::ScriptedApplication app;
+  std::unique_ptr<TfrmTemplate> worksheet;
+  std::unique_ptr<TfrmTemplateResults> results;
+
+ private:
+  platform::Application* previous_application_;
+  platform::Scoped_ui scoped_ui_;
+};
