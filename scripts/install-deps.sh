@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libcsv-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
-  python3-mpmath
+  python3-mpmath poppler-utils
 )
 
 missing=()

@@ -1,0 +1,80 @@
+// The results window: the accumulated reports in an editable memo, saved to
+// a text file, printed whole or in part, cleared; from here the user returns
+// to the worksheet or leaves the program.
+//
+// The Compute command is the only writer of reports: it appends to
+// memoResults, sets the caption and shows this window.
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+
+// Full name of the file last chosen in the save (or open) dialog; empty at
+// start.
+extern std::string LastResultsFile;
+
+class TfrmTemplateResults : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfrmTemplateResults(QWidget* parent = nullptr);
+
+  // The window that "Return to Worksheet" shows again (not owned).
+  void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
+
+  // The template's results folder; nothing in this program asks for it.
+  std::string GetResultsPath() const;
+
+  // The file names the two dialogs propose next.
+  const std::string& SaveDialogFileName() const { return save_dialog_file_name_; }
+  const std::string& OpenDialogFileName() const { return open_dialog_file_name_; }
+
+  QFrame* Panel1 = nullptr;
+  QPlainTextEdit* memoResults = nullptr;
+  QPushButton* cmdOpenPreviousFile = nullptr;
+  QPushButton* cmdSaveOutput = nullptr;
+  QPushButton* cmdClearResults = nullptr;
+  QPushButton* cmdReturn = nullptr;
+  QPushButton* cmdExit = nullptr;
+  QFrame* Panel2 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* mnuPrint = nullptr;
+  QAction* mnuPrintSelection = nullptr;
+
+ public slots:
+  void FormCreate();
+  void FormShow();
+  void FormActivate() {}
+  void cmdSaveOutputClick();
+  void cmdClearResultsClick();
+  void cmdReturnClick();
+  void cmdExitClick();
+  void mnuPrintClick();
+  void mnuPrintSelectionClick();
+  // Template operations that nothing in this program invokes.
+  void cmdOpenPreviousFileClick();
+  void mnuSaveClick();
+  void mnuSelectAllClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Build_controls();
+  // The memo's text as Save Output writes it.
+  std::string Memo_bytes() const;
+  void Print(const QString& text);
+
+  QWidget* worksheet_ = nullptr;
+  std::string save_dialog_file_name_;
+  std::string open_dialog_file_name_;
+};

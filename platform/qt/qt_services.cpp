@@ -1,0 +1,80 @@
+#include "platform/qt/qt_services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QWidget>
+#include <stdexcept>
+
+#include "platform/application_title.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/text_printing.h"
+
+namespace platform::qt {
+namespace {
+
+bool terminating = false;
+
+std::optional<std::string> Run_file_dialog(QFileDialog::AcceptMode mode, const std::string& proposed_name,
+                                           const std::string& filter) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(To_qstring(filter));
+  // The save dialog asks before an existing file is replaced (Qt's default,
+  // stated here because the program relies on it).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.selectFile(To_qstring(proposed_name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return To_std(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
+
+std::string QtApplication::Executable_path() const { return Running_executable_path(); }
+
+std::string QtApplication::Title() const { return Application_title_of(Executable_path()); }
+
+void QtApplication::Terminate() {
+  // Closing the main window asks to end the program again; once is enough.
+  if (terminating) return;
+  terminating = true;
+  QApplication::closeAllWindows();
+  QApplication::quit();
+}
+
+bool QtApplication::Terminating() { return terminating; }
+
+void QtApplication::Bring_to_front() {
+  QWidget* to_activate = QApplication::activeWindow();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = widget->windowType();
+    if (!widget->isVisible() || (type != Qt::Window && type != Qt::Dialog)) continue;
+    widget->raise();
+    if (to_activate == nullptr) to_activate = widget;
+  }
+  if (to_activate != nullptr) to_activate->activateWindow();
+}
+
+QtPrinter::QtPrinter(Printer_lookup lookup) : lookup_(std::move(lookup)) {}
+
+void QtPrinter::Print_text(const std::string& text, const std::string& font_family, int point_size) {
+  const QPrinterInfo info = lookup_();
+  if (info.isNull()) throw std::runtime_error("There is no default printer installed");
+  QPrinter printer(info, QPrinter::HighResolution);
+  printer.setDocName(To_qstring(Application_title_of(Running_executable_path())));
+  Print_text_pages(printer, To_qstring(text), Print_font(To_qstring(font_family), point_size));
+  if (printer.printerState() == QPrinter::Error) throw std::runtime_error("The print job failed");
+}
+
+std::optional<std::string> QtFileDialogs::Save_file_name(const std::string& proposed_name,
+                                                         const std::string& filter) {
+  return Run_file_dialog(QFileDialog::AcceptSave, proposed_name, filter);
+}
+
+std::optional<std::string> QtFileDialogs::Open_file_name(const std::string& proposed_name,
+                                                         const std::string& filter) {
+  return Run_file_dialog(QFileDialog::AcceptOpen, proposed_name, filter);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,46 @@
+// The application object, the default printer and the file dialogs on Qt.
+#pragma once
+
+#include <QPrinterInfo>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/services.h"
+
+namespace platform::qt {
+
+class QtApplication : public Application {
+ public:
+  std::string Executable_path() const override;
+  std::string Title() const override;
+  // Closes every window, then leaves the event loop.
+  void Terminate() override;
+  // Raises the visible top-level windows and activates one of them.
+  void Bring_to_front() override;
+
+  // True once Terminate has started: windows that refuse to be closed by the
+  // user let the program's own end close them.
+  static bool Terminating();
+};
+
+// The default printer used as a text device: no print dialog, one job per
+// call.
+class QtPrinter : public Printer {
+ public:
+  using Printer_lookup = std::function<QPrinterInfo()>;
+  // `lookup` finds the default printer (tests pass one that finds none).
+  explicit QtPrinter(Printer_lookup lookup = &QPrinterInfo::defaultPrinter);
+  void Print_text(const std::string& text, const std::string& font_family, int point_size) override;
+
+ private:
+  Printer_lookup lookup_;
+};
+
+class QtFileDialogs : public File_dialogs {
+ public:
+  std::optional<std::string> Save_file_name(const std::string& proposed_name, const std::string& filter) override;
+  std::optional<std::string> Open_file_name(const std::string& proposed_name, const std::string& filter) override;
+};
+
+}  // namespace platform::qt

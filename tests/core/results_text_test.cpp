@@ -1,0 +1,108 @@
+// The results window's file: the bytes of Save Output, reading a results file
+// back, and the template's results folder rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "TemplateResults/results_text.h"
+#include "platform/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("results_text_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path folder_;
+};
+
+TEST(ResultsText, JoinsTheLinesWithCrLfAndNothingAfterTheLast) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {{}, ""},
+      {{""}, ""},
+      {{"a"}, "a"},
+      {{"a", "", "b"}, "a\r\n\r\nb"},
+      {{"a", ""}, "a\r\n"},  // a memo ending in a line break keeps it
+      {{"\xc3\xa9t\xc3\xa9"}, "\xc3\xa9t\xc3\xa9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResultsText(c.lines), c.bytes);
+}
+
+TEST_F(ResultsFile, WriteReplacesTheWholeFile) {
+  WriteResultsFile(Path("r.txt"), "a much longer first text\r\n");
+  WriteResultsFile(Path("r.txt"), "short");
+  EXPECT_EQ(Bytes(Path("r.txt")), "short");
+  WriteResultsFile(Path("r.txt"), "");
+  EXPECT_TRUE(fs::exists(Path("r.txt")));
+  EXPECT_EQ(fs::file_size(Path("r.txt")), 0u);
+}
+
+TEST_F(ResultsFile, FailuresCarryTheRuntimeCode) {
+  try {
+    WriteResultsFile(Path("missing/r.txt"), "x");
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const platform::In_out_error& e) {
+    EXPECT_EQ(e.Code(), 2);
+  }
+  try {
+    ReadResultsFile(Path("absent.txt"));
+    ADD_FAILURE() << "read a missing file";
+  } catch (const platform::In_out_error& e) {
+    EXPECT_EQ(e.Code(), 2);
+  }
+  // A folder chosen as the file.
+  EXPECT_THROW(WriteResultsFile(folder_.string(), "x"), platform::In_out_error);
+}
+
+TEST_F(ResultsFile, ReadSplitsAtEveryKindOfLineBreak) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"a\nb\rc\r\n\r\nd", {"a", "b", "c", "", "d"}},
+  };
+  for (const auto& c : cases) {
+    WriteResultsFile(Path("r.txt"), c.bytes);
+    EXPECT_EQ(ReadResultsFile(Path("r.txt")), c.lines);
+  }
+}
+
+TEST(ResultsFolder, SitsBesideTheProgramsFolderWhenThePathHoldsExe) {
+  const struct {
+    const char* exe;
+    const char* folder;
+  } cases[] = {
+      {"/opt/quillmar/bin/Quillmar_ES.exe", "/opt/quillmar/result_files"},
+      {"/opt/bin/Quillmar_ES.EXE", "/opt/result_files"},
+      {"/Quillmar_ES.exe", "/result_files"},  // fewer than two "/"
+      {"Quillmar_ES.exe", "/result_files"},
+      {"/home/u/my.exercises/bin/Q.exe", "/home/result_files"},  // the first ".exe" counts
+      {"/opt/quillmar/bin/Quillmar_ES", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResultsFolderOf(c.exe), c.folder) << c.exe;
+}
+
+}  // namespace
