@@ -38,7 +38,10 @@ Extended Gamma_prefactor(Extended x, Extended a) {
 Extended Gamma_series(Extended x, Extended a) {
   constexpr int Max_rounds = 100;
   Fp_clear();
-  if (Nearly_equal(0, x)) return 0;
+  // Only x = 0 itself gives 0.  Cutting off every x within the library
+  // tolerance of 0 would make P(1/2, z^2/2), and so the normal distribution
+  // function, exactly 1/2 for |z| below about 3e-6: an error of 0.4|z|.
+  if (x == 0) return 0;
   Extended ap = a;
   Extended del = Fp_checked(1 / a);
   Extended sum = del;

@@ -1,0 +1,216 @@
+// The non-central t distribution: pinned values, identities, its moments and
+// quantile, and agreement with the high-precision table in tests/reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "distrib/distrib.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr Extended Pinned_tolerance = 1e-9L;  // absolute, as the values are given to ten decimals
+
+std::string Error_text(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EArgumentError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TEST(NoncentralT, PinnedValues) {
+  // Values of the mathematical functions to ten decimals (mpmath, 30 digits;
+  // x = 0 of the distribution function is Phi(-delta)).
+  struct Case {
+    Extended df, delta, x, value;
+  };
+  const Case cdf[] = {
+      {10, 1, 2, 0.8076115625L},
+      {10, 1, 0, 0.1586552539L},
+      {10, 1, -1, 0.0268018568L},
+      {5, -0.7L, 1.5L, 0.9740402820L},
+      {4, -1, -2, 0.2354325462L},
+      {10, 8, 12, 0.9086556959L},
+  };
+  for (const Case& c : cdf) {
+    SCOPED_TRACE(testing::Message() << "F, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
+    EXPECT_NEAR(tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x), c.value, Pinned_tolerance);
+  }
+  const Case density[] = {
+      {10, 1, 2, 0.2254240466L},
+      {10, 1, 0, 0.2360061648L},  // e^(-1/2) times the central t density at 0
+      {5, -2, 0, 0.0513741789L},
+  };
+  for (const Case& c : density) {
+    SCOPED_TRACE(testing::Message() << "f, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
+    EXPECT_NEAR(tNon_central_t_distribution(c.df, c.delta).Density(c.x), c.value, Pinned_tolerance);
+  }
+  tNon_central_t_distribution t(10, 1);
+  EXPECT_NEAR(t.Quantile(0.5L), 1.0257209228L, Pinned_tolerance);
+  EXPECT_NEAR(t.Quantile(0.975L), 3.5405055351L, Pinned_tolerance);
+  EXPECT_NEAR(t.Quantile(0.025L), -1.0346256590L, Pinned_tolerance);
+  EXPECT_NEAR(t.Mean(), 1.0837223079L, Pinned_tolerance);
+  EXPECT_NEAR(t.Variance(), 1.3255459593L, Pinned_tolerance);
+}
+
+TEST(NoncentralT, ReflectionSymmetry) {
+  // F(-x; n, -delta) = 1 - F(x; n, delta) and f(-x; n, -delta) = f(x; n, delta):
+  // exact, as a negative delta is computed by reflection.
+  for (Extended n : {1.0L, 4.0L, 98.0L}) {
+    for (Extended delta : {0.3L, 5.0L, 16.0L}) {
+      tNon_central_t_distribution plus(n, delta);
+      tNon_central_t_distribution minus(n, -delta);
+      for (Extended x : {-30.0L, -1.0L, 0.0L, 0.7L, 6.0L, 200.0L}) {
+        SCOPED_TRACE(testing::Message() << "n " << double(n) << " delta " << double(delta) << " x " << double(x));
+        EXPECT_EQ(minus.Distribution_function(-x), 1 - plus.Distribution_function(x));
+        EXPECT_EQ(minus.Density(-x), plus.Density(x));
+      }
+    }
+  }
+}
+
+TEST(NoncentralT, DeltaNearZeroIsTheCentralT) {
+  // Within 5e-12 of 0 both operations are the central t's, exactly (above
+  // 1000 df that is the normal approximation); the mean stays delta times
+  // its factor.
+  for (Extended n : {3.0L, 10.0L, 1500.0L}) {
+    tT_distribution central(n);
+    for (Extended delta : {0.0L, 4e-12L, -4e-12L}) {
+      tNon_central_t_distribution t(n, delta);
+      for (Extended x : {-4.0L, 0.0L, 0.5L, 3.0L}) {
+        SCOPED_TRACE(testing::Message() << "n " << double(n) << " delta " << double(delta) << " x " << double(x));
+        EXPECT_EQ(t.Distribution_function(x), central.Distribution_function(x));
+        EXPECT_EQ(t.Density(x), central.Density(x));
+      }
+    }
+  }
+  EXPECT_EQ(tNon_central_t_distribution(10, 0).Mean(), 0);
+  EXPECT_GT(tNon_central_t_distribution(10, 4e-12L).Mean(), 0);
+  // Just beyond the tolerance the series itself runs and still meets the central t.
+  EXPECT_NEAR(tNon_central_t_distribution(10, 6e-12L).Distribution_function(1.5L),
+              tT_distribution(10).Distribution_function(1.5L), 1e-11);
+}
+
+TEST(NoncentralT, DensityFollowsTermsThatRisePastTheStart) {
+  // Far in the upper tail the density's terms peak well above round(lambda);
+  // stopping at the first small term returned about 0 here (mpmath, 30 digits,
+  // by integration of the chi-square mixture and by the Poisson series).
+  // Tolerance: the library's absolute 1e-9 (the result is within 2.2e-11).
+  EXPECT_NEAR(tNon_central_t_distribution(5000, 20).Density(25.1L), 1.864753768392337e-6L, 1e-9);
+  EXPECT_NEAR(tNon_central_t_distribution(1000, 10).Density(15.6L), 3.080082573970220e-7L, 1e-9);
+}
+
+// For 5e-12 < |delta| < about 3.2e-6 the normal tail Phi(-delta) must stay
+// below 1/2: an incomplete gamma series that gave 0 for any argument within
+// 5e-12 of 0 put the distribution function off by about 0.4 |delta| here.
+TEST(NoncentralT, TinyNoncentralityKeepsItsNormalTail) {
+  // mpmath, 30 digits (the Poisson series of tests/reference).
+  EXPECT_NEAR(tNon_central_t_distribution(15, 1e-6L).Distribution_function(1), 0.83341468617831694L, 1e-9);
+}
+
+TEST(NoncentralT, QuantileRoundTrips) {
+  struct Case {
+    Extended df, delta;
+  };
+  // n = 2 has no variance (first half-width 8); n = 1.5 a mean only;
+  // n = 19, delta 10 and n = 98, delta -16 are benchmark points.
+  const Case cases[] = {{1.5L, 2}, {2, 1}, {3, -0.5L}, {10, 1}, {19, 10}, {98, -16}, {98, 0.5L}, {3000, 40}};
+  for (const Case& c : cases) {
+    tNon_central_t_distribution t(c.df, c.delta);
+    for (Extended p : {1e-6L, 0.025L, 0.5L, 0.975L, 1 - 1e-6L}) {
+      SCOPED_TRACE(testing::Message() << "n " << double(c.df) << " delta " << double(c.delta) << " p " << double(p));
+      EXPECT_NEAR(t.Distribution_function(t.Quantile(p)), p, 1e-10);
+    }
+  }
+}
+
+TEST(NoncentralT, SetParametersOnAUsedObjectEqualsAFreshOne) {
+  tNon_central_t_distribution moved(10, 1);
+  moved.Quantile(0.975L);
+  moved.Set_parameters(0.8L, 3, 0);  // through a fractional df below 1, then on
+  moved.Density(1);
+  moved.Set_parameters(98, -16, 0);
+  tNon_central_t_distribution fresh(98, -16);
+  for (Extended x : {-20.0L, -16.0L, -12.0L, 0.0L}) {
+    EXPECT_EQ(moved.Distribution_function(x), fresh.Distribution_function(x));
+    EXPECT_EQ(moved.Density(x), fresh.Density(x));
+  }
+  EXPECT_EQ(moved.Quantile(0.025L), fresh.Quantile(0.025L));
+  EXPECT_EQ(moved.Mean(), fresh.Mean());
+  EXPECT_EQ(moved.Variance(), fresh.Variance());
+}
+
+TEST(NoncentralT, MomentsWhereTheyExist) {
+  tNon_central_t_distribution two(2, 1);
+  EXPECT_TRUE(two.Mean_exists());
+  EXPECT_FALSE(two.Variance_exists());
+  // Mean 1 * sqrt(1) * Gamma(1/2)/Gamma(1) = sqrt(pi); bracket half-width 8 around it.
+  EXPECT_NEAR(two.Mean(), 1.7724538509L, 1e-10);
+  EXPECT_NEAR(two.Distribution_function(two.Quantile(0.9L)), 0.9L, 1e-10);
+  // Where the moments do not exist: our choice is the library's errors.
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(1, 1).Mean(); }), Load_string(1362));
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(0.5, 1).Mean(); }), Load_string(1362));
+  EXPECT_EQ(Error_text([&] { two.Variance(); }), Load_string(1363));
+  EXPECT_EQ(Error_text([&] { two.Standard_deviation(); }), Load_string(1363));
+}
+
+TEST(NoncentralT, LimitsOfTheParameters) {
+  // Phi(-delta) comes from Incomplete_gamma, which refuses delta^2/2 above 2147483647.
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 70000).Distribution_function(1); }),
+            Load_string(1361));
+  // Many degrees of freedom (sample sizes above about 5300) construct and search.
+  tNon_central_t_distribution many(20000, 1.5L);
+  EXPECT_NEAR(many.Distribution_function(many.Quantile(0.975L)), 0.975L, 1e-10);
+}
+
+// One row of tests/reference/noncentral_t_reference.txt.
+struct Reference_row {
+  Extended df, delta, x, cdf, density;
+  std::string text;
+};
+
+std::vector<Reference_row> Read_reference_table() {
+  const std::filesystem::path path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "reference" / "noncentral_t_reference.txt";
+  std::ifstream in(path);
+  std::vector<Reference_row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string df, delta, x, cdf, density;
+    fields >> df >> delta >> x >> cdf >> density;
+    rows.push_back({std::stold(df), std::stold(delta), std::stold(x), std::stold(cdf), std::stold(density), line});
+  }
+  return rows;
+}
+
+TEST(NoncentralT, AgreesWithHighPrecisionReference) {
+  // tests/reference/noncentral_t_reference.py: mpmath at 40 digits, each value
+  // by two methods.  Distribution function: 1e-9 absolute.  Density: 1e-9
+  // absolute as well; it is a density of scale about 1 (at most 0.4 over the
+  // table), so this is also a relative 2.5e-9 at the mode, and in the tails,
+  // where the density is tiny, an absolute bound is what a probability computed
+  // from it can feel.  The central t above 1000 df is the normal approximation
+  // on purpose; such rows (delta within 5e-12 of 0) are not in the table.
+  const std::vector<Reference_row> rows = Read_reference_table();
+  ASSERT_GE(rows.size(), 300u) << "reference table missing or short";
+  constexpr Extended Tolerance = 1e-9L;
+  for (const Reference_row& row : rows) {
+    SCOPED_TRACE(row.text);
+    tNon_central_t_distribution t(row.df, row.delta);
+    EXPECT_NEAR(t.Distribution_function(row.x), row.cdf, Tolerance);
+    EXPECT_NEAR(t.Density(row.x), row.density, Tolerance);
+  }
+}
+
+}  // namespace
