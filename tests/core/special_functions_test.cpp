@@ -66,15 +66,16 @@ TEST(IncompleteGamma, MatchesReference) {
       {20, 10, 0.9950045876913367944809L},        // continued fraction
       {50, 45, 0.7789597673530602860803L},        // continued fraction near the switch
       {30, 50, 0.0005188914625966777704685L},     // series, lower tail
-      {1e-11L, 2, 5.000000000026001432356e-23L},  // series, just beyond the zero cut
+      {1e-11L, 2, 5.000000000026001432356e-23L},  // series, far below 1
   };
   for (const Case& c : cases) ExpectRelNear(Incomplete_gamma(c.x, c.a), c.expected, 1e-11L);
 }
 
 TEST(IncompleteGamma, EdgesAndSwitchPoint) {
   for (const Extended a : {0.5L, 1.0L, 10.0L, 1e6L}) EXPECT_EQ(Incomplete_gamma(0, a), 0);
-  // Within the library tolerance of 0 the series returns 0 outright.
-  EXPECT_EQ(Incomplete_gamma(4e-12L, 0.5L), 0);
+  // An argument within the library tolerance of 0 is still summed, so the
+  // normal distribution function keeps its slope next to 0 (mpmath, 30 digits).
+  ExpectRelNear(Incomplete_gamma(4e-12L, 0.5L), 2.256758334188016137e-6L, 1e-11L);
   EXPECT_EQ(Incomplete_gamma(3.5L, 2.5L), 1 - Gamma_fraction(3.5L, 2.5L));
   EXPECT_EQ(Incomplete_gamma(3.4L, 2.5L), Gamma_series(3.4L, 2.5L));
   // The series stops after 100 further terms although it has not converged:
