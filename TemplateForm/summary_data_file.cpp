@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -172,4 +173,47 @@ std::string DisplayForm(double value) {
   const std::string general = Format_pattern("%1.6g", {static_cast<long double>(value)});
   if (general.find('E') == std::string::npos) return general;
   return General_text(value, 6, /*plain=*/true);
+}
+
+// ---------------------------------------------------------------------------
+// Template sections
+// ---------------------------------------------------------------------------
+
+std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells) {
+  std::string bytes;
+  for (const auto& row : cells) bytes += SummaryDataBytes(row);
+  return bytes;
+}
+
+std::string MatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n) {
+  n = std::clamp(n, std::int32_t{0}, std::int32_t{StoredMatrixSize});
+  std::string bytes;
+  for (std::int32_t i = 1; i <= n; ++i)
+    for (std::int32_t j = 1; j <= i; ++j) bytes += Format_pattern(" %1.3f", {static_cast<long double>(matrix[i][j])});
+  return bytes;
+}
+
+std::int32_t SectionCount(const std::string& text, std::int32_t limit) {
+  double value = 0;
+  if (!ParseSummaryNumber(text, value) || value != std::floor(value) || value < 0 || value > limit)
+    throw In_out_error(Invalid_numeric_input);
+  return static_cast<std::int32_t>(value);
+}
+
+void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32_t rows,
+                     const std::function<void(std::int32_t, std::int32_t, const std::string&)>& cell) {
+  if (columns < 0 || columns > MaxGridColumns || rows < 0 || rows > MaxGridRows)
+    throw In_out_error(Invalid_numeric_input);
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 1; c <= columns; ++c) cell(r, c, DisplayForm(reader.Next()));
+}
+
+void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixArray& matrix) {
+  if (n < 0 || n > StoredMatrixSize) throw In_out_error(Invalid_numeric_input);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    for (std::int32_t j = 1; j <= i; ++j) {
+      matrix[j][i] = reader.Next();
+      if (j == i) matrix[j][i] = 1;
+    }
+  }
 }

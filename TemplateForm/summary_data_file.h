@@ -1,20 +1,25 @@
 // The summary-data file: the worksheet's inputs kept between runs.
 //
 // The file is one line of plain 8-bit text: each input's text exactly as it
-// stands in its box, followed by one space.  The reader sees the file as a
-// sequence of numbers separated by any run of characters with codes 0..32;
-// code 26 ends the file.  Every failure raises platform::In_out_error, whose
+// stands in its box, followed by one space; a worksheet with its grid or
+// matrix switched on adds a section for each after them (end of this file).
+// The reader sees the file as a sequence of numbers separated by any run of
+// characters with codes 0..32; code 26 ends the file.  Every failure raises platform::In_out_error, whose
 // text the caller's error box shows.
 //
 // These functions take the file's path (or its folder) so that they can be
 // used on any folder; the worksheet passes the executable's folder.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "TemplateForm/template_switches.h"
 
 // folder + "/" + DataFileName.
 std::string SummaryDataPath(const std::string& folder);
@@ -71,3 +76,46 @@ class SummaryDataReader {
 // plain decimal ("0.00005"), a form the worksheet's own number parser
 // accepts.
 std::string DisplayForm(double value);
+
+// ---------------------------------------------------------------------------
+// Template sections: in grid mode the grid's cells, and in matrix mode the
+// lower triangle of StoredMatrix, follow the eight fields.
+// ---------------------------------------------------------------------------
+
+// Largest grid a file may describe.  The reader takes the grid's size from
+// the first two numbers of the file, so a damaged or hostile file could
+// otherwise ask for millions of cells.
+inline constexpr std::int32_t MaxGridColumns = 50;
+inline constexpr std::int32_t MaxGridRows = 1000;
+
+// The grid section: the cells' texts row by row (rows from 0, data columns
+// from 1; cells[r][c - 1] is column c of row r), each followed by one space.
+std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells);
+
+// The matrix section: for i = 1..n and j = 1..i, entry (i, j) of `matrix` in
+// the form " %1.3f".  n beyond 0..StoredMatrixSize is brought into that range
+// (the matrix window allows up to 50 columns, the store holds 20).
+std::string MatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n);
+
+// The count a section takes from an input's text as just read back (the
+// grid's columns and rows from inputs 1 and 2, the matrix's order from input
+// 8): a number in the reader's sense with a whole value from 0 to `limit`.
+// Anything else throws platform::In_out_error 106 ("Invalid numeric input"),
+// so that a damaged file never sizes the grid or indexes the matrix beyond
+// its bounds.
+std::int32_t SectionCount(const std::string& text, std::int32_t limit);
+
+// Reads `rows` x `columns` grid cells in the writer's order and hands each
+// cell's display form to `cell(row, column, text)` (row from 0, column from
+// 1) as soon as it is read, so that the cells before a bad field keep their
+// values.  Throws what SummaryDataReader::Next throws, and In_out_error 106
+// for a size outside 0..MaxGridColumns / 0..MaxGridRows.
+void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32_t rows,
+                     const std::function<void(std::int32_t row, std::int32_t column, const std::string& text)>& cell);
+
+// Reads a matrix section of order n: for i = 1..n and j = 1..i the next
+// number goes into entry (j, i) of `matrix` (the transposed place of the one
+// written), and each diagonal entry is then set to 1 whatever was read.
+// Throws what SummaryDataReader::Next throws, and In_out_error 106 for an n
+// outside 0..StoredMatrixSize.
+void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixArray& matrix);

@@ -12,7 +12,7 @@ bool GridMode = Program_switches.GridMode;
 std::int32_t GridColumns = Program_switches.GridColumns;
 std::int32_t GridRows = Program_switches.GridRows;
 bool PreviousDataLoaded = false;
-double StoredMatrix[StoredMatrixSize + 1][StoredMatrixSize + 1] = {};
+StoredMatrixArray StoredMatrix = {};
 
 void ApplyTemplateSwitches(const TemplateSwitches& switches) {
   InputCount = switches.InputCount;

@@ -36,7 +36,8 @@ extern bool PreviousDataLoaded;
 // The worksheet's own copy of a correlation matrix, entries (row, column)
 // counted from 1 (index 0 of either dimension is unused).
 inline constexpr int StoredMatrixSize = 20;
-extern double StoredMatrix[StoredMatrixSize + 1][StoredMatrixSize + 1];
+using StoredMatrixArray = double[StoredMatrixSize + 1][StoredMatrixSize + 1];
+extern StoredMatrixArray StoredMatrix;
 
 // Sets the six switches from `switches`.
 void ApplyTemplateSwitches(const TemplateSwitches& switches);

@@ -47,10 +47,7 @@
 // to 40, x into both far tails) the distribution function is within 1.1e-10
 // absolute and the density within 3e-10 absolute.  The density's stopping
 // rule is absolute, so where the density is below about 1e-7 its relative
-// error can be large (tens of percent far out in the tails).  For
-// 5e-12 < |delta| < 3.2e-6, Phi(-delta) comes out as 1/2 (the incomplete
-// gamma series returns 0 for an argument within 5e-12 of 0), an error of
-// about 0.4 |delta|.
+// error can be large (tens of percent far out in the tails).
 #include <cmath>
 #include <cstdint>
 

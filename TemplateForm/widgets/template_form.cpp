@@ -1,9 +1,10 @@
 // The worksheet window: its controls, what creating and showing it does, the
 // key handling of the numeric inputs, the notes box, the summary-data file
-// operations and leaving the program.  Compute lives in
-// analysis/widgets/compute_command.cpp.
+// operations, leaving the program, and the template's data grid (shown only
+// in grid mode).  Compute lives in analysis/widgets/compute_command.cpp.
 #include "TemplateForm/widgets/template_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "Metrics_Papers/exe_folder.h"
+#include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/description_text.h"
 #include "TemplateForm/summary_data_file.h"
@@ -47,6 +49,18 @@ constexpr int Notes_short_height = 25;
 constexpr int Notes_tall_height = 70;
 // A description longer than this gets a vertical scroll bar.
 constexpr int Description_scroll_length = 550;
+
+// The template's data grid: its default cell size, the top it is shown at,
+// and where its labels sit above it.
+constexpr int Grid_column_width = 53;
+constexpr int Grid_row_height = 20;
+constexpr int Grid_top = 200;
+constexpr int Grid_label_height = 16;
+constexpr int Grid_column_labels_above = 20;
+constexpr int Grid_title_above = 40;
+// Rows shown before the grid scrolls, and the room its scroll bar takes.
+constexpr int Grid_rows_shown = 6;
+constexpr int Grid_scroll_bar_width = 17;
 
 // Geometry of the inputs and their labels inside Panel1.
 constexpr int Label_left = 240;
@@ -318,9 +332,7 @@ void TfrmTemplate::Build_controls() {
   Memo1->setReadOnly(true);
   for (const char* line : Example_matrix_lines) Memo1->appendPlainText(QString::fromLatin1(line));
 
-  // The template's data grid and its labels.
-  constexpr int Grid_column_width = 53;
-  constexpr int Grid_row_height = 20;
+  // The template's data grid and its labels; SizeGrid places them.
   grdData = new QTableWidget(this);
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->horizontalHeader()->hide();
@@ -328,17 +340,33 @@ void TfrmTemplate::Build_controls() {
   grdData->horizontalHeader()->setDefaultSectionSize(Grid_column_width);
   grdData->verticalHeader()->setDefaultSectionSize(Grid_row_height);
   grdData->setTabKeyNavigation(true);
-  grdData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grdData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+  grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdData->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grdData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grdData->setColumnCount(switches_.GridColumns + 1);
   grdData->setRowCount(switches_.GridRows);
-  grdData->setGeometry(12, 200, (switches_.GridColumns + 1) * (Grid_column_width + 1) + 3,
+  grdData->setGeometry(12, Grid_top, (switches_.GridColumns + 1) * (Grid_column_width + 1) + 3,
                        (Grid_row_height + 1) * switches_.GridRows + 4);
-  lblGridColumnsTitle = Label(this, "lblGridColumnsTitle", QString(), {12, 160, 300, 16});
+  lblGridColumnsTitle = Label(this, "lblGridColumnsTitle", QString(),
+                              {12, Grid_top - Grid_title_above, 300, Grid_label_height});
   QLabel** columns[6] = {&lblCol1, &lblCol2, &lblCol3, &lblCol4, &lblCol5, &lblCol6};
-  for (int k = 0; k < 6; ++k)
-    *columns[k] = Label(this, ("lblCol" + QString::number(k + 1)).toLatin1().constData(),
-                        QStringLiteral("Col ") + QString::number(k + 1), {12 + (k + 1) * 54, 180, 50, 16});
-  lblItems = Label(this, "lblItems", QStringLiteral("Items"), {12, 180, 50, 16});
+  for (int k = 1; k <= 6; ++k)
+    *columns[k - 1] = Label(this, ("lblCol" + QString::number(k)).toLatin1().constData(),
+                            QStringLiteral("Col ") + QString::number(k),
+                            {12 + k * (Grid_column_width + 1), Grid_top - Grid_column_labels_above,
+                             Grid_column_width - 3, Grid_label_height});
+  lblItems = Label(this, "lblItems", QStringLiteral("Items"),
+                   {12, Grid_top - Grid_column_labels_above, Grid_column_width - 3, Grid_label_height});
+  // The grid is left when the focus moves from it, or from the editor of one
+  // of its cells, to another control of this window.  The grid is the
+  // connection's context, so the connection ends with it.
+  connect(qApp, &QApplication::focusChanged, grdData, [this](QWidget* old, QWidget* now) {
+    if (old == nullptr || now == nullptr || now->window() != this) return;
+    const auto in_grid = [this](const QWidget* w) { return w == grdData || grdData->isAncestorOf(w); };
+    if (in_grid(old) && !in_grid(now)) platform::Run_guarded([this] { grdDataExit(); });
+  });
   QFont bold_italic = Bold(font);
   bold_italic.setItalic(true);
   Label_N = Label(this, "Label_N", QStringLiteral("N"), {220, 300, 16, 16});
@@ -372,7 +400,7 @@ void TfrmTemplate::FormCreate() {
   lblGridColumnsTitle->setText(QStringLiteral("Column names"));
   cmdHelp->setVisible(MatrixMode);
   if (GridMode) {
-    grdData->move(grdData->x(), 200);
+    grdData->move(grdData->x(), Grid_top);
     grdData->show();
   } else {
     grdData->hide();
@@ -435,6 +463,12 @@ void TfrmTemplate::InputKeyUp(int k) {
 }
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
+  // Entering and leaving a control, as against the window's activation or a
+  // popup, which take the focus from it for a while.
+  const auto moves_focus = [](QEvent* e) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+  };
   if (const int k = Input_index(watched); k != 0) {
     if (event->type() == QEvent::KeyPress) {
       bool swallow = false;
@@ -442,13 +476,11 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
       return swallow;
     }
     if (event->type() == QEvent::KeyRelease) platform::Run_guarded([&] { InputKeyUp(k); });
+    if (k == 1 && event->type() == QEvent::FocusOut && moves_focus(event))
+      platform::Run_guarded([this] { txtInput1Exit(); });
   } else if (watched == memoComments) {
     // Entering and leaving the box, not the window's activation, grow and
     // shrink it.
-    const auto moves_focus = [](QEvent* e) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-      return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    };
     switch (event->type()) {
       case QEvent::FocusIn:
         if (moves_focus(event)) platform::Run_guarded([this] { memoCommentsEnter(); });
@@ -486,6 +518,12 @@ void TfrmTemplate::FormShow() {
   platform::Current_application().Bring_to_front();
   const int s = StoredInputCount;
   if (s >= 1 && s <= 7) Focus_input(Input(s + 1)->isVisibleTo(this) ? s + 1 : s);
+}
+
+void TfrmTemplate::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    platform::Run_guarded([this] { FormActivate(); });
 }
 
 void TfrmTemplate::closeEvent(QCloseEvent* event) {
@@ -552,15 +590,57 @@ void TfrmTemplate::LoadPreviousData() {
       if (stored) Input(k)->setText(From_eight_bit(DisplayForm(reader.Next())));
     }
     update();
+    if (GridMode) Read_grid_section(reader);
+    if (MatrixMode) {
+      ReadMatrixSection(reader, SectionCount(Eight_bit(txtinput8->text()), StoredMatrixSize), StoredMatrix);
+      cmdCompute->setText(QStringLiteral("Continue"));
+    }
     PreviousDataLoaded = true;
+  } else if (GridMode) {
+    Shape_grid();
+    for (int row = 0; row < GridRows; ++row)
+      for (int column = 1; column <= GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
+    SizeGrid();
   }
   Apply_input_visibility();
+}
+
+void TfrmTemplate::Read_grid_section(SummaryDataReader& reader) {
+  // The grid's size comes from the first two values, as they now stand in
+  // their inputs; both are checked before either is taken.
+  const std::int32_t columns = SectionCount(Eight_bit(txtInput1->text()), MaxGridColumns);
+  const std::int32_t rows = SectionCount(Eight_bit(txtInput2->text()), MaxGridRows);
+  GridColumns = columns;
+  GridRows = rows;
+  Shape_grid();
+  ReadGridSection(reader, columns, rows, [this](std::int32_t row, std::int32_t column, const std::string& text) {
+    grdData->setItem(row, column, new QTableWidgetItem(From_eight_bit(text)));
+  });
+  SizeGrid();
 }
 
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  WriteSummaryData(Data_path(), SummaryDataBytes(texts));
+  std::string bytes = SummaryDataBytes(texts);
+  if (GridMode) {
+    Shape_grid();
+    bytes += GridSectionBytes(Grid_texts());
+  }
+  if (MatrixMode) bytes += MatrixSectionBytes(StoredMatrix, MatrixColumns);
+  WriteSummaryData(Data_path(), bytes);
+}
+
+std::vector<std::vector<std::string>> TfrmTemplate::Grid_texts() const {
+  std::vector<std::vector<std::string>> cells;
+  for (int row = 0; row < GridRows; ++row) {
+    std::vector<std::string>& texts = cells.emplace_back();
+    for (int column = 1; column <= GridColumns; ++column) {
+      const QTableWidgetItem* cell = grdData->item(row, column);
+      texts.push_back(cell != nullptr ? Eight_bit(cell->text()) : std::string());
+    }
+  }
+  return cells;
 }
 
 void TfrmTemplate::btnclearDataClick() {
@@ -572,4 +652,66 @@ void TfrmTemplate::btnclearDataClick() {
     for (int column = 1; column <= GridColumns && column < grdData->columnCount(); ++column)
       if (QTableWidgetItem* cell = grdData->item(row, column)) cell->setText(QString());
   Focus_input(1);
+}
+
+// ---------------------------------------------------------------------------
+// The template's data grid
+// ---------------------------------------------------------------------------
+
+void TfrmTemplate::Shape_grid() {
+  grdData->setColumnCount(GridColumns + 1);
+  grdData->setRowCount(GridRows);
+}
+
+void TfrmTemplate::SizeGrid() {
+  const int column_width = grdData->horizontalHeader()->defaultSectionSize();
+  const int row_height = grdData->verticalHeader()->defaultSectionSize();
+  int width = (GridColumns + 1) * (column_width + 1) + 3;
+  // At most six rows are shown; beyond that the grid scrolls, and its scroll
+  // bar gets room of its own beside the last column.
+  const int height = GridRows > 5 ? Grid_rows_shown * row_height + 10 : (row_height + 1) * GridRows + 4;
+  if (GridRows > Grid_rows_shown) width += Grid_scroll_bar_width;
+  const int left = (Window_width - width) / 2;
+  grdData->setGeometry(left, grdData->y(), width, height);
+
+  const int labels_top = grdData->y() - Grid_column_labels_above;
+  lblGridColumnsTitle->setGeometry(left, grdData->y() - Grid_title_above, width, Grid_label_height);
+  lblGridColumnsTitle->show();
+  QLabel* const columns[6] = {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6};
+  for (int k = 1; k <= 6; ++k) {
+    columns[k - 1]->move(left + k * column_width + k + 2, labels_top);
+    columns[k - 1]->setVisible(k <= GridColumns);
+  }
+  lblItems->move(left, labels_top);
+  lblItems->show();
+
+  // Column 0 holds the row numbers; like a fixed column it is not edited.
+  for (int row = 0; row < GridRows; ++row) {
+    auto* number = new QTableWidgetItem(QString::number(row + 1));
+    number->setFlags(Qt::ItemIsEnabled);
+    grdData->setItem(row, 0, number);
+  }
+}
+
+void TfrmTemplate::Set_current_cell(int column, int row) {
+  // A cell the grid lacks (column 2 of a one-column grid) is left alone
+  // rather than reported as a grid error on every activation.
+  if (column >= 0 && column < grdData->columnCount() && row >= 0 && row < grdData->rowCount())
+    grdData->setCurrentCell(row, column);
+}
+
+void TfrmTemplate::FormActivate() {
+  if (!GridMode || !grdData->isVisibleTo(this)) return;
+  if (GridColumns >= 1)
+    Set_current_cell(2, 0);
+  else if (GridRows >= 1)
+    Set_current_cell(1, 1);
+}
+
+void TfrmTemplate::grdDataExit() {
+  if (GridMode) Set_current_cell(1, 0);
+}
+
+void TfrmTemplate::txtInput1Exit() {
+  if (GridMode && grdData->isVisibleTo(this)) Set_current_cell(1, 0);
 }

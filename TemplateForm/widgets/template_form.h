@@ -26,6 +26,7 @@ class QRadioButton;
 class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
+class SummaryDataReader;
 
 // A group box of mutually exclusive items with an item index (-1: none).
 class TRadioGroup : public QGroupBox {
@@ -60,10 +61,13 @@ class TfrmTemplate : public QWidget {
   // The summary-data file.
   void LoadPreviousData();
   void SaveCurrentData();
+  // Lays the data grid out for GridColumns and GridRows (grid mode).
+  void SizeGrid();
 
   // Event handlers.
   void FormCreate();
   void FormShow();
+  void FormActivate();
   void cmdComputeClick();
   void btnclearDataClick();
   void ExitBtnClick();
@@ -73,6 +77,8 @@ class TfrmTemplate : public QWidget {
   void memoCommentsEnter();
   void memoCommentsExit();
   void memoCommentsKeyUp(int key);
+  void grdDataExit();
+  void txtInput1Exit();
   // Key handlers of input k (1..8): true when the key is to be swallowed.
   bool InputKeyPress(int k, const QKeyEvent& event);
   void InputKeyUp(int k);
@@ -137,6 +143,7 @@ class TfrmTemplate : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -148,6 +155,14 @@ class TfrmTemplate : public QWidget {
   // The summary-data file's full path, built anew on every use.
   std::string Data_path() const;
   int Input_index(const QObject* object) const;
+  // The grid given GridColumns + 1 columns and GridRows rows.
+  void Shape_grid();
+  // Makes the grid's cell current when the grid has it.
+  void Set_current_cell(int column, int row);
+  // The grid's section of the data file: written from, and read into, the
+  // data cells.
+  std::vector<std::vector<std::string>> Grid_texts() const;
+  void Read_grid_section(SummaryDataReader& reader);
 
   TemplateSwitches switches_;
   std::optional<std::string> data_folder_;

@@ -1,12 +1,13 @@
 // The summary-data file: the bytes written, the reader's number rule, the
-// display form of values read back, the executable's folder, and what a
-// failed write leaves behind.
+// display form of values read back, the executable's folder, what a failed
+// write leaves behind, and the grid and matrix sections of the template.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -297,4 +298,119 @@ TEST(SummaryDataFile, AWriteThatFailsHalfWayLeavesThePreviousFileWhole) {
   EXPECT_EQ(Read_file(path), previous);
   // The partly written new file is gone.
   EXPECT_EQ(Entries_of(folder.path()), std::vector<std::string>{"quillmar_es.txt"});
+}
+
+// ---------------------------------------------------------------------------
+// Template sections (grid and matrix mode)
+// ---------------------------------------------------------------------------
+
+TEST(SummaryDataSections, GridAndMatrixSectionBytes) {
+  // Grid: rows in turn, data columns 1.. within a row, a space after each
+  // cell text as typed.
+  EXPECT_EQ(GridSectionBytes({{"1", ".5"}, {"-2", "30"}, {"4", "5"}}), "1 .5 -2 30 4 5 ");
+  EXPECT_EQ(GridSectionBytes({}), "");
+
+  // Matrix: the lower triangle row by row, " %1.3f" each.
+  StoredMatrixArray matrix = {};
+  matrix[1][1] = matrix[2][2] = matrix[3][3] = 1;
+  matrix[2][1] = 0.234;
+  matrix[3][1] = 0.435;
+  matrix[3][2] = -0.0625;  // half away from zero, as every number the program prints
+  matrix[1][2] = 0.9;      // upper triangle: never written
+  EXPECT_EQ(MatrixSectionBytes(matrix, 3), " 1.000 0.234 1.000 0.435 -0.063 1.000");
+  EXPECT_EQ(MatrixSectionBytes(matrix, 0), "");
+  EXPECT_EQ(MatrixSectionBytes(matrix, -4), "");
+  // The matrix window allows 50 columns; the store holds 20, so no more
+  // than its 20 * 21 / 2 entries are written.
+  EXPECT_EQ(MatrixSectionBytes(matrix, 50), MatrixSectionBytes(matrix, StoredMatrixSize));
+  EXPECT_EQ(MatrixSectionBytes(matrix, 50).size(), 210u * 6u + 1u);  // one minus sign
+}
+
+TEST(SummaryDataSections, SectionCountTakesOnlyAWholeNumberWithinItsLimit) {
+  const struct {
+    const char* text;
+    std::int32_t limit;
+    std::int32_t count;  // -1: refused
+  } cases[] = {
+      {"4", 50, 4},    {"0", 50, 0},    {"20", 20, 20}, {"1000", 1000, 1000}, {"+3", 50, 3},
+      {"21", 20, -1},  {"-1", 50, -1},  {"2.5", 50, -1}, {"", 20, -1},        {"-", 20, -1},
+      {"1e9", 1000, -1}, {"abc", 50, -1},
+  };
+  for (const auto& c : cases) {
+    if (c.count >= 0) {
+      EXPECT_EQ(SectionCount(c.text, c.limit), c.count) << c.text;
+      continue;
+    }
+    try {
+      SectionCount(c.text, c.limit);
+      ADD_FAILURE() << "no error for '" << c.text << "'";
+    } catch (const In_out_error& e) {
+      EXPECT_EQ(e.Code(), 106) << c.text;
+      EXPECT_STREQ(e.what(), "Invalid numeric input");
+    }
+  }
+}
+
+TEST(SummaryDataSections, ReadsTheGridThenTheMatrixAfterTheInputs) {
+  // Eight fields, a 2 x 3 grid, a matrix of order 3.
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  Write_file(path, "2 3 50 10 .6 30 110 3 1 .5 -2 30 1.23456789 5e-5  1.000 0.234 1.000 0.435 0.346 0.9 trailing");
+  SummaryDataReader reader(path);
+  std::vector<std::string> inputs;
+  for (int k = 1; k <= 8; ++k) inputs.push_back(DisplayForm(reader.Next()));
+
+  std::vector<std::string> cells;
+  ReadGridSection(reader, SectionCount(inputs[0], MaxGridColumns), SectionCount(inputs[1], MaxGridRows),
+                  [&](std::int32_t row, std::int32_t column, const std::string& text) {
+                    cells.push_back(std::to_string(row) + "," + std::to_string(column) + "=" + text);
+                  });
+  EXPECT_EQ(cells, (std::vector<std::string>{"0,1=1", "0,2=0.5", "1,1=-2", "1,2=30", "2,1=1.23457",
+                                             "2,2=0.00005"}));
+
+  StoredMatrixArray matrix = {};
+  ReadMatrixSection(reader, SectionCount(inputs[7], StoredMatrixSize), matrix);
+  // Entry (i, j) as written goes to (j, i); the diagonal is 1 whatever the
+  // file holds (0.9 for (3, 3)); nothing else is touched.
+  EXPECT_EQ(matrix[1][2], 0.234);
+  EXPECT_EQ(matrix[1][3], 0.435);
+  EXPECT_EQ(matrix[2][3], 0.346);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(matrix[i][i], 1.0) << i;
+  EXPECT_EQ(matrix[2][1], 0.0);
+  EXPECT_EQ(matrix[3][1], 0.0);
+  EXPECT_EQ(matrix[4][4], 0.0);
+}
+
+TEST(SummaryDataSections, SizesBeyondTheirBoundsAreRefusedBeforeAnythingIsRead) {
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  Write_file(path, "0.5 0.5 0.5");
+  SummaryDataReader reader(path);
+  StoredMatrixArray matrix = {};
+  int cells = 0;
+  const auto count_cell = [&](std::int32_t, std::int32_t, const std::string&) { ++cells; };
+  EXPECT_THROW(ReadMatrixSection(reader, StoredMatrixSize + 1, matrix), In_out_error);
+  EXPECT_THROW(ReadMatrixSection(reader, -1, matrix), In_out_error);
+  EXPECT_THROW(ReadGridSection(reader, MaxGridColumns + 1, 1, count_cell), In_out_error);
+  EXPECT_THROW(ReadGridSection(reader, 1, MaxGridRows + 1, count_cell), In_out_error);
+  EXPECT_THROW(ReadGridSection(reader, -1, 1, count_cell), In_out_error);
+  EXPECT_EQ(cells, 0);
+  EXPECT_EQ(matrix[1][1], 0.0);
+  // The reader is where it was: the first number is still the next.
+  EXPECT_EQ(reader.Next(), 0.5);
+}
+
+TEST(SummaryDataSections, ABadCellStopsTheGridWithTheCellsBeforeItKept) {
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  Write_file(path, "7 8 - 9");
+  SummaryDataReader reader(path);
+  std::vector<std::string> cells;
+  try {
+    ReadGridSection(reader, 2, 2, [&](std::int32_t, std::int32_t, const std::string& text) { cells.push_back(text); });
+    FAIL() << "no error for '-'";
+  } catch (const In_out_error& e) {
+    EXPECT_EQ(e.Code(), 106);
+  }
+  EXPECT_EQ(cells, (std::vector<std::string>{"7", "8"}));
 }

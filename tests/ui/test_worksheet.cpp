@@ -1,6 +1,8 @@
 // Wiring of the worksheet window: what it shows at start with and without a
 // stored file, the key filter and six-character limit of the inputs, the
-// notes box, Clear Data, Exit and the template switches.  Offscreen, with
+// notes box, Clear Data, Exit, the template switches, and the template's grid
+// and matrix features (data-file sections, grid layout and focus, the matrix
+// help panel) when they are switched on.  Offscreen, with
 // scripted dialogs and a temporary folder for the summary-data file.
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "Metrics_Papers/matrix_state.h"
 #include "TemplateForm/description_text.h"
 #include "TemplateForm/template_switches.h"
 #include "analysis/case_analysis.h"
@@ -27,6 +30,28 @@ QStringList Input_texts(const TfrmTemplate& w) {
   QStringList texts;
   for (int k = 1; k <= 8; ++k) texts << w.Input(k)->text();
   return texts;
+}
+
+// The grid's texts row by row, column 0 (the row numbers) included.
+QStringList Grid_texts(const TfrmTemplate& w) {
+  QStringList texts;
+  for (int row = 0; row < w.grdData->rowCount(); ++row)
+    for (int column = 0; column < w.grdData->columnCount(); ++column) {
+      const QTableWidgetItem* cell = w.grdData->item(row, column);
+      texts << (cell != nullptr ? cell->text() : QString());
+    }
+  return texts;
+}
+
+// A worksheet with the template's grid and matrix on.
+TemplateFormOptions Grid_options(int columns, int rows, bool matrix = false) {
+  TemplateFormOptions options;
+  options.switches.GridMode = true;
+  options.switches.MatrixMode = matrix;
+  options.switches.StoredInputCount = 8;
+  options.switches.GridColumns = columns;
+  options.switches.GridRows = rows;
+  return options;
 }
 
 }  // namespace
@@ -89,6 +114,7 @@ class TestWorksheet : public QObject {
     // Straight to the case's score on X.
     QCOMPARE(w.focusWidget(), w.txtInput7);
     QCOMPARE(f.app.bring_to_front_calls, 1);
+    QCOMPARE(w.cmdCompute->text(), QStringLiteral("Compute"));
   }
 
   void startWithStoredValuesNeedingAnExponent() {
@@ -260,31 +286,163 @@ class TestWorksheet : public QObject {
     QVERIFY(!f.Data_file_exists());
   }
 
+  void gridAndMatrixSectionsWrittenAndReadBack() {
+    Worksheet_fixture f;
+    // No file yet: an empty 2 x 3 grid.
+    f.Start(Grid_options(2, 3, /*matrix=*/true));
+    TfrmTemplate& w = *f.worksheet;
+    QCOMPARE(Grid_texts(w), (QStringList{"1", "", "", "2", "", "", "3", "", ""}));
+
+    // What a Compute in grid and matrix mode leaves before it saves: inputs
+    // 1 and 2 give the grid's size and input 8 the matrix's order; the
+    // matrix window stores each correlation on both sides of the diagonal.
+    f.Fill({"2", "3", "50", "10", ".6", "30", "110", "3"});
+    const char* typed[3][2] = {{"1", ".5"}, {"-2", "30"}, {"4", "5"}};
+    for (int row = 0; row < 3; ++row)
+      for (int column = 1; column <= 2; ++column) w.grdData->item(row, column)->setText(typed[row][column - 1]);
+    const double r[4][4] = {{}, {0, 1, 0.234, 0.435}, {0, 0.234, 1, 0.346}, {0, 0.435, 0.346, 1}};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) StoredMatrix[i][j] = r[i][j];
+    MatrixColumns = 3;
+    w.SaveCurrentData();
+    MatrixColumns = 0;
+    QCOMPARE(f.Data_file(), std::string("2 3 50 10 .6 30 110 3 "   // the eight fields
+                                        "1 .5 -2 30 4 5 "          // the grid, row by row
+                                        " 1.000 0.234 1.000 0.435 0.346 1.000"));  // lower triangle
+
+    // The next start reads both sections back.
+    f.Start(Grid_options(4, 7, /*matrix=*/true));
+    TfrmTemplate& v = *f.worksheet;
+    QVERIFY(f.Take_shown().empty());
+    QVERIFY(PreviousDataLoaded);
+    QCOMPARE(Input_texts(v), (QStringList{"2", "3", "50", "10", "0.6", "30", "110", "3"}));
+    QCOMPARE(GridColumns, 2);
+    QCOMPARE(GridRows, 3);
+    QCOMPARE(Grid_texts(v), (QStringList{"1", "1", "0.5", "2", "-2", "30", "3", "4", "5"}));
+    // Each entry (i, j) written lands at (j, i), the diagonal set to 1.
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) QCOMPARE(StoredMatrix[i][j], j >= i ? r[i][j] : 0.0);
+    QCOMPARE(v.cmdCompute->text(), QStringLiteral("Continue"));
+
+    // The matrix help panel: open, only Close Help is left; closed, the
+    // three buttons are back.
+    QVERIFY(v.cmdHelp->isVisible() && !v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
+    v.cmdHelp->click();
+    QVERIFY(v.pnlHelp->isVisible() && v.cmdReturn->isVisible());
+    QCOMPARE(v.pnlHelp->geometry(), QRect(12, 142, 768, 350));
+    QCOMPARE(v.cmdReturn->parentWidget(), v.pan1);
+    QCOMPARE(v.cmdReturn->geometry(), QRect(400, 6, 161, 37));
+    QVERIFY(!v.cmdCompute->isVisible() && !v.btnclearData->isVisible() && !v.ExitBtn->isVisible());
+    v.cmdReturn->click();
+    QVERIFY(!v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
+    QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
+
+    // Clear Data empties the data cells and keeps the row numbers.
+    v.btnclearData->click();
+    QCOMPARE(Grid_texts(v), (QStringList{"1", "", "", "2", "", "", "3", "", ""}));
+    QCOMPARE(StoredMatrix[1][2], 0.0);
+    QVERIFY(!f.Data_file_exists());
+  }
+
+  void aGridSizeBeyondItsBoundsIsRefused() {
+    // A damaged file asking for a grid of a million rows.
+    Worksheet_fixture f;
+    f.Write_data_file("2 1000000 50 10 .6 30 110 3 1 2 ");
+    f.Start(Grid_options(4, 7));
+    const auto shown = f.Take_shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, std::string("Invalid numeric input."));
+    QVERIFY(!PreviousDataLoaded);
+    QCOMPARE(GridRows, 7);
+    QCOMPARE(f.worksheet->grdData->rowCount(), 7);
+  }
+
+  void sizeGridLaysOutTheGrid() {
+    const struct {
+      int columns, rows;
+      int left, width, height;
+    } cases[] = {
+        // width (columns + 1) * 54 + 3, 17 more beyond six rows; height
+        // 21 * rows + 4, or 6 * 20 + 10 beyond five rows; left (792 - width) / 2.
+        {4, 7, 251, 290, 130},
+        {2, 3, 313, 165, 67},
+        {5, 5, 232, 327, 109},
+        {6, 6, 205, 381, 130},
+    };
+    for (const auto& c : cases) {
+      Worksheet_fixture f;
+      f.Start(Grid_options(c.columns, c.rows));
+      const TfrmTemplate& w = *f.worksheet;
+      const QString at = QStringLiteral("%1 x %2").arg(c.columns).arg(c.rows);
+      QCOMPARE(w.grdData->geometry(), QRect(c.left, 200, c.width, c.height));
+      QVERIFY2(w.lblGridColumnsTitle->isVisible(), qPrintable(at));
+      QCOMPARE(w.lblGridColumnsTitle->x(), c.left);
+      QCOMPARE(w.lblGridColumnsTitle->width(), c.width);
+      QVERIFY(w.lblGridColumnsTitle->geometry().bottom() < w.lblItems->y());
+      QCOMPARE(w.lblItems->x(), c.left);
+      QVERIFY(w.lblItems->isVisible());
+      QVERIFY(w.lblItems->geometry().bottom() < 200);
+      const QLabel* labels[6] = {w.lblCol1, w.lblCol2, w.lblCol3, w.lblCol4, w.lblCol5, w.lblCol6};
+      for (int k = 1; k <= 6; ++k) {
+        QCOMPARE(labels[k - 1]->pos(), QPoint(c.left + k * 53 + k + 2, w.lblItems->y()));
+        QCOMPARE(labels[k - 1]->isVisible(), k <= c.columns);
+      }
+      for (int row = 0; row < c.rows; ++row) QCOMPARE(w.grdData->item(row, 0)->text(), QString::number(row + 1));
+    }
+  }
+
+  void gridFocusHandling() {
+    Worksheet_fixture f;
+    f.Start(Grid_options(4, 7));
+    TfrmTemplate& w = *f.worksheet;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Activation makes cell (column 2, row 0) current.
+    QCOMPARE(w.grdData->currentColumn(), 2);
+    QCOMPARE(w.grdData->currentRow(), 0);
+    // Leaving txtInput1, and leaving the grid, make cell (1, 0) current.
+    w.txtInput1->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(4, 3);
+    w.txtInput2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    QCOMPARE(w.grdData->currentRow(), 0);
+    w.grdData->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(5, 4);
+    w.txtInput3->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    QCOMPARE(w.grdData->currentRow(), 0);
+
+    // A one-column grid has no column 2: activation leaves it be, silently.
+    Worksheet_fixture g;
+    g.Start(Grid_options(1, 3));
+    g.worksheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.worksheet.get()));
+    QVERIFY(g.worksheet->grdData->currentColumn() < 2);
+    QVERIFY(g.ui.shown.empty());
+  }
+
   void switchesDecideTheTemplateControls() {
     Worksheet_fixture f;
-    f.Write_data_file("100 15 50 10 .6 30 ");
+    // Inputs 1 and 2 give the grid's size (4 x 7); its cells, missing, read as 0.
+    f.Write_data_file("4 7 50 10 .6 30 ");
     TemplateFormOptions options;
     options.switches.InputCount = 6;
-    options.switches.MatrixMode = true;
     options.switches.GridMode = true;
     f.Start(options);
     TfrmTemplate& w = *f.worksheet;
+    QVERIFY(f.ui.shown.empty());
     for (int k = 1; k <= 8; ++k) {
       QCOMPARE(w.Input(k)->isVisible(), k <= 6);
       QCOMPARE(w.InputLabel(k)->isVisible(), k <= 6);
     }
     // Input 7 is hidden, so the focus stays on the last stored input.
     QCOMPARE(w.focusWidget(), w.txtInput6);
-    QVERIFY(w.cmdHelp->isVisible());
     QVERIFY(w.grdData->isVisible());
     QCOMPARE(w.grdData->y(), 200);
-
-    w.cmdHelp->click();
-    QVERIFY(w.pnlHelp->isVisible() && w.cmdReturn->isVisible());
-    QVERIFY(!w.cmdCompute->isVisible() && !w.btnclearData->isVisible() && !w.ExitBtn->isVisible());
-    w.cmdReturn->click();
-    QVERIFY(!w.pnlHelp->isVisible() && !w.cmdReturn->isVisible());
-    QVERIFY(w.cmdCompute->isVisible() && w.btnclearData->isVisible() && w.ExitBtn->isVisible());
+    QCOMPARE(w.grdData->item(6, 4)->text(), QStringLiteral("0"));
+    // The matrix help comes with matrix mode only.
+    QVERIFY(!w.cmdHelp->isVisible());
+    QCOMPARE(w.cmdCompute->text(), QStringLiteral("Compute"));
 
     // This program's switches are the defaults.
     Worksheet_fixture g;
