@@ -61,9 +61,13 @@ bool Write_all(int fd, const std::string& bytes) {
 std::string SummaryDataPath(const std::string& folder) { return folder + "/" + DataFileName; }
 
 std::string SummaryDataBytes(const std::vector<std::string>& texts) {
+  // Each text as typed, but without its spaces: the number scan ignores them
+  // ('1 2' reads as 12), while the reader would take them for separators and
+  // shift every later field by one.  Only pasted text can hold a space.
   std::string bytes;
   for (const std::string& text : texts) {
-    bytes += text;
+    for (const char ch : text)
+      if (ch != ' ') bytes += ch;
     bytes += ' ';
   }
   return bytes;

@@ -90,14 +90,17 @@ int In_out_error::Code_from_errno(int err) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:
       return 5;
     case EMFILE:
     case ENFILE:
       return 4;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return 101;
     case ENAMETOOLONG:
+    case ENOTDIR:
     case EINVAL:
       return 3;
     default:

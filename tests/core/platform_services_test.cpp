@@ -35,7 +35,7 @@ TEST(InOutError, MapsSystemErrorsToRuntimeCodes) {
     int code;
   } cases[] = {
       {ENOENT, 2},  {EACCES, 5},   {EPERM, 5},          {EROFS, 5},   {EMFILE, 4},  {ENFILE, 4},
-      {ENOSPC, 101}, {EDQUOT, 101}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, ENOTDIR}, {EIO, EIO},
+      {ENOSPC, 101}, {EDQUOT, 101}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3}, {EISDIR, 5}, {EFBIG, 101}, {EIO, EIO},
   };
   for (const auto& c : cases) EXPECT_EQ(In_out_error::Code_from_errno(c.err), c.code) << "errno " << c.err;
 }

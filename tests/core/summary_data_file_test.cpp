@@ -244,13 +244,13 @@ TEST(SummaryDataFile, AFolderThatIsAFileCannotBeWrittenOrRead) {
   Temp_folder folder;
   const std::string not_a_folder = folder.path() + "/plain_file";
   Write_file(not_a_folder, "x");
-  // The system says "not a directory" (errno 20), which has no text of its own.
+  // The system says "not a directory", which reads as an invalid file name.
   try {
     WriteSummaryData(SummaryDataPath(not_a_folder), "1 2 ");
     FAIL() << "no error";
   } catch (const In_out_error& e) {
-    EXPECT_EQ(e.Code(), ENOTDIR);
-    EXPECT_STREQ(e.what(), "I/O error 20");
+    EXPECT_EQ(e.Code(), 3);
+    EXPECT_STREQ(e.what(), "Invalid filename");
   }
   EXPECT_THROW(SummaryDataReader reader(SummaryDataPath(not_a_folder)), In_out_error);
 }
@@ -278,7 +278,7 @@ TEST(SummaryDataFile, AWriteThatFailsHalfWayLeavesThePreviousFileWhole) {
   Write_file(path, previous);
 
   // A file-size limit of 8 bytes makes the write of a longer file fail
-  // part-way, for root too (errno EFBIG, 27).
+  // part-way, for root too (errno EFBIG, shown as "Disk full").
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -294,7 +294,7 @@ TEST(SummaryDataFile, AWriteThatFailsHalfWayLeavesThePreviousFileWhole) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, saved_handler);
 
-  EXPECT_EQ(code, EFBIG);
+  EXPECT_EQ(code, 101);
   EXPECT_EQ(Read_file(path), previous);
   // The partly written new file is gone.
   EXPECT_EQ(Entries_of(folder.path()), std::vector<std::string>{"quillmar_es.txt"});

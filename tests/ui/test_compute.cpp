@@ -218,8 +218,8 @@ class TestCompute : public QObject {
     const auto shown = f.Take_shown();
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].kind, Dialog_kind::Error);
-    // ENOTDIR has no text of its own in the runtime's table.
-    QCOMPARE(shown[0].text, std::string("I/O error 20."));
+    // A folder that is a file: "not a directory", read as an invalid file name.
+    QCOMPARE(shown[0].text, std::string("Invalid filename."));
     QVERIFY(w.isVisible());
     QVERIFY(!f.results->isVisible());
     QVERIFY(f.results->memoResults->toPlainText().isEmpty());

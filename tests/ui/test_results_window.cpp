@@ -238,7 +238,7 @@ class TestResultsWindow : public QObject {
     QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
     QCOMPARE(ui_.shown[0].text, std::string("File not found."));
     QCOMPARE(ui_.shown[1].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[1].text, std::string("I/O error 20."));  // ENOTDIR
+    QCOMPARE(ui_.shown[1].text, std::string("Invalid filename."));  // ENOTDIR
     QCOMPARE(window_->memoResults->toPlainText(), QString("report"));
   }
 
