@@ -1,0 +1,248 @@
+// Case statistics, their limits and the non-centrality search.
+//
+// Pinned values: the worked examples' rounded figures (six or seven digits,
+// four for the limits) were confirmed and extended with mpmath at 25 digits
+// by tests/reference/case_reference.py, from the same double inputs:
+// the statistics from their definitions, the probabilities with the
+// program's closed-form t CDF (2/pi as 0.636619772), the non-centrality
+// limits as exact roots of the non-central t distribution function, and the
+// percentage limits as the program's Simpson-rule normal CDF at those roots.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "analysis/case_analysis.h"
+#include "analysis/noncentrality_search.h"
+#include "core/test_support.h"
+
+namespace {
+
+// The search guarantees its result to this much on the non-centrality.
+constexpr long double Search_tolerance = 1e-6L;
+
+// ExpectRelNear with an absolute tolerance, for quantities whose guarantee
+// is absolute (a non-centrality, or something proportional to one).
+long double Relative(long double absolute_tolerance, long double expected) {
+  return absolute_tolerance / std::fabs(expected);
+}
+
+// The two worked examples: an even df with a negative discrepancy and an odd
+// df with a positive one.
+const CaseInputs Example_even{100, 15, 50, 10, 0.6, 100, 110, 41};
+const CaseInputs Example_odd{50, 10, 50, 10, 0.5, 21, 60, 75};
+
+TEST(CaseStatistics, WorkedExamplesFieldByField) {
+  struct Row {
+    CaseInputs inputs;
+    long double slope, intercept, predicted, discrepancy, se_est, se_new, t;
+    int df;
+    long double one_tailed, two_tailed, percentage, theta, cdivtheta, zop;
+  };
+  const Row rows[] = {
+      // Worked example, rounded: 0.4, 10, 54, -13, 8.040713, 8.098756, -1.605185 on 98 df, 0.055835, 0.111671,
+      // 5.583547, 0.01448934, -13.431501, -1.625.
+      {Example_even, 0.4L, 10.0L, 54.0L, -13.0L, 8.0407127311258794L, 8.09875553834299116L, -1.60518488778336497L,
+       98, 0.05583546832402231L, 0.11167093664804462L, 5.583546832402231L, 0.014489337822671156L,
+       -13.4315006287533406L, -1.625L},
+      // Worked example, rounded: 0.5, 25, 55, 8.885233, 9.308820, 2.148500 on 19 df, 0.022389, 0.044779, 2.238934,
+      // 0.09761905, -7.204335, 2.309401.  The probabilities carry the short 2/pi: the exact
+      // one-tailed value is 0.0223893421202844552.
+      {Example_odd, 0.5L, 25.0L, 55.0L, 20.0L, 8.88523316638638536L, 9.30882029788661592L, 2.14849995595474172L,
+       19, 0.022389342396054612L, 0.044778684792109224L, 2.2389342396054612L, 0.097619047619047619L,
+       -7.20433473850224729L, 2.30940107675850306L},
+  };
+  constexpr long double Tol = 1e-12L;  // extended arithmetic; the t CDF itself is a double
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "N = " << row.inputs.N);
+    CaseResults r;
+    ComputeCaseStatistics(row.inputs, r);
+    ExpectRelNear(r.Slope, row.slope, Tol);
+    ExpectRelNear(r.Intercept, row.intercept, Tol);
+    ExpectRelNear(r.PredictedY, row.predicted, Tol);
+    ExpectRelNear(r.Discrepancy, row.discrepancy, Tol);
+    ExpectRelNear(r.SEest, row.se_est, Tol);
+    ExpectRelNear(r.SEnewCase, row.se_new, Tol);
+    ExpectRelNear(r.t, row.t, Tol);
+    EXPECT_EQ(r.df, row.df);
+    ExpectRelNear(r.OneTailedP, row.one_tailed, Tol);
+    ExpectRelNear(r.TwoTailedP, row.two_tailed, Tol);
+    ExpectRelNear(r.Percentage, row.percentage, Tol);
+    ExpectRelNear(r.theta, row.theta, Tol);
+    ExpectRelNear(r.cdivtheta, row.cdivtheta, Tol);
+    ExpectRelNear(r.ZOP, row.zop, Tol);
+    // The limits are not this function's business.
+    EXPECT_TRUE(std::isnan(r.par_l) && std::isnan(r.PercentageUpper) && std::isnan(r.ZOPLower));
+  }
+}
+
+TEST(CaseStatistics, ZeroDiscrepancyAndMirroredCase) {
+  // r = 0 and the case at the mean of Y: the discrepancy is exactly zero.
+  CaseResults zero;
+  ComputeCaseStatistics(CaseInputs{100, 15, 50, 10, 0, 30, 120, 50}, zero);
+  EXPECT_EQ(zero.Discrepancy, 0);
+  EXPECT_EQ(zero.t, 0);
+  EXPECT_EQ(zero.OneTailedP, 0.5L);
+  EXPECT_EQ(zero.TwoTailedP, 1);
+  EXPECT_EQ(zero.Percentage, 50);
+  EXPECT_EQ(zero.cdivtheta, 0);
+  EXPECT_EQ(zero.ZOP, 0);
+
+  // The odd example with the discrepancy's sign turned: 55 - 20 instead of 55 + 20.
+  CaseInputs mirrored = Example_odd;
+  mirrored.CaseY = 35;
+  CaseResults high;
+  CaseResults low;
+  ComputeCaseStatistics(Example_odd, high);
+  ComputeCaseStatistics(mirrored, low);
+  EXPECT_EQ(high.t, -low.t);
+  EXPECT_EQ(high.OneTailedP, low.OneTailedP);
+  EXPECT_EQ(high.Percentage, low.Percentage);
+  EXPECT_EQ(high.cdivtheta, low.cdivtheta);
+  EXPECT_EQ(high.ZOP, -low.ZOP);
+}
+
+TEST(CaseStatistics, FloatingPointFaultIsRaised) {
+  // The worksheet's six-character inputs cannot hold an infinite value, but a
+  // batch file's 400-digit number scans to one; the arithmetic must not carry
+  // on with infinities and NaNs.
+  CaseInputs inputs = Example_even;
+  inputs.MeanX = std::numeric_limits<double>::infinity();
+  CaseResults r;
+  EXPECT_THROW(ComputeCaseStatistics(inputs, r), EMathError);
+}
+
+TEST(CaseLimits, WorkedExamplesAllKinds) {
+  const long double NaN = CaseResults::NotComputed;
+  struct Row {
+    const char* what;
+    CaseInputs inputs;
+    LimitsKind kind;
+    long double par_l, par_u, pct_lower, pct_upper, zop_lower, zop_upper;
+  };
+  const Row rows[] = {
+      // Worked example, rounded: -16.1272, -10.6986, 2.6113, 9.8907, -1.941, -1.288.
+      {"even, two-sided", Example_even, LimitsKind::TwoSided, -16.1272338339444L, -10.698573515214L,
+       2.611326077348819L, 9.890690236193866L, -1.94126199431781L, -1.28780511105298L},
+      // Worked example, rounded: Z-OP lower limit -1.888.
+      {"even, lower", Example_even, LimitsKind::OneSidedLower, -15.6846793610908L, NaN, 2.9513586315223437L, NaN,
+       -1.88799097540583L, -1.33957347952376L},
+      // Worked example, rounded: percentage upper limit 9.0192.
+      {"even, upper", Example_even, LimitsKind::OneSidedUpper, NaN, -11.1286445648579L, NaN, 9.019202126989857L,
+       -1.88799097540583L, -1.33957347952376L},
+      {"odd, two-sided", Example_odd, LimitsKind::TwoSided, -10.165062977072L, -4.16152790619348L,
+       0.07466954473600573L, 9.676111673026217L, 1.30022973709512L, 3.17597705942652L},
+      {"odd, lower", Example_odd, LimitsKind::OneSidedLower, -9.66207339292791L, NaN, 0.12687973402845665L, NaN,
+       1.44416567330239L, 3.01882275708963L},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CaseResults r;
+    ComputeCaseStatistics(row.inputs, r);
+    ComputeCaseLimits(row.inputs, row.kind, r);
+    const long double root_theta = std::sqrt(r.theta);
+    const auto expect_limit = [](long double actual, long double expected, long double absolute_tolerance) {
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << actual << " was computed, but this kind does not ask for it";
+      } else {
+        ExpectRelNear(actual, expected, Relative(absolute_tolerance, expected));
+      }
+    };
+    expect_limit(r.par_l, row.par_l, Search_tolerance);
+    expect_limit(r.par_u, row.par_u, Search_tolerance);
+    // A non-centrality off by 1e-6 moves the percentage by 100 phi(z) sqrt(theta) 1e-6 at most,
+    // and the normal CDF's own error is far below that here.
+    expect_limit(r.PercentageLower, row.pct_lower, 100 * 0.4L * root_theta * Search_tolerance);
+    expect_limit(r.PercentageUpper, row.pct_upper, 100 * 0.4L * root_theta * Search_tolerance);
+    expect_limit(r.ZOPLower, row.zop_lower, root_theta * Search_tolerance);
+    expect_limit(r.ZOPUpper, row.zop_upper, root_theta * Search_tolerance);
+  }
+}
+
+TEST(FindNoncentrality, MirrorSymmetryAndExactRoots) {
+  // Worked example, to four decimals: 10.1651, 4.1615, -4.1615, -10.1651.
+  struct Row {
+    long double observed, p, root;
+  };
+  const Row rows[] = {
+      {7.204335L, 0.025L, 10.165063301159L},
+      {7.204335L, 0.975L, 4.16152810541958L},
+      {-7.204335L, 0.025L, -4.16152810541958L},
+      {-7.204335L, 0.975L, -10.165063301159L},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "observed " << row.observed << ", p " << row.p);
+    const long double found = FindNoncentrality(19, row.observed, row.p);
+    ExpectRelNear(found, row.root, Relative(Search_tolerance, row.root));
+    const long double mirror = FindNoncentrality(19, -row.observed, 1 - row.p);
+    ExpectRelNear(-mirror, found, Relative(Search_tolerance, found));
+  }
+}
+
+TEST(FindNoncentrality, ResultIsWithinToleranceOfTheQuantileRoot) {
+  // Whatever the bracket: the p-quantile is below the observed value just
+  // under the result and reaches it just above, so the root lies within the
+  // tolerance of the result.
+  struct Row {
+    long double df, observed, p;
+  };
+  const Row rows[] = {
+      {98, -13.4315006287533406L, 0.975L},  // downward expansion to [-32, -16]
+      {19, 7.204335L, 0.025L},              // upward expansion to [8, 16]
+      {2, 0.3L, 0.5L},                      // smallest df, unit bracket
+      {500, -40, 0.05L},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "df " << row.df << ", observed " << row.observed << ", p " << row.p);
+    const long double found = FindNoncentrality(row.df, row.observed, row.p);
+    tNon_central_t_distribution below(row.df, found - Search_tolerance);
+    tNon_central_t_distribution above(row.df, found + Search_tolerance);
+    EXPECT_LT(below.Quantile(row.p), row.observed);
+    EXPECT_LE(row.observed, above.Quantile(row.p));
+  }
+}
+
+TEST(FindNoncentrality, BracketsAndBisectionSteps) {
+  // Bisection stops once the bracket is narrower than 1e-6: 21 halvings of
+  // [-1, 1], one more for each doubling of the bracket.
+  struct Row {
+    const char* what;
+    long double df, observed, p;
+    long double lower, upper;
+    int bisections;
+  };
+  const Row rows[] = {
+      // 0 lies between the medians at -1 and at 1; the first midpoint is exactly 0, the central t.
+      {"unit bracket", 98, 0, 0.5L, -1, 1, 21},
+      {"even example, p 0.975", 98, -13.4315006287533406L, 0.975L, -32, -16, 24},
+      {"even example, p 0.025", 98, -13.4315006287533406L, 0.025L, -16, -8, 23},
+      {"upward", 19, 7.204335L, 0.025L, 8, 16, 23},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    NoncentralitySearchTrace trace;
+    const long double found = FindNoncentralityTraced(row.df, row.observed, row.p, &trace);
+    EXPECT_EQ(trace.BracketLower, row.lower);
+    EXPECT_EQ(trace.BracketUpper, row.upper);
+    EXPECT_EQ(trace.BisectionSteps, row.bisections);
+    EXPECT_EQ(found, FindNoncentrality(row.df, row.observed, row.p));
+  }
+}
+
+TEST(FindNoncentrality, ZeroObservedMedianGivesZero) {
+  // The first midpoint is exactly 0, the central t, whose median is 0.  The
+  // search then closes in on 0, but for |delta| below sqrt(2 * 5e-12) the
+  // library's incomplete gamma series returns 0 for Phi(-delta)'s tail
+  // (its Nearly_equal(0, x) exit), so its median is 0 to within 1e-19 for
+  // all of them; the result lands anywhere in that flat stretch.
+  const long double flat = std::sqrt(2 * Library_tolerance);
+  EXPECT_LT(std::fabs(FindNoncentrality(98, 0, 0.5L)), flat);
+  EXPECT_LT(std::fabs(FindNoncentrality(7, 0, 0.5L)), flat);
+}
+
+TEST(FindNoncentrality, LibraryErrorsReachTheCaller) {
+  // Degrees of freedom must be positive; the search does not catch.
+  EXPECT_THROW(FindNoncentrality(0, 1, 0.5L), EArgumentError);
+}
+
+}  // namespace
