@@ -26,6 +26,13 @@
 // about 2e-6 for n = 5000, delta = 20 at 5 standard deviations, 2e-9 for
 // n = 98, delta = 10.  Where the terms already fall the two rules agree.
 //
+// The starting steps EA, EB and the density's A, B are products of a ratio of
+// gamma functions and the powers y^p (1 - y)^q.  Taken one by one, the ratio
+// overflows the extended range where the powers underflow (for example
+// n = 10000 with delta = 256, which the limit search reaches for large
+// samples); they are combined through their logarithms instead, and only
+// where y or 1 - y is 0 is the product formed directly.
+//
 // Departures from AS 243: the sum is not clamped to [0, 1]; the upward sum
 // has no cap on its rounds (it ends by the error bound, or at once when
 // rounding leaves rem negative); Phi(-delta) is computed before the series
@@ -55,6 +62,24 @@
 #include "distrib/fp_faults.h"
 
 namespace {
+
+// exp(log_c) * y^p * (1 - y)^q, through logarithms so that a huge gamma
+// ratio and tiny powers meet before either leaves the extended range.  Where
+// y or 1 - y is 0 the direct product decides (0, or the fault of a zero
+// raised to a negative power).
+// A fault in computing log_c is still pending in the flags here (no clearing
+// on entry) and surfaces at the first check.
+Extended Scaled_powers(Extended log_c, Extended y, Extended p, Extended q) {
+  if (y > 0 && y < 1) {
+    const Extended log_y = Fp_checked(std::log(y));
+    const Extended log_complement = Fp_checked(std::log(1 - y));
+    return Fp_checked(std::exp(Fp_checked(log_c + p * log_y + q * log_complement)));
+  }
+  const Extended c = Fp_checked(std::exp(log_c));
+  const Extended y_power = Real_power(y, p);
+  const Extended complement_power = Real_power(1 - y, q);
+  return Fp_checked(c * y_power * complement_power);
+}
 
 // Lenth's stopping bound, halved because the weights are carried halved.
 constexpr Extended Cdf_error_bound = 2.5e-12L;
@@ -172,15 +197,10 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
 
   // EA = I_y(k + 1/2, h) - I_y(k + 3/2, h) and EB = I_y(k + 1, h) - I_y(k + 2, h).
   const Extended log_gamma_h = Ln_gamma(h);
-  const Extended complement_power = Real_power(1 - y, h);
   const Extended ea_log_ratio = Ln_gamma(kr + 0.5L + h) - Ln_gamma(kr + 1.5L);
-  const Extended ea_factor = Fp_checked(std::exp(ea_log_ratio - log_gamma_h));
-  const Extended ea_power = Real_power(y, kr + 0.5L);
-  const Extended EA_k = Fp_checked(ea_factor * ea_power * complement_power);
+  const Extended EA_k = Scaled_powers(ea_log_ratio - log_gamma_h, y, kr + 0.5L, h);
   const Extended eb_log_ratio = Ln_gamma(kr + 1 + h) - Ln_gamma(kr + 2);
-  const Extended eb_factor = Fp_checked(std::exp(eb_log_ratio - log_gamma_h));
-  const Extended eb_power = Real_power(y, kr + 1);
-  const Extended EB_k = Fp_checked(eb_factor * eb_power * complement_power);
+  const Extended EB_k = Scaled_powers(eb_log_ratio - log_gamma_h, y, kr + 1, h);
 
   Fp_clear();
   Extended rem = 0.5L - P_k;
@@ -259,15 +279,12 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
   } else {
     Fp_clear();
     const Extended divisor_squared = Fp_checked(divisor * divisor);
-    const Extended complement_power = Real_power(1 - y, h - 1);
     const Extended a_log_ratio = Ln_gamma(kr + 0.5L + h) - Ln_gamma(kr + 0.5L);
-    const Extended a_factor = Fp_checked(std::exp(a_log_ratio - log_gamma_h));
-    const Extended a_power = Real_power(y, kr - 0.5L);
-    A_k = Fp_checked(xr * (n * complement_power * a_power * a_factor) / divisor_squared);
+    const Extended a_terms = Scaled_powers(a_log_ratio - log_gamma_h, y, kr - 0.5L, h - 1);
+    A_k = Fp_checked(xr * (n * a_terms) / divisor_squared);
     const Extended b_log_ratio = Ln_gamma(kr + 1 + h) - Ln_gamma(kr + 1);
-    const Extended b_factor = Fp_checked(std::exp(b_log_ratio - log_gamma_h));
-    const Extended b_power = Real_power(y, kr);
-    B_k = Fp_checked(xr * (n * complement_power * b_power * b_factor) / divisor_squared);
+    const Extended b_terms = Scaled_powers(b_log_ratio - log_gamma_h, y, kr, h - 1);
+    B_k = Fp_checked(xr * (n * b_terms) / divisor_squared);
   }
 
   Fp_clear();

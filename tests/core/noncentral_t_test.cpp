@@ -214,3 +214,27 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
 }
 
 }  // namespace
+
+// Large samples meet large non-centralities in the limit search (n = 9998
+// with delta = 256 for N = 10000 and a discrepancy of about 1.3 SD): the gamma
+// ratio of the series' first step exceeds the extended range on its own, the
+// powers of y underflow, and only their product is of ordinary size.
+TEST(NoncentralT, LargeDegreesOfFreedomWithLargeNoncentrality) {
+  struct Case {
+    Extended n, delta, x, cdf, density;
+  };
+  // mpmath, 40 digits: integration of the chi-square mixture and the Poisson
+  // series agree to 1e-15 (tests/reference/noncentral_t_reference.py).
+  const Case cases[] = {
+      {9998, 256, 250, 0.0015831823336070830356L, 0.0025579295983663587903L},
+      {9998, 256, 256.5L, 0.59388601512820483059L, 0.18703633310153477415L},
+      {9998, 256, 262, 0.99783066045056404534L, 0.0031991506054249819196L},
+      {9998, -256, -255, 0.68745824620512512377L, 0.17208057279894001051L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << double(c.n) << " delta " << double(c.delta) << " x " << double(c.x));
+    tNon_central_t_distribution t(c.n, c.delta);
+    EXPECT_NEAR(t.Distribution_function(c.x), c.cdf, 1e-9);
+    EXPECT_NEAR(t.Density(c.x), c.density, 1e-9);
+  }
+}
