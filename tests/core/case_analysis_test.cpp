@@ -159,6 +159,27 @@ TEST(CaseLimits, WorkedExamplesAllKinds) {
   }
 }
 
+TEST(CaseLimits, LargeSampleWithALargeDiscrepancy) {
+  // N = 10000 and a discrepancy of 2.5 SEest: the observed value is about
+  // -250, so the searches expand to [-256, -128] and evaluate the non-central t
+  // at 9998 degrees of freedom with |delta| up to 256.
+  const CaseInputs inputs{100, 15, 50, 10, 0.6, 10000, 100, 30};
+  CaseResults r;
+  ComputeCaseStatistics(inputs, r);
+  ComputeCaseLimits(inputs, LimitsKind::TwoSided, r);
+  EXPECT_LT(r.par_l, r.par_u);
+  EXPECT_LT(r.ZOPLower, r.ZOP);
+  EXPECT_GT(r.ZOPUpper, r.ZOP);
+  // Each end lies within the search's tolerance of the parameter whose
+  // quantile is the observed value.
+  for (const auto& [par, p] : {std::pair{r.par_l, 0.975L}, std::pair{r.par_u, 0.025L}}) {
+    tNon_central_t_distribution below(r.df, par - 1e-6L);
+    tNon_central_t_distribution above(r.df, par + 1e-6L);
+    EXPECT_LT(below.Quantile(p), r.cdivtheta);
+    EXPECT_GE(above.Quantile(p), r.cdivtheta);
+  }
+}
+
 TEST(FindNoncentrality, MirrorSymmetryAndExactRoots) {
   // Worked example, to four decimals: 10.1651, 4.1615, -4.1615, -10.1651.
   struct Row {
@@ -230,14 +251,10 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
 }
 
 TEST(FindNoncentrality, ZeroObservedMedianGivesZero) {
-  // The first midpoint is exactly 0, the central t, whose median is 0.  The
-  // search then closes in on 0, but for |delta| below sqrt(2 * 5e-12) the
-  // library's incomplete gamma series returns 0 for Phi(-delta)'s tail
-  // (its Nearly_equal(0, x) exit), so its median is 0 to within 1e-19 for
-  // all of them; the result lands anywhere in that flat stretch.
-  const long double flat = std::sqrt(2 * Library_tolerance);
-  EXPECT_LT(std::fabs(FindNoncentrality(98, 0, 0.5L)), flat);
-  EXPECT_LT(std::fabs(FindNoncentrality(7, 0, 0.5L)), flat);
+  // The first midpoint is exactly 0, the central t, whose median is 0; the
+  // search then closes in on 0 from whichever side rounding sends it.
+  EXPECT_LT(std::fabs(FindNoncentrality(98, 0, 0.5L)), 1e-6L);
+  EXPECT_LT(std::fabs(FindNoncentrality(7, 0, 0.5L)), 1e-6L);
 }
 
 TEST(FindNoncentrality, LibraryErrorsReachTheCaller) {
