@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "Metrics_Papers/exe_folder.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateResults/widgets/template_results.h"
 #include "platform/qt/qt_services.h"
@@ -29,9 +33,16 @@ bool Display_available() {
 
 int main(int argc, char* argv[]) {
   if (!Display_available()) {
-    std::fputs("Quillmar_ES: no display available (DISPLAY and WAYLAND_DISPLAY are unset); "
-               "run the command-line tool quillmar-es instead.\n",
-               stderr);
+    // The command-line tool is built beside this program's folder.
+    std::string tool = "quillmar-es";
+    std::error_code error;
+    const auto beside = std::filesystem::weakly_canonical(ExeFolder() + "/../cli/quillmar-es", error);
+    if (!error && std::filesystem::exists(beside, error)) tool = beside.string();
+    std::fprintf(stderr,
+                 "Quillmar_ES: no display available (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "run the command-line tool instead, e.g. %s --limits two-sided 100 15 50 10 .6 100 110 41 "
+                 "(see %s --help).\n",
+                 tool.c_str(), tool.c_str());
     return 1;
   }
   QApplication application(argc, argv);

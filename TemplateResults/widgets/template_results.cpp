@@ -112,7 +112,12 @@ void TfrmTemplateResults::Build_controls() {
   memoResults = new QPlainTextEdit(Panel1);
   memoResults->setObjectName(QStringLiteral("memoResults"));
   memoResults->setGeometry(8, 8, 749, 452);
-  memoResults->setFont(Font("Courier New", QFont::TypeWriter, 12));
+  // Whole-pixel advances (7 px at 12 px for Courier New and its metric twin
+  // Liberation Mono) keep the report's widest line, 99 characters, on one
+  // line of the memo; fractional advances would wrap it by a few pixels.
+  QFont memo_font = Font("Courier New", QFont::TypeWriter, 12);
+  memo_font.setHintingPreference(QFont::PreferFullHinting);
+  memoResults->setFont(memo_font);
   memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoResults->setTabChangesFocus(true);
