@@ -5,6 +5,8 @@
 // step of the value is computed in extended precision and kept as a double.
 #include "Metrics_Papers/numeric_entry.h"
 
+#include <limits>
+
 NumberScan ScanNumber(const std::string& text) {
   // A digit this far behind the point adds less than half the smallest
   // double, so it cannot change the value; stopping the power of ten here also
@@ -49,6 +51,14 @@ NumberScan ScanNumber(const std::string& text) {
       value = 0;
       valid = false;
     }
+  }
+
+  // A number beyond the largest double (309 integer digits or more) would go
+  // on as infinity and give a report of INF and zeros; it is refused like any
+  // other text that is not a number the program can use.
+  if (valid && !(value <= std::numeric_limits<double>::max())) {
+    value = 0;
+    valid = false;
   }
 
   result.value = negative ? -value : value;

@@ -40,6 +40,7 @@ constexpr int Max_field_size = 1000;
 struct Decimal {
   std::string digits;
   int exponent = 0;
+  bool not_a_number = false;
 };
 
 // The 18-significant-digit decimal form of |v| (v finite).
@@ -48,10 +49,16 @@ Decimal Decimal_form(long double v) {
   if (v == 0) return result;
   char text[64];
   std::snprintf(text, sizeof text, "%.*Le", Decimal_form_digits - 1, std::fabs(v));
-  // text is "d.ddddddddddddddddde[+-]x..."
+  // text is "d.ddddddddddddddddde[+-]x..."; anything else (an encoding that
+  // the C library reads as not finite) is left to the callers' "NAN".
+  const char* exponent = std::strchr(text, 'e');
+  if (exponent == nullptr || text[0] < '0' || text[0] > '9') {
+    result.not_a_number = true;
+    return result;
+  }
   result.digits.push_back(text[0]);
   result.digits.append(text + 2, Decimal_form_digits - 1);
-  result.exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  result.exponent = std::atoi(exponent + 1) + 1;
   while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
   return result;
 }
@@ -141,6 +148,7 @@ std::string Fixed_text(long double value, int decimals) {
   if (!std::isfinite(value)) return Non_finite_text(value);
   decimals = std::max(decimals, 0);
   Decimal d = Decimal_form(value);
+  if (d.not_a_number) return "NAN";
   Round_digits(d, d.exponent + decimals);
   std::string text = Fixed_digits(d, decimals);
   if (value < 0 && !d.digits.empty()) text.insert(text.begin(), '-');
@@ -152,6 +160,7 @@ std::string General_text(long double value, int significant, bool plain) {
   if (value == 0) return "0";
   significant = std::clamp(significant, 1, Decimal_form_digits);
   Decimal d = Decimal_form(value);
+  if (d.not_a_number) return "NAN";
   Round_digits(d, significant);
   const int e = d.exponent;
   const int n = static_cast<int>(d.digits.size());

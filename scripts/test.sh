@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)" -LE ui
-ctest --test-dir build --output-on-failure -L ui
+ctest --test-dir build --no-tests=error --output-on-failure -j"$(nproc)" -LE ui
+ctest --test-dir build --no-tests=error --output-on-failure -L ui

@@ -141,7 +141,7 @@ TEST(CliReport, RefusedValueShowsTheWorksheetMessage) {
 }
 
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {
-  const std::string huge = "1" + std::string(400, '0');  // scans to infinity: a floating-point fault
+  const std::string huge = "1" + std::string(400, '0');  // beyond the largest double: refused
   const std::string input = std::string("id,") + Header + ",limits\n" +
                             "good-1,100,15,50,10,0.6,100,110,41,\n"  // row 1
                             "sd,100,0,50,10,0.6,100,110,41,\n"       // row 2
@@ -150,7 +150,7 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
                             "text,100,15,50,10,0.6,100,1e3,41,\n"    // row 5
                             "empty,100,15,50,10,0.6,100,110,,\n"     // row 6
                             "\"good, 2\",50,10,50,10,0.5,21,60,75,upper\n"  // row 7
-                            "fault," + huge + ",15,50,10,0.6,100,110,41,\n"  // row 8
+                            "huge," + huge + ",15,50,10,0.6,100,110,41,\n"  // row 8
                             "kind,100,15,50,10,0.6,100,110,41,sideways\n"    // row 9
                             "short,100,15\n";                                // row 10
   const Run_result run = Run_cli({"--batch", "-"}, input);
@@ -161,7 +161,7 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
             "row 4, column n: The value for sample size must be an integer greater than 3.\n"
             "row 5, column case_x: Enter numeric data only.\n"
             "row 6, column case_y: Data has not been entered in this field.\n"
-            "row 8: Invalid floating point operation.\n"
+            "row 8, column mean_x: Enter numeric data only.\n"
             "row 9, column limits: The limits must be two-sided, lower or upper.\n"
             "row 10: 3 fields where the header has 10\n");
   const std::vector<std::string> lines = Lines(run.out);

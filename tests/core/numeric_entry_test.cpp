@@ -63,6 +63,15 @@ TEST(ScanNumber, AcceptedAndRefusedTexts) {
     EXPECT_EQ(scan.value, c.value);
     EXPECT_EQ(scan.valid, c.valid);
   }
+  // Beyond the largest double the value would go on as infinity (a report of
+  // INF and zeros); such a text is refused.  308 digits still fit.
+  EXPECT_TRUE(ScanNumber(std::string(308, '9')).valid);
+  for (const std::string& huge : {std::string(309, '9'), "-" + std::string(320, '1')}) {
+    const NumberScan scan = ScanNumber(huge);
+    EXPECT_FALSE(scan.valid);
+    EXPECT_EQ(scan.value, 0.0);
+  }
+
   const NumberScan minus = ScanNumber("-");
   EXPECT_TRUE(minus.valid);
   EXPECT_EQ(minus.value, 0.0);
