@@ -142,6 +142,10 @@ TEST(CliReport, RefusedValueShowsTheWorksheetMessage) {
 
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {
   const std::string huge = "1" + std::string(400, '0');  // beyond the largest double: refused
+  // An SD of Y of 1e-300 with an obtained score of 1e300 passes every check,
+  // but t (about 1e600) overflows a double on its way to the t distribution.
+  const std::string tiny = "0." + std::string(299, '0') + "1";
+  const std::string vast = "1" + std::string(300, '0');
   const std::string input = std::string("id,") + Header + ",limits\n" +
                             "good-1,100,15,50,10,0.6,100,110,41,\n"  // row 1
                             "sd,100,0,50,10,0.6,100,110,41,\n"       // row 2
@@ -152,7 +156,8 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
                             "\"good, 2\",50,10,50,10,0.5,21,60,75,upper\n"  // row 7
                             "huge," + huge + ",15,50,10,0.6,100,110,41,\n"  // row 8
                             "kind,100,15,50,10,0.6,100,110,41,sideways\n"    // row 9
-                            "short,100,15\n";                                // row 10
+                            "short,100,15\n"                                 // row 10
+                            "overflow,0,1,0," + tiny + ",0.5,10,0," + vast + ",\n";  // row 11
   const Run_result run = Run_cli({"--batch", "-"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -163,7 +168,8 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
             "row 6, column case_y: Data has not been entered in this field.\n"
             "row 8, column mean_x: Enter numeric data only.\n"
             "row 9, column limits: The limits must be two-sided, lower or upper.\n"
-            "row 10: 3 fields where the header has 10\n");
+            "row 10: 3 fields where the header has 10\n"
+            "row 11: Floating point overflow.\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind(std::string("id,") + Header + ",limits,Slope,Intercept,", 0), 0u) << lines[0];
