@@ -9,10 +9,11 @@
 #include <string>
 
 #include "analysis/case_analysis.h"
+#include "analysis/case_fields.h"
 
 namespace cli {
 
-inline constexpr int Case_field_count = 8;
+inline constexpr int Case_field_count = CaseFieldCount;
 
 // Column names of a batch file, in the worksheet's order.
 extern const std::array<const char*, Case_field_count> Case_field_columns;

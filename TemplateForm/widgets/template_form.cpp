@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "Metrics_Papers/exe_folder.h"
+#include "analysis/case_fields.h"
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/description_text.h"
@@ -71,17 +72,6 @@ constexpr int Input_left = 704;
 constexpr int Input_tops[8] = {32, 72, 112, 152, 192, 232, 272, 312};
 constexpr int Input_width = 56;
 constexpr int Input_height = 24;
-
-const char* const Label_captions[8] = {
-    "Mean for predictor variable (X) in sample used to build the equation:",
-    "Standard deviation for predictor variable (X) in sample:",
-    "Mean for the criterion variable (Y) in sample:",
-    "Standard deviation for the criterion variable (Y) in sample:",
-    "Correlation between predictor and criterion variable:",
-    "Sample size:",
-    "Case's score on the predictor (X) variable :",
-    "Case's OBTAINED score on Y :",
-};
 
 const char* const Help_lines[] = {
     "The file containing the correlation matrix must have either an .mtx extension (this is the ",
@@ -392,7 +382,7 @@ void TfrmTemplate::FormCreate() {
   for (QLabel* label : {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6, lblItems}) label->hide();
   setWindowTitle(QString::fromStdString(ProgramTitle));
   DescripFld->setPlainText(QString::fromStdString(DescriptionText));
-  for (int k = 1; k <= 8; ++k) InputLabel(k)->setText(QString::fromLatin1(Label_captions[k - 1]));
+  for (int k = 1; k <= 8; ++k) InputLabel(k)->setText(QString::fromLatin1(CaseFieldCaptions[k - 1]));
   Label9->setText(QStringLiteral("Input 8 :"));
   Label_N->hide();
   lbl_r->hide();

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <array>
 #include <stdexcept>
 
 #include "Metrics_Papers/numeric_entry.h"
@@ -14,30 +15,9 @@
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateResults/widgets/template_results.h"
 #include "analysis/case_analysis.h"
+#include "analysis/case_fields.h"
 
 namespace {
-
-enum class Input_check { None, StandardDeviation, Correlation, SampleSize };
-
-// The check each input gets after it has been read, inputs 1 to 8.
-constexpr Input_check Checks[8] = {Input_check::None,        Input_check::StandardDeviation,
-                                   Input_check::None,        Input_check::StandardDeviation,
-                                   Input_check::Correlation, Input_check::SampleSize,
-                                   Input_check::None,        Input_check::None};
-
-bool Passes(Input_check check, const std::string& caption, double value) {
-  switch (check) {
-    case Input_check::StandardDeviation:
-      return CheckStandardDeviation(caption, value);
-    case Input_check::Correlation:
-      return CheckCorrelation(caption, value);
-    case Input_check::SampleSize:
-      return CheckSampleSize(caption, value);
-    case Input_check::None:
-      break;
-  }
-  return true;
-}
 
 // The memo's lines: one per paragraph, without a final empty line.
 std::vector<std::string> Memo_lines(const QPlainTextEdit& memo) {
@@ -71,27 +51,18 @@ void Append_lines(QPlainTextEdit& memo, const std::vector<std::string>& lines, s
 }  // namespace
 
 void TfrmTemplate::cmdComputeClick() {
-  double values[8] = {};
-  for (int i = 1; i <= 8; ++i) {
+  std::array<double, CaseFieldCount> values{};
+  for (int i = 1; i <= CaseFieldCount; ++i) {
     if (i > InputCount) continue;
     const std::string caption = InputLabel(i)->text().toStdString();
     const double value = ReadNumericField(Input(i)->text().toLatin1().toStdString(), caption);
-    if (InvalidEntryFlag || !Passes(Checks[i - 1], caption, value)) {
+    if (InvalidEntryFlag || !CheckCaseField(i - 1, caption, value)) {
       Focus_input(i);
       return;
     }
     values[i - 1] = value;
   }
-  CaseInputs inputs;
-  inputs.MeanX = values[0];
-  inputs.SdX = values[1];
-  inputs.MeanY = values[2];
-  inputs.SdY = values[3];
-  inputs.RXY = values[4];
-  // CheckSampleSize has made sure that the value is a whole number that fits.
-  inputs.N = static_cast<std::int32_t>(values[5]);
-  inputs.CaseX = values[6];
-  inputs.CaseY = values[7];
+  const CaseInputs inputs = CaseInputsFromValues(values);
 
   SaveCurrentData();
 
