@@ -13,15 +13,7 @@
 
 namespace {
 
-// The message of an EArgumentError raised by `action`, or "(no error)".
-std::string Error_text(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EArgumentError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
+using test_support::Error_text;
 
 std::string Bound_message(int id, const std::string& bound) { return Load_string(id) + bound; }
 

@@ -18,14 +18,7 @@ namespace {
 
 constexpr Extended Pinned_tolerance = 1e-9L;  // absolute, as the values are given to ten decimals
 
-std::string Error_text(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EArgumentError& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
+using test_support::Error_text;
 
 TEST(NoncentralT, PinnedValues) {
   // Values of the mathematical functions to ten decimals (mpmath, 30 digits;

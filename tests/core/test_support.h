@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <iomanip>
 #include <sstream>
+
+#include "distrib/distrib.h"
 
 namespace test_support {
 
@@ -25,6 +29,16 @@ inline ::testing::AssertionResult RelNearFormat(const char* actual_expr, const c
       << expected << " by a relative " << (expected == 0 ? error : error / std::fabs(expected))
       << ", more than " << tol_expr << " = " << rel_tol;
   return ::testing::AssertionFailure() << out.str();
+}
+
+// The message of an EArgumentError raised by `action`, or "(no error)".
+inline std::string Error_text(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EArgumentError& error) {
+    return error.what();
+  }
+  return "(no error)";
 }
 
 }  // namespace test_support
