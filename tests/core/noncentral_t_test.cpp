@@ -173,7 +173,7 @@ struct Reference_row {
 
 std::vector<Reference_row> Read_reference_table() {
   const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "reference" / "noncentral_t_reference.txt";
+      std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "noncentral_t_reference.txt";
   std::ifstream in(path);
   std::vector<Reference_row> rows;
   std::string line;
