@@ -7,8 +7,7 @@
 // whole.
 #include "Metrics_Papers/exe_folder.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/application_title.h"
 
 std::string FolderOfPath(const std::string& path) {
   const std::string::size_type last = path.rfind('/');
@@ -16,9 +15,4 @@ std::string FolderOfPath(const std::string& path) {
   return path.substr(0, last);
 }
 
-std::string ExeFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return FolderOfPath(exe.string());
-}
+std::string ExeFolder() { return FolderOfPath(platform::Running_executable_path()); }

@@ -58,7 +58,10 @@ bool Write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
-std::string SummaryDataPath(const std::string& folder) { return folder + "/" + DataFileName; }
+std::string SummaryDataPath(const std::string& folder, const std::string& file_name) {
+  return folder + "/" + file_name;
+}
+std::string SummaryDataPath(const std::string& folder) { return SummaryDataPath(folder, DataFileName); }
 
 std::string SummaryDataBytes(const std::vector<std::string>& texts) {
   // Each text as typed, but without its spaces: the number scan ignores them

@@ -21,7 +21,8 @@
 
 #include "TemplateForm/template_switches.h"
 
-// folder + "/" + DataFileName.
+// folder + "/" + file_name; this program's DataFileName when no name is given.
+std::string SummaryDataPath(const std::string& folder, const std::string& file_name);
 std::string SummaryDataPath(const std::string& folder);
 
 // The file's bytes for the given input texts.

@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
   platform::Install_printer(&printer);
   platform::Install_file_dialogs(&file_dialogs);
 
-  TfrmTemplate worksheet;
+  TfrmTemplate worksheet(QuillmarEsProgram());
   TfrmTemplateResults results;
   worksheet.Set_results_window(&results);
   results.Set_worksheet(&worksheet);

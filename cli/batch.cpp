@@ -15,9 +15,9 @@
 
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
-#include "cli/cli_ui.h"
 #include "cli/csv_table.h"
 #include "distrib/number_format.h"
+#include "platform/ui.h"
 
 namespace cli {
 
@@ -40,7 +40,7 @@ struct Column_map {
 
 struct Row_job {
   std::size_t row = 0;  // 1-based data row
-  CaseInputs inputs;
+  CheckedCase checked;
   LimitsKind kind = LimitsKind::TwoSided;
   Case_outcome outcome;
 };
@@ -99,7 +99,7 @@ void Compute_all(std::vector<Row_job>& jobs) {
       if (chunk >= chunk_count) return;
       const std::size_t end = std::min(jobs.size(), (chunk + 1) * Chunk_size);
       for (std::size_t i = chunk * Chunk_size; i < end; ++i) {
-        jobs[i].outcome = Compute_case(jobs[i].inputs, jobs[i].kind);
+        jobs[i].outcome = Compute_case(jobs[i].checked, jobs[i].kind);
       }
     }
   };
@@ -192,11 +192,13 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     Row_job job;
     job.row = r;
     job.kind = kind;
-    if (const auto refusal = Read_case(texts, job.inputs)) {
+    auto read = CheckCaseTexts(QuillmarEsProgram(), texts);
+    if (const auto* refusal = std::get_if<FieldRefusal>(&read)) {
       entry.diagnostic = Row_prefix(r) + ", column " + Case_field_columns[refusal->field] + ": " +
-                         Rule_sentence(refusal->message);
+                         Rule_sentence(refusal->warning);
       continue;
     }
+    job.checked = std::get<CheckedCase>(read);
     entry.job = jobs.size();
     jobs.push_back(std::move(job));
   }
@@ -205,7 +207,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
 
   // Writing: input order.
   bool all_computed = true;
-  std::vector<std::string> memo;  // the report format's results memo, as far as still needed
+  bool memo_has_lines = false;  // whether the report format has written a report
   if (options.format == Batch_format::Csv) {
     std::vector<std::string> names = header;
     names.insert(names.end(), Result_columns.begin(), Result_columns.end());
@@ -220,7 +222,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     }
     const Row_job& job = jobs[*entry.job];
     for (const std::string& warning : job.outcome.warnings) {
-      errors << Row_prefix(job.row) << ": warning: " << Console_text(warning) << '\n';
+      errors << Row_prefix(job.row) << ": warning: " << platform::Console_text(warning) << '\n';
     }
     if (!job.outcome.ok) {
       errors << Row_prefix(job.row) << ": " << job.outcome.error << ".\n";
@@ -236,12 +238,10 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
         output << Json_output_row(header, record, job.outcome.results);
         break;
       case Batch_format::Report: {
-        // Only whether the memo holds lines matters to the next report, so
-        // the lines written are dropped, all but the last.
-        const std::size_t first_new = memo.size();
-        AppendCaseReport(memo, job.inputs, job.outcome.results, job.kind, options.notes, "User's Notes:");
-        for (std::size_t i = first_new; i < memo.size(); ++i) output << memo[i] << '\n';
-        memo.erase(memo.begin(), memo.end() - 1);
+        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), job.checked, job.outcome.results,
+                                                        job.kind, {options.notes}, memo_has_lines))
+          output << line << '\n';
+        memo_has_lines = true;
         break;
       }
     }

@@ -2,16 +2,15 @@
 
 #include <exception>
 
-#include "cli/cli_ui.h"
+#include "platform/ui.h"
 
 namespace cli {
 
-Case_outcome Compute_case(const CaseInputs& inputs, LimitsKind kind) {
+Case_outcome Compute_case(const CheckedCase& checked, LimitsKind kind) {
   Case_outcome outcome;
-  Scoped_capture capture(outcome.warnings);
+  platform::Scoped_capture capture(outcome.warnings);
   try {
-    ComputeCaseStatistics(inputs, outcome.results);
-    ComputeCaseLimits(inputs, kind, outcome.results);
+    outcome.results = ComputeCheckedCase(checked, kind);
     outcome.ok = true;
   } catch (const std::exception& failure) {
     // EArgumentError and EMathError from the library; anything else that a

@@ -1,13 +1,12 @@
-// One case computed as the Compute command does it (statistics, then
-// limits), with the library's failures and the core's messages kept for the
-// caller instead of being shown.  Safe to call from several threads at once
-// while a thread-safe Ui is installed.
+// One checked case computed on the core's path, with the library's failures
+// and the messages shown while computing kept for the caller instead of being
+// shown.  Safe to call from several threads at once.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "analysis/case_analysis.h"
+#include "analysis/case_entry.h"
 
 namespace cli {
 
@@ -18,10 +17,10 @@ struct Case_outcome {
   std::vector<std::string> warnings;  // messages shown while computing ("Too many steps")
 };
 
-Case_outcome Compute_case(const CaseInputs& inputs, LimitsKind kind);
+Case_outcome Compute_case(const CheckedCase& checked, LimitsKind kind);
 
 // The lines of a notes text: split at each "\n" (a final empty line is left
-// for AppendCaseReport to drop, as a memo shows it).
+// for the report to drop, as a memo shows it).
 std::vector<std::string> Notes_lines(const std::string& text);
 
 }  // namespace cli

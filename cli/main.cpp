@@ -1,18 +1,19 @@
 // quillmar-es: the case analysis from the command line.  One case from eight
 // values on the command line, printed as the results window's report; or a
 // batch of cases from a comma-separated file.
-#include <array>
+#include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "analysis/case_analysis.h"
+#include "analysis/case_entry.h"
 #include "cli/batch.h"
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
-#include "cli/cli_ui.h"
 #include "platform/ui.h"
 
 namespace {
@@ -56,22 +57,33 @@ int Usage_error(const std::string& message) {
 }
 
 int Run_single(const std::vector<std::string>& values, LimitsKind kind, const std::string& notes) {
-  std::array<std::string, cli::Case_field_count> texts;
-  for (int i = 0; i < cli::Case_field_count; ++i) texts[i] = values[i];
-  CaseInputs inputs;
-  if (const auto refusal = cli::Read_case(texts, inputs)) {
-    std::cerr << cli::Console_text(refusal->message) << '\n';
+  CaseRequest request;
+  for (int i = 0; i < cli::Case_field_count; ++i) request.texts[i] = values[i];
+  request.kind = kind;
+  request.notes.lines = cli::Notes_lines(notes);
+  // What the computation shows ("Too many steps") is reported after it,
+  // before the report or the failure.
+  std::vector<std::string> warnings;
+  std::optional<std::variant<FieldRefusal, ComputedCase>> outcome;
+  std::string error;
+  {
+    platform::Scoped_capture capture(warnings);
+    try {
+      outcome = ComputeCase(QuillmarEsProgram(), request);
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+  }
+  if (const auto* refusal = outcome ? std::get_if<FieldRefusal>(&*outcome) : nullptr) {
+    std::cerr << platform::Console_text(refusal->warning) << '\n';
     return Exit_refused;
   }
-  const cli::Case_outcome outcome = cli::Compute_case(inputs, kind);
-  for (const std::string& warning : outcome.warnings) std::cerr << "warning: " << cli::Console_text(warning) << '\n';
-  if (!outcome.ok) {
-    std::cerr << outcome.error << ".\n";
+  for (const std::string& warning : warnings) std::cerr << "warning: " << platform::Console_text(warning) << '\n';
+  if (!outcome) {
+    std::cerr << error << ".\n";
     return Exit_refused;
   }
-  std::vector<std::string> memo;
-  AppendCaseReport(memo, inputs, outcome.results, kind, cli::Notes_lines(notes), "User's Notes:");
-  for (const std::string& line : memo) std::cout << line << '\n';
+  for (const std::string& line : std::get<ComputedCase>(*outcome).report_lines) std::cout << line << '\n';
   std::cout.flush();
   return 0;
 }
@@ -79,9 +91,6 @@ int Run_single(const std::vector<std::string>& values, LimitsKind kind, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::Console_ui console;
-  platform::Scoped_ui installed(console);
-
   CLI::App app{"Case analysis against a regression equation from summary data", "quillmar-es"};
   app.set_help_flag();
   bool help = false;

@@ -12,7 +12,7 @@
 //     least eight fields is taken as a case by position instead, so that
 //     mutated headers still reach the row checks;
 //   * reads each row's limits name and case fields as the batch does, with
-//     the tool's console services capturing the messages, and compares the
+//     the core capturing the messages, and compares the
 //     outcome with the rules: the first field that is empty, not a number or
 //     out of its range is the one refused, with that rule's sentence, and an
 //     accepted case holds the scanned values.
@@ -24,11 +24,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Metrics_Papers/numeric_entry.h"
+#include "analysis/case_entry.h"
 #include "cli/case_fields.h"
-#include "cli/cli_ui.h"
 #include "cli/csv_table.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ui.h"
@@ -148,18 +149,19 @@ void Check_case(const std::array<std::string, cli::Case_field_count>& texts) {
     }
   }
 
-  CaseInputs inputs;
-  const std::optional<cli::Refusal> refusal = cli::Read_case(texts, inputs);
+  const auto outcome = CheckCaseTexts(QuillmarEsProgram(), texts);
+  const FieldRefusal* refusal = std::get_if<FieldRefusal>(&outcome);
   const std::string row = Record_text(cli::Csv_record(texts.begin(), texts.end()));
-  FUZZ_REQUIRE(refusal.has_value() == refused_field.has_value(), row + (refusal ? " refused" : " accepted"));
+  FUZZ_REQUIRE((refusal != nullptr) == refused_field.has_value(), row + (refusal ? " refused" : " accepted"));
   if (refusal) {
     FUZZ_REQUIRE(refusal->field == *refused_field,
                  row + " refused at " + std::to_string(refusal->field) + ", expected " + std::to_string(*refused_field));
-    FUZZ_REQUIRE(cli::Rule_sentence(refusal->message) == sentence,
-                 row + ": " + Quoted(refusal->message) + " gives sentence " +
-                     Quoted(cli::Rule_sentence(refusal->message)));
+    FUZZ_REQUIRE(cli::Rule_sentence(refusal->warning) == sentence,
+                 row + ": " + Quoted(refusal->warning) + " gives sentence " +
+                     Quoted(cli::Rule_sentence(refusal->warning)));
     return;
   }
+  const CaseInputs& inputs = std::get<CheckedCase>(outcome).inputs;
   const double read[cli::Case_field_count] = {inputs.MeanX, inputs.SdX,  inputs.MeanY,
                                               inputs.SdY,   inputs.RXY,  static_cast<double>(inputs.N),
                                               inputs.CaseX, inputs.CaseY};
@@ -185,8 +187,8 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static cli::Console_ui console;
-  static const platform::Scoped_ui scope(console);
+  // Refusals are captured by the reading itself; anything else shown goes to
+  // the console.
 
   std::vector<cli::Csv_record> records;
   try {

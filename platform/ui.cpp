@@ -27,9 +27,7 @@ class Console_ui : public Ui {
 
  private:
   void Write(const char* kind, const std::string& text) {
-    std::string line = std::string(kind) + ": ";
-    for (char ch : text) line += ch == '\r' ? '\n' : ch;
-    line += '\n';
+    const std::string line = std::string(kind) + ": " + Console_text(text) + '\n';
     // One write per message, so that messages from the command-line tool's
     // two worker threads never interleave.
     std::lock_guard<std::mutex> lock(mutex_);
@@ -47,12 +45,44 @@ Console_ui& Console() {
 
 std::atomic<Ui*> installed{nullptr};
 
+// Messages of this thread go here while a Scoped_capture lives.
+thread_local std::vector<std::string>* captured_messages = nullptr;
+
+class Capturing_ui : public Ui {
+ public:
+  void Warning(const std::string& text) override { captured_messages->push_back(text); }
+  bool Confirm(const std::string& text) override {
+    captured_messages->push_back(text);
+    return false;
+  }
+  void Information(const std::string& text) override { captured_messages->push_back(text); }
+  void Error_box(const std::string& text) override { captured_messages->push_back(text); }
+  void Beep() override {}
+};
+
 }  // namespace
 
+std::string Console_text(const std::string& text) {
+  std::string shown = text;
+  for (char& ch : shown)
+    if (ch == '\r') ch = '\n';
+  return shown;
+}
+
 Ui& Current_ui() {
+  if (captured_messages != nullptr) {
+    thread_local Capturing_ui capturing;
+    return capturing;
+  }
   Ui* ui = installed.load();
   return ui != nullptr ? *ui : Console();
 }
+
+Scoped_capture::Scoped_capture(std::vector<std::string>& messages) : previous_(captured_messages) {
+  captured_messages = &messages;
+}
+
+Scoped_capture::~Scoped_capture() { captured_messages = previous_; }
 
 Ui* Install_ui(Ui* ui) { return installed.exchange(ui); }
 

@@ -38,6 +38,26 @@ Ui& Current_ui();
 // console implementation.
 Ui* Install_ui(Ui* ui);
 
+// While it lives, every message shown on this thread is appended to
+// `messages` (as shown, carriage returns included) in place of going to the
+// installed implementation, and questions are answered No.  Lets the core
+// hand a refusal's warning to its caller, and the command-line tool report
+// what was shown against the case that showed it.  Scopes nest.
+class Scoped_capture {
+ public:
+  explicit Scoped_capture(std::vector<std::string>& messages);
+  ~Scoped_capture();
+  Scoped_capture(const Scoped_capture&) = delete;
+  Scoped_capture& operator=(const Scoped_capture&) = delete;
+
+ private:
+  std::vector<std::string>* previous_;
+};
+
+// A message as a terminal shows it: each carriage return (a dialog's line
+// break) becomes a newline.
+std::string Console_text(const std::string& text);
+
 // Records every dialog and beep, and answers confirmations from a queue
 // (No when the queue is empty).
 class ScriptedUi : public Ui {

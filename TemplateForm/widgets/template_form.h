@@ -1,11 +1,18 @@
 // The worksheet window: eight labelled numeric inputs, the kind of 95% limits,
 // the user's notes, and the Compute, Clear Data and Exit buttons.
 //
-// The window is a reusable template whose switches (template_switches.h) are
-// fixed when it is created; this program's defaults use all eight inputs and
-// keep the template's data grid, matrix help panel and matrix file features
-// hidden.  The window collects input and shows results; the analysis, the
-// number rules and the summary-data file live in the core.
+// The window is a reusable template: the program it serves (title,
+// description, input captions and checks, data file, report) is a
+// ProgramDescription given at creation, and its switches
+// (template_switches.h) are fixed when it is created; this program's defaults
+// use all eight inputs and keep the template's data grid, matrix help panel
+// and matrix file features hidden.  The window collects input and shows
+// results; the analysis, the number rules and the summary-data file live in
+// the core.
+//
+// Its code is in several files: template_form.cpp (creation, inputs, notes,
+// Compute, the data file, leaving), worksheet_controls.cpp (the controls),
+// template_grid.cpp (the template's data grid) and radio_group.cpp.
 #pragma once
 
 #include <QGroupBox>
@@ -16,31 +23,18 @@
 #include <vector>
 
 #include "TemplateForm/template_switches.h"
+#include "TemplateForm/widgets/radio_group.h"
+#include "analysis/program_description.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
 class SummaryDataReader;
-
-// A group box of mutually exclusive items with an item index (-1: none).
-class TRadioGroup : public QGroupBox {
- public:
-  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
-
-  int ItemIndex() const;
-  void SetItemIndex(int index);
-  QRadioButton* Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
-  int Count() const { return static_cast<int>(items_.size()); }
-
- private:
-  std::vector<QRadioButton*> items_;
-};
 
 // How a worksheet is created.
 struct TemplateFormOptions {
@@ -53,7 +47,11 @@ class TfrmTemplate : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TfrmTemplate(const TemplateFormOptions& options = {}, QWidget* parent = nullptr);
+  // `program` is not owned and outlives the window.
+  explicit TfrmTemplate(const ProgramDescription& program, const TemplateFormOptions& options = {},
+                        QWidget* parent = nullptr);
+
+  const ProgramDescription& Program() const { return program_; }
 
   // The results window that Compute shows and writes to (not owned).
   void Set_results_window(TfrmTemplateResults* results) { results_ = results; }
@@ -164,6 +162,7 @@ class TfrmTemplate : public QWidget {
   std::vector<std::vector<std::string>> Grid_texts() const;
   void Read_grid_section(SummaryDataReader& reader);
 
+  const ProgramDescription& program_;
   TemplateSwitches switches_;
   std::optional<std::string> data_folder_;
   TfrmTemplateResults* results_ = nullptr;

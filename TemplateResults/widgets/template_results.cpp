@@ -11,12 +11,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <vector>
 
 #include "TemplateResults/results_text.h"
 #include "platform/guarded_handler.h"
+#include "platform/qt/controls.h"
+#include "platform/qt/memo_lines.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/services.h"
@@ -25,6 +26,10 @@
 std::string LastResultsFile;
 
 namespace {
+
+using platform::qt::Font;
+using platform::qt::Panel;
+using platform::qt::Typed_lines;
 
 // Client area of the window, below its menu bar.
 constexpr int Client_width = 792;
@@ -38,41 +43,14 @@ constexpr int Print_point_size = 8;
 // scroll bar.
 constexpr int Wide_line_length = 75;
 
-QFont Font(const char* family, QFont::StyleHint hint, int pixels, bool bold = false) {
-  QFont font{QString::fromLatin1(family)};
-  font.setStyleHint(hint);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
+// The buttons' font: bold System at 13 pixels, in black.
+QPushButton* Black_button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+  QPushButton* button = platform::qt::Button(parent, name, QString::fromLatin1(caption), geometry);
   button->setFont(Font("System", QFont::System, 13, true));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);
   return button;
-}
-
-QFrame* Panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(bevel);
-  panel->setGeometry(geometry);
-  return panel;
-}
-
-// The memo's lines as the user sees them: one per paragraph, and a line
-// break typed inside a paragraph (Shift+Return) also ends a line.
-QStringList Memo_lines(const QPlainTextEdit& memo) {
-  QStringList lines;
-  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
-    lines.append(block.text().split(QChar::LineSeparator));
-  return lines;
 }
 
 }  // namespace
@@ -128,13 +106,13 @@ void TfrmTemplateResults::Build_controls() {
     memo_palette.setColor(QPalette::Inactive, role, memo_palette.color(QPalette::Active, role));
   memoResults->setPalette(memo_palette);
 
-  cmdOpenPreviousFile = Button(client, "cmdOpenPreviousFile", "Open Results File", {28, 440, 161, 37});
+  cmdOpenPreviousFile = Black_button(client, "cmdOpenPreviousFile", "Open Results File", {28, 440, 161, 37});
   // Created before the buttons of the row, so that it lies behind them.
   Panel2 = Panel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
-  cmdSaveOutput = Button(client, "cmdSaveOutput", "Save Output", {28, 488, 161, 37});
-  cmdClearResults = Button(client, "cmdClearResults", "Clear Results", {220, 488, 161, 37});
-  cmdReturn = Button(client, "cmdReturn", "Return to Worksheet", {411, 488, 161, 37});
-  cmdExit = Button(client, "cmdExit", "Exit", {603, 488, 161, 37});
+  cmdSaveOutput = Black_button(client, "cmdSaveOutput", "Save Output", {28, 488, 161, 37});
+  cmdClearResults = Black_button(client, "cmdClearResults", "Clear Results", {220, 488, 161, 37});
+  cmdReturn = Black_button(client, "cmdReturn", "Return to Worksheet", {411, 488, 161, 37});
+  cmdExit = Black_button(client, "cmdExit", "Exit", {603, 488, 161, 37});
 
   const auto on_click = [this](QPushButton* button, void (TfrmTemplateResults::*handler)()) {
     connect(button, &QPushButton::clicked, this, platform::Guarded([this, handler](bool) { (this->*handler)(); }));
@@ -188,7 +166,7 @@ void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
 
 std::string TfrmTemplateResults::Memo_bytes() const {
   std::vector<std::string> lines;
-  for (const QString& line : Memo_lines(*memoResults)) lines.push_back(platform::qt::To_std(line));
+  for (const QString& line : Typed_lines(*memoResults)) lines.push_back(platform::qt::To_std(line));
   return ResultsText(lines);
 }
 
@@ -214,7 +192,7 @@ void TfrmTemplateResults::Print(const QString& text) {
                                          platform::qt::To_std(memoResults->font().family()), Print_point_size);
 }
 
-void TfrmTemplateResults::mnuPrintClick() { Print(Memo_lines(*memoResults).join(QLatin1Char('\n'))); }
+void TfrmTemplateResults::mnuPrintClick() { Print(Typed_lines(*memoResults).join(QLatin1Char('\n'))); }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
   QString selection = memoResults->textCursor().selectedText();

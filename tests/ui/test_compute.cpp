@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "analysis/case_analysis.h"
+#include "analysis/case_entry.h"
 #include "worksheet_fixture.h"
 
 using platform::Dialog_kind;
@@ -21,26 +21,24 @@ namespace {
 // N 30; the case scores 110 on X and 40 on Y.
 const std::vector<QString> Example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
 
-CaseInputs Example_inputs() {
-  CaseInputs inputs;
-  inputs.MeanX = 100;
-  inputs.SdX = 15;
-  inputs.MeanY = 50;
-  inputs.SdY = 10;
-  inputs.RXY = 0.6;
-  inputs.N = 30;
-  inputs.CaseX = 110;
-  inputs.CaseY = 40;
-  return inputs;
+CaseTexts Texts_of(const std::vector<QString>& texts) {
+  CaseTexts case_texts;
+  for (int i = 0; i < CaseFieldCount; ++i) case_texts[i] = texts.at(static_cast<std::size_t>(i)).toStdString();
+  return case_texts;
 }
 
-// Appends the core's report for `inputs` to `lines`.
-void Append_expected(std::vector<std::string>& lines, const CaseInputs& inputs, LimitsKind kind,
+// Appends the core's report for the typed `texts` to `lines`.
+void Append_expected(std::vector<std::string>& lines, const std::vector<QString>& texts, LimitsKind kind,
                      const std::vector<std::string>& notes = {}) {
-  CaseResults results;
-  ComputeCaseStatistics(inputs, results);
-  ComputeCaseLimits(inputs, kind, results);
-  AppendCaseReport(lines, inputs, results, kind, notes, "User's Notes:");
+  CaseRequest request;
+  request.texts = Texts_of(texts);
+  request.kind = kind;
+  request.notes.lines = notes;
+  request.memo_has_lines = !lines.empty();
+  const auto outcome = ComputeCase(QuillmarEsProgram(), request);
+  QVERIFY(std::holds_alternative<ComputedCase>(outcome));
+  const std::vector<std::string>& report = std::get<ComputedCase>(outcome).report_lines;
+  lines.insert(lines.end(), report.begin(), report.end());
 }
 
 // The text of a memo to which `lines` were added one by one: every line
@@ -75,7 +73,7 @@ class TestCompute : public QObject {
     QVERIFY(!w.isVisible());
     QCOMPARE(f.results->windowTitle().toStdString(), "Results viewer: " + ProgramTitle);
     std::vector<std::string> expected;
-    Append_expected(expected, Example_inputs(), LimitsKind::OneSidedLower);
+    Append_expected(expected, Example, LimitsKind::OneSidedLower);
     QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected));
 
     // Back to the worksheet: focus on the case's score on X.
@@ -90,8 +88,8 @@ class TestCompute : public QObject {
     w.RadioGroup1->SetItemIndex(0);
     w.cmdCompute->click();
     QCOMPARE(f.Data_file(), std::string("100 15 50 10 .6 30 95 40 "));
-    CaseInputs second = Example_inputs();
-    second.CaseX = 95;
+    std::vector<QString> second = Example;
+    second[6] = "95";
     Append_expected(expected, second, LimitsKind::TwoSided);
     QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected));
     QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral("\n------------------------------------\n")));
@@ -106,7 +104,7 @@ class TestCompute : public QObject {
     f.results->memoResults->setPlainText(QStringLiteral("typed"));
     f.worksheet->cmdCompute->click();
     std::vector<std::string> expected = {"typed"};
-    Append_expected(expected, Example_inputs(), LimitsKind::TwoSided);
+    Append_expected(expected, Example, LimitsKind::TwoSided);
     // Each new line went in behind a line break, so no break ends the text.
     QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected).chopped(1));
   }
@@ -129,7 +127,7 @@ class TestCompute : public QObject {
 
     w.cmdCompute->click();
     std::vector<std::string> expected;
-    Append_expected(expected, Example_inputs(), LimitsKind::TwoSided, notes);
+    Append_expected(expected, Example, LimitsKind::TwoSided, notes);
     QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected));
   }
 

@@ -33,7 +33,7 @@ class Worksheet_fixture {
   // shows the worksheet.
   void Start(TemplateFormOptions options = {}) {
     if (!options.data_folder) options.data_folder = folder.path().toStdString();
-    worksheet = std::make_unique<TfrmTemplate>(options);
+    worksheet = std::make_unique<TfrmTemplate>(QuillmarEsProgram(), options);
     results = std::make_unique<TfrmTemplateResults>();
     worksheet->Set_results_window(results.get());
     results->Set_worksheet(worksheet.get());

@@ -1,0 +1,229 @@
+// The worksheet's controls: what each one is, where it sits, and the tab
+// order.  Only built here; what they do is in template_form.cpp and
+// template_grid.cpp.
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "TemplateForm/widgets/template_form.h"
+#include "TemplateForm/widgets/worksheet_layout.h"
+#include "platform/guarded_handler.h"
+#include "platform/qt/controls.h"
+
+using namespace worksheet_layout;
+using platform::qt::Bold;
+using platform::qt::Button;
+using platform::qt::Font;
+using platform::qt::Label;
+using platform::qt::Panel;
+
+namespace {
+
+// The window's default font height in pixels.
+constexpr int Default_font_pixels = 13;
+// The notes box holds at most this many characters.
+constexpr int Max_notes_length = 250;
+
+// Geometry of the inputs and their labels inside Panel1.
+constexpr int Label_left = 240;
+constexpr int Label_tops[8] = {36, 76, 116, 156, 196, 236, 276, 316};
+constexpr int Label_widths[8] = {457, 497, 441, 409, 425, 495, 495, 495};
+constexpr int Label_height = 16;
+constexpr int Input_left = 704;
+constexpr int Input_tops[8] = {32, 72, 112, 152, 192, 232, 272, 312};
+constexpr int Input_width = 56;
+constexpr int Input_height = 24;
+
+const char* const Help_lines[] = {
+    "The file containing the correlation matrix must have either an .mtx extension (this is the ",
+    "extension that ZVK uses when saving matrix files, or a  .txt extension (files created by ",
+    "Microsoft Notepad have this extension).",
+    "",
+    "The correlation matrix must be a lower diagonal matrix with ones (1.000) in the leading ",
+    "diagonal, and with a space between entries (the zero before the decimal point can be omitted).",
+    "",
+    "There is the option to have a single title line preceding the matrix. If using this option ",
+    "then it should take the form below:",
+};
+
+const char* const Example_matrix_lines[] = {
+    "Title: A sample matrix with four variables", "1.000", "0.234 1.000", "0.435 0.346 1.000",
+    "0.664 0.564 0.389 1.000",
+};
+
+}  // namespace
+
+void TfrmTemplate::Build_controls() {
+  setObjectName(QStringLiteral("frmTemplate"));
+  setWindowTitle(QStringLiteral("Template for ZVK forms"));
+  setFixedSize(Window_width, Window_height);
+  // "System" where the desktop has such a font; otherwise a sans serif of
+  // Arial's widths, for which the captions' fixed widths leave room.
+  QFont font = QGuiApplication::font();
+  font.setFamilies({QStringLiteral("System"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    font.family()});
+  font.setPixelSize(Default_font_pixels);
+  setFont(font);
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  DescripFld = new QPlainTextEdit(this);
+  DescripFld->setObjectName(QStringLiteral("DescripFld"));
+  DescripFld->setGeometry(12, 7, 768, 94);
+  DescripFld->setReadOnly(true);
+  DescripFld->setFocusPolicy(Qt::ClickFocus);
+  QPalette description = DescripFld->palette();
+  description.setColor(QPalette::Base, description.color(QPalette::Button));
+  DescripFld->setPalette(description);
+  connect(DescripFld, &QPlainTextEdit::textChanged, this, platform::Guarded([this] { DescripFldChange(); }));
+
+  Panel3 = Panel(this, "Panel3", {12, 106, 768, 33}, QFrame::Raised);
+  lblComments = Label(Panel3, "lblComments", QString::fromLatin1(NotesCaption), {6, 8, 94, 16});
+  lblComments->setFont(Bold(lblComments->font()));
+  lblComments->adjustSize();
+
+  Panel1 = Panel(this, "Panel1", {12, 143, 768, 346}, QFrame::Raised);
+  QLabel** labels[8] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8};
+  QLineEdit** inputs[8] = {&txtInput1, &txtInput2, &txtInput3, &txtInput4,
+                           &txtInput5, &txtInput6, &txtInput7, &txtinput8};
+  for (int i = 0; i < 8; ++i) {
+    const QString number = QString::number(i + 1);
+    *labels[i] = Label(Panel1, ("Label" + number).toLatin1().constData(), QString(),
+                       {Label_left, Label_tops[i], Label_widths[i], Label_height});
+    auto* input = new QLineEdit(Panel1);
+    input->setObjectName(i < 7 ? "txtInput" + number : QStringLiteral("txtinput8"));
+    input->setGeometry(Input_left, Input_tops[i], Input_width, Input_height);
+    input->setFont(Bold(input->font()));
+    input->installEventFilter(this);
+    *inputs[i] = input;
+  }
+  RadioGroup1 = new TRadioGroup(QStringLiteral("Required 95% limits..."),
+                                {QStringLiteral("two-sided"), QStringLiteral("one-sided lower"),
+                                 QStringLiteral("one-sided upper")},
+                                Panel1);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->setGeometry(8, 32, 169, 137);
+  RadioGroup1->SetItemIndex(0);
+
+  // Created after Panel1 so that, grown, it lies over the panel's top.
+  memoComments = new QPlainTextEdit(this);
+  memoComments->setObjectName(QStringLiteral("memoComments"));
+  memoComments->setGeometry(112, 110, 666, Notes_short_height);
+  memoComments->setFont(Font("Courier New", QFont::Monospace, 12));
+  memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoComments->setTabChangesFocus(true);
+  memoComments->installEventFilter(this);
+  connect(memoComments, &QPlainTextEdit::textChanged, this, platform::Guarded([this] {
+    // At most Max_notes_length characters: the excess is what was just typed
+    // or pasted, in front of the cursor.
+    const int excess = static_cast<int>(memoComments->toPlainText().size()) - Max_notes_length;
+    if (excess <= 0) return;
+    QTextCursor cursor = memoComments->textCursor();
+    const int start = std::max(0, cursor.position() - excess);
+    cursor.setPosition(start);
+    cursor.setPosition(start + excess, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    memoComments->setTextCursor(cursor);
+  }));
+
+  pan1 = Panel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
+  cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close Help"), {400, 6, 161, 37});
+  cmdCompute = Button(this, "cmdCompute", QStringLiteral("Compute"), {28, 506, 165, 37});
+  btnclearData = Button(this, "btnclearData", QStringLiteral("Clear Data "), {220, 506, 161, 37});
+  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with matrix..."), {411, 506, 161, 37});
+  ExitBtn = Button(this, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37});
+  connect(cmdCompute, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdComputeClick(); }));
+  connect(btnclearData, &QPushButton::clicked, this, platform::Guarded([this](bool) { btnclearDataClick(); }));
+  connect(ExitBtn, &QPushButton::clicked, this, platform::Guarded([this](bool) { ExitBtnClick(); }));
+  connect(cmdHelp, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdHelpClick(); }));
+  connect(cmdReturn, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdReturnClick(); }));
+
+  // The template's matrix help panel.
+  pnlHelp = new QGroupBox(QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "), this);
+  pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+  pnlHelp->setGeometry(12, 142, 768, 350);
+  QPalette navy = pnlHelp->palette();
+  navy.setColor(QPalette::WindowText, Qt::darkBlue);
+  navy.setColor(QPalette::Text, Qt::darkBlue);
+  pnlHelp->setPalette(navy);
+  pnlHelp->setFont(Bold(pnlHelp->font()));
+  memoHelp = new QPlainTextEdit(pnlHelp);
+  memoHelp->setObjectName(QStringLiteral("memoHelp"));
+  memoHelp->setGeometry(8, 24, 752, 170);
+  memoHelp->setReadOnly(true);
+  memoHelp->setFrameShape(QFrame::NoFrame);
+  memoHelp->setFont(Font("Courier New", QFont::Monospace, 12));
+  for (const char* line : Help_lines) memoHelp->appendPlainText(QString::fromLatin1(line));
+  Labelx = Label(pnlHelp, "Labelx", QStringLiteral("Title: This is a correlation matrix"), {8, 200, 400, 16});
+  Label9 = Label(pnlHelp, "Label9", QString(), {8, 224, 400, 16});
+  Memo1 = new QPlainTextEdit(pnlHelp);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(8, 246, 400, 96);
+  Memo1->setReadOnly(true);
+  for (const char* line : Example_matrix_lines) Memo1->appendPlainText(QString::fromLatin1(line));
+
+  // The template's data grid and its labels; SizeGrid places them.
+  grdData = new QTableWidget(this);
+  grdData->setObjectName(QStringLiteral("grdData"));
+  grdData->horizontalHeader()->hide();
+  grdData->verticalHeader()->hide();
+  grdData->horizontalHeader()->setDefaultSectionSize(Grid_column_width);
+  grdData->verticalHeader()->setDefaultSectionSize(Grid_row_height);
+  grdData->setTabKeyNavigation(true);
+  grdData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+  grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdData->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grdData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grdData->setColumnCount(switches_.GridColumns + 1);
+  grdData->setRowCount(switches_.GridRows);
+  grdData->setGeometry(12, Grid_top, (switches_.GridColumns + 1) * (Grid_column_width + 1) + 3,
+                       (Grid_row_height + 1) * switches_.GridRows + 4);
+  lblGridColumnsTitle = Label(this, "lblGridColumnsTitle", QString(),
+                              {12, Grid_top - Grid_title_above, 300, Grid_label_height});
+  QLabel** columns[6] = {&lblCol1, &lblCol2, &lblCol3, &lblCol4, &lblCol5, &lblCol6};
+  for (int k = 1; k <= 6; ++k)
+    *columns[k - 1] = Label(this, ("lblCol" + QString::number(k)).toLatin1().constData(),
+                            QStringLiteral("Col ") + QString::number(k),
+                            {12 + k * (Grid_column_width + 1), Grid_top - Grid_column_labels_above,
+                             Grid_column_width - 3, Grid_label_height});
+  lblItems = Label(this, "lblItems", QStringLiteral("Items"),
+                   {12, Grid_top - Grid_column_labels_above, Grid_column_width - 3, Grid_label_height});
+  // The grid is left when the focus moves from it, or from the editor of one
+  // of its cells, to another control of this window.  The grid is the
+  // connection's context, so the connection ends with it.
+  connect(qApp, &QApplication::focusChanged, grdData, [this](QWidget* old, QWidget* now) {
+    if (old == nullptr || now == nullptr || now->window() != this) return;
+    const auto in_grid = [this](const QWidget* w) { return w == grdData || grdData->isAncestorOf(w); };
+    if (in_grid(old) && !in_grid(now)) platform::Run_guarded([this] { grdDataExit(); });
+  });
+  QFont bold_italic = Bold(font);
+  bold_italic.setItalic(true);
+  Label_N = Label(this, "Label_N", QStringLiteral("N"), {220, 300, 16, 16});
+  Label_N->setFont(bold_italic);
+  lbl_r = Label(this, "lbl_r", QStringLiteral("r"), {220, 320, 16, 16});
+  lbl_r->setFont(bold_italic);
+
+  // Tab order: the inputs, the radio group, the notes, then the buttons.
+  std::vector<QWidget*> order;
+  for (int k = 1; k <= 8; ++k) order.push_back(Input(k));
+  for (int i = 0; i < RadioGroup1->Count(); ++i) order.push_back(RadioGroup1->Item(i));
+  order.insert(order.end(), {memoComments, cmdCompute, btnclearData, cmdHelp, ExitBtn});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+

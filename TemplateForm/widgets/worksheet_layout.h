@@ -1,0 +1,28 @@
+// Sizes and places of the worksheet's controls that more than one of its
+// files needs: the control building, the notes box's handlers and the grid.
+#pragma once
+
+namespace worksheet_layout {
+
+// Client area of the window.
+inline constexpr int Window_width = 792;
+inline constexpr int Window_height = 573;
+
+// The notes box is one line high until it holds more than one line or Return
+// is pressed in it.
+inline constexpr int Notes_short_height = 25;
+inline constexpr int Notes_tall_height = 70;
+
+// The template's data grid: its default cell size, the top it is shown at,
+// and where its labels sit above it.
+inline constexpr int Grid_column_width = 53;
+inline constexpr int Grid_row_height = 20;
+inline constexpr int Grid_top = 200;
+inline constexpr int Grid_label_height = 16;
+inline constexpr int Grid_column_labels_above = 20;
+inline constexpr int Grid_title_above = 40;
+// Rows shown before the grid scrolls, and the room its scroll bar takes.
+inline constexpr int Grid_rows_shown = 6;
+inline constexpr int Grid_scroll_bar_width = 17;
+
+}  // namespace worksheet_layout

@@ -1,0 +1,56 @@
+// What makes one program on the worksheet template: its title, its
+// description paragraph, the captions and checks of its eight inputs, the
+// name of its summary-data file, and how its checked inputs become the case
+// the analysis computes and the report it writes.
+//
+// The worksheet, its Compute command and the command-line tool take a
+// description and know nothing else about the program they serve, so a
+// second program on the same template is a second description.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analysis/case_analysis.h"
+
+inline constexpr int CaseFieldCount = 8;
+
+// The caption of the notes label, which also heads the notes in the report.
+inline constexpr const char* NotesCaption = "User's Notes:";
+
+// One numeric input: the caption of its label (which the refusal messages
+// quote) and the range check that follows its reading, if any.  A check
+// shows its own warning and returns false on refusal.
+struct InputField {
+  const char* caption = "";
+  bool (*check)(const std::string& caption, double value) = nullptr;
+};
+
+// A case whose eight texts have all been read and passed their checks.
+struct CheckedCase {
+  std::array<double, CaseFieldCount> values{};  // in input order, as read
+  CaseInputs inputs;                             // what the analysis computes from
+};
+
+// The user's notes as the report shows them.
+struct ReportNotes {
+  std::vector<std::string> lines;
+  std::string caption = NotesCaption;
+};
+
+struct ProgramDescription {
+  std::string title;        // window caption, report heading
+  std::string description;  // the worksheet's description paragraph
+  std::array<InputField, CaseFieldCount> inputs;
+  std::string data_file_name;
+  // The case the analysis takes from the eight checked values.
+  CaseInputs (*case_from_values)(const std::array<double, CaseFieldCount>& values) = nullptr;
+  // Appends the case's report to the results memo's lines; a separator
+  // first when `memo` already holds lines.
+  void (*append_report)(std::vector<std::string>& memo, const CheckedCase& checked, const CaseResults& results,
+                        LimitsKind kind, const ReportNotes& notes) = nullptr;
+};
+
+// This program: the regression equation from means, SDs and the correlation.
+const ProgramDescription& QuillmarEsProgram();
