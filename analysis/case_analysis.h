@@ -58,8 +58,12 @@ void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& r
 // 1e-6 on the parameter).
 Extended FindNoncentrality(Extended df, Extended observed, Extended p);
 
-// Appends the plain-text report of one case to `lines`; a separator line
-// first when `lines` already holds at least one line.
+// Appends the plain-text report of one case to `lines`, headed by `title`; a
+// separator line first when `lines` already holds at least one line.
+void AppendCaseReport(std::vector<std::string>& lines, const std::string& title, const CaseInputs& inputs,
+                      const CaseResults& results, LimitsKind kind, const std::vector<std::string>& notes,
+                      const std::string& notes_caption);
+// The same, headed by this program's ProgramTitle.
 void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs,
                       const CaseResults& results, LimitsKind kind,
                       const std::vector<std::string>& notes, const std::string& notes_caption);

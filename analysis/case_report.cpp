@@ -30,9 +30,15 @@ Format_arg Integer(std::int32_t value) { return static_cast<std::int64_t>(value)
 
 void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs, const CaseResults& results,
                       LimitsKind kind, const std::vector<std::string>& notes, const std::string& notes_caption) {
+  AppendCaseReport(lines, ProgramTitle, inputs, results, kind, notes, notes_caption);
+}
+
+void AppendCaseReport(std::vector<std::string>& lines, const std::string& title, const CaseInputs& inputs,
+                      const CaseResults& results, LimitsKind kind, const std::vector<std::string>& notes,
+                      const std::string& notes_caption) {
   if (!lines.empty()) lines.push_back(Separator);
   lines.push_back("");
-  lines.push_back(ProgramTitle);
+  lines.push_back(title);
   lines.push_back("");
   lines.push_back(" THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPERS:");
   lines.push_back(Citation_lines[0]);

@@ -2,7 +2,6 @@
 // the results window created hidden beside it, and runs until the user
 // leaves.  The summary-data file "quillmar_es.txt" lies beside the
 // executable.
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +9,7 @@
 #include <system_error>
 
 #include "Metrics_Papers/exe_folder.h"
-#include "TemplateForm/widgets/template_form.h"
-#include "TemplateResults/widgets/template_results.h"
-#include "platform/qt/qt_services.h"
-#include "platform/qt/qt_ui.h"
-#include "platform/services.h"
-#include "platform/ui.h"
+#include "TemplateForm/widgets/template_program.h"
 
 namespace {
 
@@ -45,27 +39,5 @@ int main(int argc, char* argv[]) {
                  tool.c_str(), tool.c_str());
     return 1;
   }
-  QApplication application(argc, argv);
-
-  platform::qt::QtUi ui;
-  platform::qt::QtApplication app;
-  platform::qt::QtPrinter printer;
-  platform::qt::QtFileDialogs file_dialogs;
-  platform::Install_ui(&ui);
-  platform::Install_application(&app);
-  platform::Install_printer(&printer);
-  platform::Install_file_dialogs(&file_dialogs);
-
-  TfrmTemplate worksheet(QuillmarEsProgram());
-  TfrmTemplateResults results;
-  worksheet.Set_results_window(&results);
-  results.Set_worksheet(&worksheet);
-  worksheet.show();
-  const int code = application.exec();
-
-  platform::Install_file_dialogs(nullptr);
-  platform::Install_printer(nullptr);
-  platform::Install_application(nullptr);
-  platform::Install_ui(nullptr);
-  return code;
+  return RunTemplateProgram(argc, argv, QuillmarEsProgram());
 }
