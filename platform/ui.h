@@ -2,9 +2,9 @@
 // message dialogs, the default beep and the error box.
 //
 // The core never links a GUI toolkit; it calls the interface below.  The
-// windowed program installs a Qt implementation, the command-line tool a
-// console one, and tests a ScriptedUi that records what was shown and answers
-// from a script.
+// windowed program installs a Qt implementation, tests a ScriptedUi that
+// records what was shown and answers from a script; the command-line tool
+// keeps the console default and captures what a case shows.
 #pragma once
 
 #include <deque>
