@@ -12,7 +12,8 @@
 //
 // Its code is in several files: template_form.cpp (creation, inputs, notes,
 // Compute, the data file, leaving), worksheet_controls.cpp (the controls),
-// template_grid.cpp (the template's data grid) and radio_group.cpp.
+// template_grid.cpp (the template's data grid) and radio_group.cpp;
+// template_program.cpp starts a program on it.
 #pragma once
 
 #include <QGroupBox>
