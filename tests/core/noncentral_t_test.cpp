@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -204,6 +206,45 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
     EXPECT_NEAR(t.Distribution_function(row.x), row.cdf, Tolerance);
     EXPECT_NEAR(t.Density(row.x), row.density, Tolerance);
   }
+}
+
+// tests/reference/noncentral_t_bits.txt (bench/noncentral_t_table 2000 7):
+// results at everyday parameters as hexadecimal floats, written by the
+// straightforward series that sets every term up afresh on each call.  Work
+// kept from one call to the next (per parameter set, per term index) must not
+// change a single bit.  One object is moved through the rows by Set_parameters,
+// as the limit search moves it.
+TEST(NoncentralT, BitIdenticalToTheStraightforwardSeries) {
+  std::ifstream in(std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "noncentral_t_bits.txt");
+  const auto hex = [](Extended v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%La", v);
+    return std::string(text);
+  };
+  const auto result = [&](const std::function<Extended()>& call) {
+    try {
+      return hex(call());
+    } catch (const std::exception&) {
+      return std::string("error");
+    }
+  };
+  tNon_central_t_distribution t(10, 1);
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string df, delta, x, p, cdf, density, quantile;
+    fields >> df >> delta >> x >> p >> cdf >> density >> quantile;
+    const Extended xv = std::strtold(x.c_str(), nullptr);
+    const Extended pv = std::strtold(p.c_str(), nullptr);
+    t.Set_parameters(std::strtold(df.c_str(), nullptr), std::strtold(delta.c_str(), nullptr), 0);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(result([&] { return t.Distribution_function(xv); }), cdf);
+    EXPECT_EQ(result([&] { return t.Density(xv); }), density);
+    EXPECT_EQ(result([&] { return t.Quantile(pv); }), quantile);
+    ++rows;
+  }
+  ASSERT_GE(rows, 2000) << "bit table missing or short";
 }
 
 }  // namespace
