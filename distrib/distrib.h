@@ -105,6 +105,9 @@ Extended Gamma_fraction(Extended x, Extended a);
 Extended Incomplete_gamma(Extended x, Extended a);
 Extended Beta_fraction(Extended x, Extended a, Extended b);
 Extended Incomplete_beta(Extended x, Extended a, Extended b);
+// The same with ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) supplied by a
+// caller that keeps them (the non-central t reuses them from call to call).
+Extended Incomplete_beta(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3]);
 
 // Combined multiplicative congruential generator (L'Ecuyer 1988).
 extern std::int32_t Random_seed_1;
@@ -221,6 +224,9 @@ class tT_distribution : public tContinuous_distribution {
 
  private:
   Extended Df = 0;
+  // The degrees of freedom for which the two constants below were last
+  // computed in full (0 before the first success).
+  Extended Constants_df = 0;
   Extended Log_density_constant = 0;
   Extended Ratio_bound = 0;
   std::unique_ptr<tNormal_distribution> Normal_source;
@@ -240,7 +246,37 @@ class tNon_central_t_distribution : public tContinuous_distribution {
   Extended Variance() const override;
 
  private:
+  // Terms of the series that depend only on the parameters (the weights at
+  // the starting index and the logarithms of the gamma functions), set up by
+  // the first call that needs them and kept until the parameters change.
+  struct tSeries_terms {
+    bool Tail_ready = false;
+    Extended Normal_tail = 0;  // Phi(-|delta|)
+    bool Weights_ready = false;
+    Extended Lambda = 0;
+    std::int64_t Kmin = 0;
+    std::int64_t K = 0;
+    Extended Weight_p = 0;  // p_k
+    Extended Weight_q = 0;  // q_k / |delta|
+    // ln Gamma at h, k + 1/2 + h, k + 1 + h, k + 1/2, k + 1, k + 3/2, k + 2,
+    // for these n and k (they outlive a change of delta that keeps k).
+    bool Gammas_ready = false;
+    Extended Gammas_df = 0;
+    std::int64_t Gammas_k = -1;
+    Extended Log_gamma_h = 0;
+    Extended Log_gamma_k_half_h = 0;
+    Extended Log_gamma_k1_h = 0;
+    Extended Log_gamma_k_half = 0;
+    Extended Log_gamma_k1 = 0;
+    Extended Log_gamma_k32 = 0;
+    Extended Log_gamma_k2 = 0;
+  };
+
+  const tSeries_terms& Weights() const;
+  void Prepare_gammas() const;
+
   Extended Df = 0;
   Extended Noncentrality = 0;
   std::unique_ptr<tT_distribution> Central_t;
+  mutable tSeries_terms Terms;
 };

@@ -51,25 +51,44 @@ Extended Beta_fraction(Extended x, Extended a, Extended b) {
   return az;
 }
 
-Extended Incomplete_beta(Extended x, Extended a, Extended b) {
+namespace {
+
+// I_x(a, b) for x strictly between 0 and 1.  log_gammas supplies
+// ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) when the caller already holds
+// them (computed from the same a + b, a and b); otherwise they are computed
+// here.  Errors propagate to Incomplete_beta, which turns them into 1.
+Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gammas) {
+  const Extended log_complement = Fp_checked(std::log(1 - x));
+  const Extended log_x = Fp_checked(std::log(x));
+  const Extended powers = Fp_checked(b * log_complement + a * log_x);
+  Extended log_gamma_sum;
+  Extended log_gamma_a;
+  Extended log_gamma_b;
+  if (log_gammas != nullptr) {
+    log_gamma_sum = log_gammas[0];
+    log_gamma_a = log_gammas[1];
+    log_gamma_b = log_gammas[2];
+  } else {
+    // Checked before the call: Ln_gamma starts by clearing the flags.
+    const Extended sum = Fp_checked(a + b);
+    log_gamma_sum = Ln_gamma(sum);
+    log_gamma_a = Ln_gamma(a);
+    log_gamma_b = Ln_gamma(b);
+  }
+  const Extended exponent = Fp_checked(((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b);
+  const Extended bt = Fp_checked(std::exp(exponent));
+  if (x < Fp_checked((a + 1) / (a + b + 2))) {
+    return Fp_checked(bt * Beta_fraction(x, a, b) / a);
+  }
+  return Fp_checked(1 - bt * Beta_fraction(1 - x, b, a) / b);
+}
+
+Extended Beta_guarded(Extended x, Extended a, Extended b, const Extended* log_gammas) {
   Fp_clear();
   if (!(x > 0)) return 0;
   if (x >= 1) return 1;
   try {
-    const Extended log_complement = Fp_checked(std::log(1 - x));
-    const Extended log_x = Fp_checked(std::log(x));
-    const Extended powers = Fp_checked(b * log_complement + a * log_x);
-    // Checked before the call: Ln_gamma starts by clearing the flags.
-    const Extended sum = Fp_checked(a + b);
-    const Extended log_gamma_sum = Ln_gamma(sum);
-    const Extended log_gamma_a = Ln_gamma(a);
-    const Extended log_gamma_b = Ln_gamma(b);
-    const Extended exponent = Fp_checked(((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b);
-    const Extended bt = Fp_checked(std::exp(exponent));
-    if (x < Fp_checked((a + 1) / (a + b + 2))) {
-      return Fp_checked(bt * Beta_fraction(x, a, b) / a);
-    }
-    return Fp_checked(1 - bt * Beta_fraction(1 - x, b, a) / b);
+    return Beta_inside(x, a, b, log_gammas);
   } catch (const EMathError&) {
     Fp_clear();
     return 1;
@@ -77,4 +96,12 @@ Extended Incomplete_beta(Extended x, Extended a, Extended b) {
     Fp_clear();
     return 1;
   }
+}
+
+}  // namespace
+
+Extended Incomplete_beta(Extended x, Extended a, Extended b) { return Beta_guarded(x, a, b, nullptr); }
+
+Extended Incomplete_beta(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3]) {
+  return Beta_guarded(x, a, b, log_gammas);
 }

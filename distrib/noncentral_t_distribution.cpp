@@ -57,6 +57,7 @@
 // error can be large (tens of percent far out in the tails).
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "distrib/distrib.h"
 #include "distrib/fp_faults.h"
@@ -64,63 +65,59 @@
 namespace {
 
 // exp(log_c) * y^p * (1 - y)^q, through logarithms so that a huge gamma
-// ratio and tiny powers meet before either leaves the extended range.  Where
-// y or 1 - y is 0 the direct product decides (0, or the fault of a zero
-// raised to a negative power).
-// A fault in computing log_c is still pending in the flags here (no clearing
-// on entry) and surfaces at the first check.
-Extended Scaled_powers(Extended log_c, Extended y, Extended p, Extended q) {
+// ratio and tiny powers meet before either leaves the extended range; log_y
+// and log_complement are ln y and ln(1 - y), used only for y strictly
+// between 0 and 1.  Where y or 1 - y is 0 the direct product decides (0, or
+// the fault of a zero raised to a negative power).
+Extended Scaled_powers(Extended log_c, Extended y, Extended log_y, Extended log_complement, Extended p,
+                       Extended q) {
   if (y > 0 && y < 1) {
-    const Extended log_y = Fp_checked(std::log(y));
-    const Extended log_complement = Fp_checked(std::log(1 - y));
     return Fp_checked(std::exp(Fp_checked(log_c + p * log_y + q * log_complement)));
   }
+  Fp_clear();
   const Extended c = Fp_checked(std::exp(log_c));
   const Extended y_power = Real_power(y, p);
   const Extended complement_power = Real_power(1 - y, q);
   return Fp_checked(c * y_power * complement_power);
 }
 
+// ln y and ln(1 - y) where both are finite.
+struct Log_powers {
+  Extended log_y = 0;
+  Extended log_complement = 0;
+};
+
+Log_powers Logs_of(Extended y) {
+  Log_powers logs;
+  if (y > 0 && y < 1) {
+    Fp_clear();
+    logs.log_y = Fp_checked(std::log(y));
+    logs.log_complement = Fp_checked(std::log(1 - y));
+  }
+  return logs;
+}
+
 // Lenth's stopping bound, halved because the weights are carried halved.
 constexpr Extended Cdf_error_bound = 2.5e-12L;
+// The same bound with the Poisson mass beyond the current term bounded
+// directly, a thousand times tighter so that it decides only where rem's
+// rounding keeps Lenth's test from ever being met.
+constexpr Extended Direct_tail_bound = 2.5e-15L;
 // The density's upward sum stops when the companion term falls below this.
 constexpr Extended Density_term_tolerance = Library_tolerance;
 // The downward sums stop this many Poisson standard deviations below lambda.
 constexpr Extended Poisson_span = 8;
 constexpr Extended Ln_2 = 0.693147180559945309417L;
+// No upward sum needs more rounds than this for df up to 10^6 (the
+// distribution function about 10 sqrt(lambda) <= 5e5, the density at most
+// about n/2 more to reach the peak of its terms); reaching it is an error.
+constexpr std::int64_t Max_upward_rounds = std::int64_t{1} << 23;
+// The sums read the fault flags once in this many rounds and at their end.
+constexpr std::int64_t Check_interval = 32;
 
-// The set-up shared by the distribution function and the density.
-struct Series_start {
-  Extended x;        // x, reflected when delta is negative
-  Extended d;        // |delta|
-  Extended lambda;   // delta^2 / 2
-  std::int64_t kmin; // lowest index summed
-  std::int64_t k;    // index where the sums start
-  Extended sgn;      // -1 when the reflected x is negative, else +1
-};
-
-// Steps 1 to 4 of the set-up: reflection, kmin, k and the sign.
-Series_start Start_series(Extended x, Extended delta) {
-  Series_start s{};
-  s.x = delta < 0 ? -x : x;
-  s.d = delta < 0 ? -delta : delta;
-  Fp_clear();
-  s.lambda = Fp_checked(s.d * s.d / 2);
-  const Extended lowest = Fp_checked(s.lambda - Poisson_span * std::sqrt(s.lambda));
-  s.kmin = Int_floor(lowest);
-  if (s.kmin < 0) s.kmin = 0;
-  // Round to nearest, ties to even (the default rounding mode).
-  s.k = static_cast<std::int64_t>(std::nearbyint(s.lambda));
-  if (s.k < s.kmin) s.k = s.kmin;
-  s.sgn = s.x < 0 ? -1 : 1;
-  return s;
-}
-
-// Step 5: k ln(lambda) - lambda, the common part of the log weights at k.
-Extended Log_weight_base(const Series_start& s, std::int64_t k) {
-  Fp_clear();
-  const Extended log_lambda = Fp_checked(std::log(s.lambda));
-  return Fp_checked(static_cast<Extended>(k) * log_lambda - s.lambda);
+[[noreturn]] void Raise_not_converged() {
+  throw EArgumentError("The non-central t series did not converge within " + std::to_string(Max_upward_rounds) +
+                       " terms.");
 }
 
 }  // namespace
@@ -137,10 +134,67 @@ tNon_central_t_distribution::~tNon_central_t_distribution() { Central_t.reset();
 
 bool tNon_central_t_distribution::Set_parameters(Extended first, Extended second, Extended third) {
   const bool result = tDistribution::Set_parameters(first, second, third);
+  if (second != Noncentrality) {
+    Terms.Tail_ready = false;
+    Terms.Weights_ready = false;
+  }
   Df = first;
   Noncentrality = second;
   Central_t->Set_parameters(first, 0, 0);
   return result;
+}
+
+// lambda, kmin, k (set-up steps 2 and 3) and the weights p_k and q_k / d
+// through logarithms (step 5); they depend on delta alone.  A delta whose
+// lambda exceeds 2147483647 raises identifier 1361, as the normal tail of the
+// distribution function does: the density has no such call, and its sums
+// would otherwise run for some 8 sqrt(lambda) rounds down alone.
+const tNon_central_t_distribution::tSeries_terms& tNon_central_t_distribution::Weights() const {
+  if (!Terms.Weights_ready) {
+    const Extended d = std::fabs(Noncentrality);
+    Fp_clear();
+    const Extended lambda = Fp_checked(d * d / 2);
+    Raise_if(lambda > Unbounded, Msg_argument_too_large);
+    const Extended lowest = Fp_checked(lambda - Poisson_span * std::sqrt(lambda));
+    std::int64_t kmin = Int_floor(lowest);
+    if (kmin < 0) kmin = 0;
+    // Round to nearest, ties to even (the default rounding mode).
+    std::int64_t k = static_cast<std::int64_t>(std::nearbyint(lambda));
+    if (k < kmin) k = kmin;
+    Terms.Lambda = lambda;
+    Terms.Kmin = kmin;
+    Terms.K = k;
+    Prepare_gammas();
+    Fp_clear();
+    const Extended log_lambda = Fp_checked(std::log(lambda));
+    const Extended log_base = Fp_checked(static_cast<Extended>(k) * log_lambda - lambda);
+    Terms.Weight_p = Fp_checked(std::exp(log_base - Terms.Log_gamma_k1));
+    Terms.Weight_q = Fp_checked(std::exp((log_base - Ln_2 / 2) - Terms.Log_gamma_k32));
+    Terms.Weights_ready = true;
+  }
+  // The weights outlive a change of n; the gamma functions at n/2 do not.
+  Prepare_gammas();
+  return Terms;
+}
+
+// The logarithms of the gamma functions at Terms.K and n/2: the weights,
+// the steps EA, EB, A, B and the two incomplete beta functions use them.
+void tNon_central_t_distribution::Prepare_gammas() const {
+  if (Terms.Gammas_ready && Terms.Gammas_df == Df && Terms.Gammas_k == Terms.K) return;
+  Terms.Gammas_ready = false;
+  const Extended h = Df / 2;
+  const Extended kr = static_cast<Extended>(Terms.K);
+  Terms.Log_gamma_k1 = Ln_gamma(kr + 1);
+  Terms.Log_gamma_k32 = Ln_gamma(kr + 1.5L);
+  Terms.Log_gamma_k_half = Ln_gamma(kr + 0.5L);
+  Terms.Log_gamma_k2 = Ln_gamma(kr + 2);
+  Terms.Log_gamma_k_half_h = Ln_gamma(kr + 0.5L + h);
+  Terms.Log_gamma_k1_h = Ln_gamma(kr + 1 + h);
+  // Last: the only one that can fault (h below the extended range's reach).
+  Terms.Log_gamma_h = Ln_gamma(h);
+  Terms.Gammas_df = Df;
+  Terms.Gammas_k = Terms.K;
+  Terms.Gammas_ready = true;
 }
 
 bool tNon_central_t_distribution::Mean_exists() const { return Df > 1; }
@@ -172,43 +226,45 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
 
   const Extended n = Df;
   const Extended h = n / 2;
-  Fp_clear();
-  // Phi(-d), first: Incomplete_gamma checks the range of d^2/2.
   const Extended d = std::fabs(Noncentrality);
-  const Extended normal_tail = Fp_checked((1 - Incomplete_gamma(Fp_checked(d * d / 2), 0.5L)) * 0.5L);
+  // Phi(-d), first: Incomplete_gamma checks the range of d^2/2.
+  if (!Terms.Tail_ready) {
+    Fp_clear();
+    Terms.Normal_tail = Fp_checked((1 - Incomplete_gamma(Fp_checked(d * d / 2), 0.5L)) * 0.5L);
+    Terms.Tail_ready = true;
+  }
+  const Extended normal_tail = Terms.Normal_tail;
+  const tSeries_terms& t = Weights();
 
-  const Series_start s = Start_series(x, Noncentrality);
-  const Extended lambda = s.lambda;
-  const std::int64_t k = s.k;
+  const Extended lambda = t.Lambda;
+  const std::int64_t k = t.K;
   const Extended kr = static_cast<Extended>(k);
-  const Extended sgn = s.sgn;
-  const Extended x_squared = Fp_checked(s.x * s.x);
-  const Extended y = Fp_checked(x_squared / (x_squared + n));
+  const Extended xr = Noncentrality < 0 ? -x : x;
+  const Extended sgn = xr < 0 ? -1 : 1;
+  const Extended x_squared = xr * xr;
+  const Extended y = x_squared / (x_squared + n);
+  const Log_powers logs = Logs_of(y);
 
   // Halved weights at k.
-  const Extended log_base = Log_weight_base(s, k);
-  const Extended log_gamma_k1 = Ln_gamma(kr + 1);
-  const Extended P_k = Fp_checked(std::exp(log_base - log_gamma_k1) / 2);
-  const Extended log_gamma_k32 = Ln_gamma(kr + 1.5L);
-  const Extended Q_k = Fp_checked((s.d * 0.5L) * std::exp((log_base - Ln_2 / 2) - log_gamma_k32));
+  const Extended P_k = t.Weight_p / 2;
+  const Extended Q_k = (d * 0.5L) * t.Weight_q;
 
-  const Extended IA_k = Incomplete_beta(y, kr + 0.5L, h);
-  const Extended IB_k = Incomplete_beta(y, kr + 1, h);
+  const Extended IA_k = Incomplete_beta(y, kr + 0.5L, h, {t.Log_gamma_k_half_h, t.Log_gamma_k_half, t.Log_gamma_h});
+  const Extended IB_k = Incomplete_beta(y, kr + 1, h, {t.Log_gamma_k1_h, t.Log_gamma_k1, t.Log_gamma_h});
 
   // EA = I_y(k + 1/2, h) - I_y(k + 3/2, h) and EB = I_y(k + 1, h) - I_y(k + 2, h).
-  const Extended log_gamma_h = Ln_gamma(h);
-  const Extended ea_log_ratio = Ln_gamma(kr + 0.5L + h) - Ln_gamma(kr + 1.5L);
-  const Extended EA_k = Scaled_powers(ea_log_ratio - log_gamma_h, y, kr + 0.5L, h);
-  const Extended eb_log_ratio = Ln_gamma(kr + 1 + h) - Ln_gamma(kr + 2);
-  const Extended EB_k = Scaled_powers(eb_log_ratio - log_gamma_h, y, kr + 1, h);
+  const Extended ea_log_ratio = t.Log_gamma_k_half_h - t.Log_gamma_k32;
+  const Extended EA_k = Scaled_powers(ea_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 0.5L, h);
+  const Extended eb_log_ratio = t.Log_gamma_k1_h - t.Log_gamma_k2;
+  const Extended EB_k = Scaled_powers(eb_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 1, h);
 
   Fp_clear();
   Extended rem = 0.5L - P_k;
-  Extended sum = Fp_checked(normal_tail + sgn * P_k * IA_k + Q_k * IB_k);
+  Extended sum = normal_tail + sgn * P_k * IA_k + Q_k * IB_k;
 
   // Downward to kmin, with no convergence test.
   Extended P = P_k, Q = Q_k, IA = IA_k, IB = IB_k, EA = EA_k, EB = EB_k;
-  for (std::int64_t j = k - 1; j >= s.kmin; --j) {
+  for (std::int64_t j = k - 1; j >= t.Kmin; --j) {
     const Extended jr = static_cast<Extended>(j);
     P = P * (jr + 1) / lambda;
     Q = Q * (jr + 1.5L) / lambda;
@@ -219,10 +275,19 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
     }
     IA = IA + EA;
     IB = IB + EB;
-    sum = Fp_checked(sum + sgn * P * IA + Q * IB);
+    sum = sum + sgn * P * IA + Q * IB;
+    if ((k - j) % Check_interval == 0) Fp_check_values(sum);
   }
+  Fp_check_values(sum);
 
-  // Upward from k until Lenth's bound on the rest is met.
+  // Upward from k until Lenth's bound on the rest is met.  rem carries the
+  // rounding of every weight subtracted from it (about 7e-11 at lambda
+  // 1.3e8), so for large lambda it can stay above the bound until I_y itself
+  // dies away, hundreds of millions of rounds on.  The second test replaces
+  // rem by a bound of its own on the Poisson mass beyond j: for j above
+  // lambda the weights fall at least by lambda/(j + 2) per step, so the rest
+  // is at most P_j (lambda/(j + 1)) / (1 - lambda/(j + 2)), k being at least
+  // lambda - 1/2.  Where rem is sound Lenth's test decides first.
   P = P_k, Q = Q_k, IA = IA_k, IB = IB_k, EA = EA_k, EB = EB_k;
   for (std::int64_t j = k + 1;; ++j) {
     const Extended jr = static_cast<Extended>(j);
@@ -234,9 +299,16 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
     sum = sum + sgn * P * IA + Q * IB;
     EA = EA * y * (jr - 0.5L + h) / (jr + 0.5L);
     EB = EB * y * (jr + h) / (jr + 1);
-    Fp_check();
-    if ((IA - EA) * rem < Cdf_error_bound) break;
+    const Extended next_beta = IA - EA;
+    if (next_beta * rem < Cdf_error_bound) break;
+    const Extended tail = P * (lambda / (jr + 1)) / (1 - lambda / (jr + 2));
+    if (next_beta * tail < Direct_tail_bound) break;
+    if ((j - k) % Check_interval == 0) {
+      Fp_check_values(sum, EA, EB, rem);
+      if (j - k >= Max_upward_rounds) Raise_not_converged();
+    }
   }
+  Fp_check_values(sum, EA, EB, rem);
 
   return Noncentrality < 0 ? 1 - sum : sum;
 }
@@ -247,43 +319,50 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
 
   const Extended n = Df;
   const Extended h = n / 2;
-  Series_start s = Start_series(x, Noncentrality);
-  const bool at_zero = s.x == 0;
-  if (at_zero) s.k = 0;
-  const Extended lambda = s.lambda;
-  const std::int64_t k = s.k;
+  const Extended d = std::fabs(Noncentrality);
+  const tSeries_terms& t = Weights();
+  const Extended xr = Noncentrality < 0 ? -x : x;
+  const bool at_zero = xr == 0;
+  const Extended lambda = t.Lambda;
+  const std::int64_t k = at_zero ? 0 : t.K;
   const Extended kr = static_cast<Extended>(k);
-  const Extended sgn = s.sgn;
-  const Extended xr = s.x;
-  Fp_clear();
-  const Extended x_squared = Fp_checked(xr * xr);
+  const Extended sgn = xr < 0 ? -1 : 1;
+  const Extended x_squared = xr * xr;
   const Extended divisor = x_squared + n;
-  const Extended y = Fp_checked(x_squared / divisor);
+  const Extended y = x_squared / divisor;
 
-  const Extended log_base = Log_weight_base(s, k);
-  const Extended log_gamma_k1 = Ln_gamma(kr + 1);
-  const Extended p_k = Fp_checked(std::exp(log_base - log_gamma_k1));
-  const Extended log_gamma_k32 = Ln_gamma(kr + 1.5L);
-  const Extended q_k = Fp_checked(s.d * std::exp((log_base - Ln_2 / 2) - log_gamma_k32));
-
+  Extended p_k;
+  Extended q_k;
   // The derivatives of I_y(k + 1/2, h)/2 and I_y(k + 1, h)/2 with respect to x.
   Extended A_k;
   Extended B_k;
-  const Extended log_gamma_h = Ln_gamma(h);
   if (at_zero) {
+    // Only the j = 0 term: e^(-lambda) times the central t density at 0.
+    Fp_clear();
+    const Extended log_lambda = Fp_checked(std::log(lambda));
+    const Extended log_base = Fp_checked(static_cast<Extended>(k) * log_lambda - lambda);
+    const Extended log_gamma_k1 = Ln_gamma(kr + 1);
+    p_k = Fp_checked(std::exp(log_base - log_gamma_k1));
+    const Extended log_gamma_k32 = Ln_gamma(kr + 1.5L);
+    q_k = Fp_checked(d * std::exp((log_base - Ln_2 / 2) - log_gamma_k32));
+    const Extended log_gamma_h = Ln_gamma(h);
     const Extended log_gamma_ratio = Ln_gamma(h + 0.5L) - Ln_gamma(0.5L);
     Fp_clear();
     const Extended log_root_n = Fp_checked(std::log(n) / 2);
     A_k = Fp_checked(std::exp((log_gamma_ratio - log_gamma_h) - log_root_n));
     B_k = 0;
   } else {
+    p_k = t.Weight_p;
+    q_k = d * t.Weight_q;
+    const Log_powers logs = Logs_of(y);
     Fp_clear();
     const Extended divisor_squared = Fp_checked(divisor * divisor);
-    const Extended a_log_ratio = Ln_gamma(kr + 0.5L + h) - Ln_gamma(kr + 0.5L);
-    const Extended a_terms = Scaled_powers(a_log_ratio - log_gamma_h, y, kr - 0.5L, h - 1);
+    const Extended a_log_ratio = t.Log_gamma_k_half_h - t.Log_gamma_k_half;
+    const Extended a_terms =
+        Scaled_powers(a_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr - 0.5L, h - 1);
     A_k = Fp_checked(xr * (n * a_terms) / divisor_squared);
-    const Extended b_log_ratio = Ln_gamma(kr + 1 + h) - Ln_gamma(kr + 1);
-    const Extended b_terms = Scaled_powers(b_log_ratio - log_gamma_h, y, kr, h - 1);
+    const Extended b_log_ratio = t.Log_gamma_k1_h - t.Log_gamma_k1;
+    const Extended b_terms = Scaled_powers(b_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr, h - 1);
     B_k = Fp_checked(xr * (n * b_terms) / divisor_squared);
   }
 
@@ -292,7 +371,7 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
 
   // Downward to kmin, with no convergence test.
   Extended p = p_k, q = q_k, A = A_k, B = B_k;
-  for (std::int64_t j = k - 1; j >= s.kmin; --j) {
+  for (std::int64_t j = k - 1; j >= t.Kmin; --j) {
     const Extended jr = static_cast<Extended>(j);
     p = p * (jr + 1) / lambda;
     q = q * (jr + 1.5L) / lambda;
@@ -300,8 +379,10 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
       A = A * divisor / x_squared * (jr + 0.5L) / (jr + 0.5L + h);
       B = B * divisor / x_squared * (jr + 1) / (jr + 1 + h);
     }
-    sum = Fp_checked(sum + sgn * p * A + q * B);
+    sum = sum + sgn * p * A + q * B;
+    if ((k - j) % Check_interval == 0) Fp_check_values(sum);
   }
+  Fp_check_values(sum);
 
   // Upward from k until the companion term is negligible and no longer
   // growing.  The terms are unimodal in j (the ratio of successive terms
@@ -317,10 +398,15 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
     q = q * lambda / (jr + 0.5L);
     A = A * x_squared / divisor * (jr - 0.5L + h) / (jr - 0.5L);
     B = B * x_squared / divisor * (jr + h) / jr;
-    sum = Fp_checked(sum + sgn * p * A + q * B);
+    sum = sum + sgn * p * A + q * B;
     const Extended term = std::fabs(q * B);
     if (term < Density_term_tolerance && term <= previous_term) break;
     previous_term = term;
+    if ((j - k) % Check_interval == 0) {
+      Fp_check_values(sum, term);
+      if (j - k >= Max_upward_rounds) Raise_not_converged();
+    }
   }
+  Fp_check_values(sum);
   return sum;
 }

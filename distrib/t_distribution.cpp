@@ -53,6 +53,10 @@ bool tT_distribution::Set_parameters(Extended first, Extended second, Extended t
   const bool result = tDistribution::Set_parameters(first, second, third);
   const Extended n = first;
   Df = n;
+  // The limit search moves a non-central t, and with it this object, through
+  // many non-centralities at one n: nothing below changes then.
+  if (n == Constants_df) return result;
+  Constants_df = 0;
   Fp_clear();
   const Extended half_n_plus_1 = Fp_checked((n + 1) / 2);
   const Extended half_n = Fp_checked(n / 2);
@@ -66,6 +70,7 @@ bool tT_distribution::Set_parameters(Extended first, Extended second, Extended t
     Ratio_bound = Fp_checked(std::sqrt(2 * n));
     Gamma_source->Set_parameters(half_n, 1, 0);
   }
+  Constants_df = n;
   return result;
 }
 
