@@ -45,10 +45,12 @@ Extended Beta_fraction(Extended x, Extended a, Extended b) {
     bm = bp / bpp;
     az = app / bpp;
     bz = 1;
-    Fp_check_values(am, bm, az);
+    // A fault leaves NaN or infinity behind, which never meets the stopping
+    // rule, so reading the flags once in a few rounds still catches it.
+    if ((m & 7) == 0) Fp_check_values(am, bm, az);
     if (std::fabs(az - aold) < Library_tolerance * std::fabs(az)) break;
   }
-  return az;
+  return Fp_checked(az);
 }
 
 namespace {

@@ -16,7 +16,9 @@
 //
 // Density: the term-by-term derivative of the same series (no incomplete
 // beta function); its upward sum stops when the companion term q_j B_j falls
-// below 5e-12.  At x = 0 only the j = 0 term is non-zero: e^(-lambda) times
+// below 5e-12 and, falling, leaves at most 1e-10 beyond it (see below).
+// A delta whose lambda exceeds 2147483647 raises identifier 1361, as the
+// distribution function does.  At x = 0 only the j = 0 term is non-zero: e^(-lambda) times
 // the central t density at 0.
 //
 // Departure in the density: the upward sum stops only once the companion
@@ -34,13 +36,27 @@
 // where y or 1 - y is 0 is the product formed directly.
 //
 // Departures from AS 243: the sum is not clamped to [0, 1]; the upward sum
-// has no cap on its rounds (it ends by the error bound, or at once when
-// rounding leaves rem negative); Phi(-delta) is computed before the series
+// ends by Lenth's bound (or at once when rounding leaves rem negative), or
+// by the same bound with the Poisson tail beyond the current term bounded
+// directly in place of rem, a thousand times tighter: for large lambda rem
+// carries more rounding than the bound allows (7e-11 at lambda 1.3e8) and
+// Lenth's test alone ran 5.5e8 rounds (36 s) at n = 98, delta = -16384.
+// Where rem is sound Lenth's test decides first and the value is that of the
+// plain series.  A sum that runs past 2^23 rounds (none does for n up to
+// 10^6) raises EArgumentError.  Phi(-delta) is computed before the series
 // so that a delta beyond the argument range of Incomplete_gamma (|delta|
 // above about 65536) is reported as such (identifier 1361) whatever the
 // series would meet first.  For delta within 5e-12 of 0 both operations are
 // those of the central t distribution, whose distribution function is the
 // normal one above 1000 degrees of freedom.
+//
+// Terms that depend only on (n, delta) -- Phi(-delta), lambda, k, the
+// weights at k and the logarithms of the gamma functions at k and n/2 -- are
+// computed by the first call that needs them and kept until Set_parameters
+// changes delta (the gamma functions: until n or k changes), so that the
+// many calls of a quantile, and the quantiles of a limit search, repeat none
+// of them.  They are computed exactly as a fresh call would compute them, so
+// no value changes; an error is not kept, and the next call raises it again.
 //
 // Decisions of our own: Mean for n at or below 1 raises identifier 1362 and
 // Variance for n at or below 2 raises identifier 1363, where the moments do
@@ -49,10 +65,12 @@
 // Accuracy: Lenth's bound limits the truncation error of the upward sum to
 // 5e-12; the truncated lower tail of the Poisson weights holds less than
 // about 1e-14.  The rest is the accuracy of Incomplete_beta and of the
-// Lanczos Ln_gamma carried into the weights and the EA/EB steps.  Against
-// high-precision values (tests/reference; n from 1 to 5000, delta from -40
-// to 40, x into both far tails) the distribution function is within 1.1e-10
-// absolute and the density within 3e-10 absolute.  The density's stopping
+// Lanczos Ln_gamma carried into the weights and the EA/EB steps; for large
+// lambda that is the rounding of ln Gamma near 2e9 (values near 4e10, so a
+// relative error of some 1e-9 in every weight).  Against high-precision
+// values (tests/reference; n from 1 to 10^6, delta from -65000 to 40000, x
+// into both far tails) the distribution function is within 1.1e-10 absolute
+// for |delta| up to 40 and 9e-10 up to 65000, the density within 3e-10.  The density's stopping
 // rule is absolute, so where the density is below about 1e-7 its relative
 // error can be large (tens of percent far out in the tails).
 #include <cmath>
@@ -105,6 +123,12 @@ constexpr Extended Cdf_error_bound = 2.5e-12L;
 constexpr Extended Direct_tail_bound = 2.5e-15L;
 // The density's upward sum stops when the companion term falls below this.
 constexpr Extended Density_term_tolerance = Library_tolerance;
+// ... and once the terms, falling, leave less than this beyond them.  Where
+// lambda is small the first test decides alone; where it is large (terms
+// falling by a factor close to 1 per step) stopping at the first term below
+// 5e-12 lost most of the density: 2.6e-7 of 5.3e-7 at df 1, delta -65000,
+// x -19500.
+constexpr Extended Density_tail_bound = 1e-10L;
 // The downward sums stop this many Poisson standard deviations below lambda.
 constexpr Extended Poisson_span = 8;
 constexpr Extended Ln_2 = 0.693147180559945309417L;
@@ -400,7 +424,11 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
     B = B * x_squared / divisor * (jr + h) / jr;
     sum = sum + sgn * p * A + q * B;
     const Extended term = std::fabs(q * B);
-    if (term < Density_term_tolerance && term <= previous_term) break;
+    // Falling terms of a unimodal series: the rest is at most
+    // term r / (1 - r), r = term / previous_term.
+    if (term < Density_term_tolerance && term <= previous_term &&
+        term * term <= Density_tail_bound * (previous_term - term))
+      break;
     previous_term = term;
     if ((j - k) % Check_interval == 0) {
       Fp_check_values(sum, term);

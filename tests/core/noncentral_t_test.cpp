@@ -95,6 +95,28 @@ TEST(NoncentralT, DeltaNearZeroIsTheCentralT) {
               tT_distribution(10).Distribution_function(1.5L), 1e-11);
 }
 
+// Where the Poisson weights' rounding keeps rem above Lenth's bound (large
+// lambda), the upward sum stops on its own bound of the Poisson tail: one
+// distribution-function call at df 98, delta -16384 ran 5.5e8 rounds (36 s)
+// before.  Every operation at the largest non-centralities ends, and the
+// distribution function stays a probability to the last term.
+TEST(NoncentralT, LargestNoncentralitiesEnd) {
+  struct Case {
+    Extended df, delta;
+  };
+  const Case cases[] = {{98, -16384}, {1, 65000}, {1000000, -65000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << double(c.df) << " delta " << double(c.delta));
+    tNon_central_t_distribution t(c.df, c.delta);
+    for (Extended x : {c.delta, 2e9L * (c.delta < 0 ? -1 : 1)}) {
+      const Extended cdf = t.Distribution_function(x);
+      EXPECT_GE(cdf, -1e-9L);
+      EXPECT_LE(cdf, 1 + 1e-9L);
+      EXPECT_GE(t.Density(x), 0);
+    }
+  }
+}
+
 TEST(NoncentralT, DensityFollowsTermsThatRisePastTheStart) {
   // Far in the upper tail the density's terms peak well above round(lambda);
   // stopping at the first small term returned about 0 here (mpmath, 30 digits,
@@ -159,9 +181,20 @@ TEST(NoncentralT, MomentsWhereTheyExist) {
 }
 
 TEST(NoncentralT, LimitsOfTheParameters) {
-  // Phi(-delta) comes from Incomplete_gamma, which refuses delta^2/2 above 2147483647.
+  // Phi(-delta) comes from Incomplete_gamma, which refuses delta^2/2 above
+  // 2147483647; the density refuses the same deltas (its sums would run for
+  // about 8 sqrt(delta^2/2) rounds), and so does the quantile.
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 70000).Distribution_function(1); }),
             Load_string(1361));
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, -70000).Density(-70000); }), Load_string(1361));
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 1e9L).Quantile(0.5L); }), Load_string(1361));
+  // An error leaves nothing half set up: the next call raises it again, and a
+  // move to an accepted delta computes as a fresh object does.
+  tNon_central_t_distribution moved(10, 70000);
+  EXPECT_EQ(Error_text([&] { moved.Density(1); }), Load_string(1361));
+  EXPECT_EQ(Error_text([&] { moved.Distribution_function(1); }), Load_string(1361));
+  moved.Set_parameters(10, 3, 0);
+  EXPECT_EQ(moved.Distribution_function(2.5L), tNon_central_t_distribution(10, 3).Distribution_function(2.5L));
   // Many degrees of freedom (sample sizes above about 5300) construct and search.
   tNon_central_t_distribution many(20000, 1.5L);
   EXPECT_NEAR(many.Distribution_function(many.Quantile(0.975L)), 0.975L, 1e-10);

@@ -22,6 +22,9 @@ digits, and the script stops if the two disagree:
      density the identity f(x) = (n/x) (F_(n+2)(x sqrt(1 + 2/n)) - F_n(x))
      (e^(-delta^2/2) times the central t density at x = 0).
 
+Non-centralities up to the library's limit are checked by a second
+integration instead (see LARGE_DFS).
+
 Run with /usr/bin/python3 (needs mpmath).  Takes a few minutes.
 """
 
@@ -119,6 +122,48 @@ def x_grid(n, delta):
     return xs
 
 
+# Non-centralities up to the library's limit (|delta| about 65536, where
+# delta^2/2 reaches 2147483647) and up to 10^6 degrees of freedom.  Here the
+# Poisson series would need hundreds of millions of terms at 40 digits, so
+# each value is checked by a second integration instead, at 50 digits and
+# with the split points moved, the two agreeing to 1e-20.
+LARGE_DFS = ["1", "98", "1000000"]
+LARGE_DELTAS = ["-65000", "-16384", "1000", "40000"]
+LARGE_AGREEMENT = mp.mpf("1e-20")
+
+
+def large_x_grid(n, delta):
+    if n == 1:
+        factors = ["0.3", "1", "5"]
+        return [mp.nstr(delta * mp.mpf(f), 8) for f in factors]
+    if n < 1000:
+        factors = ["0.9", "1", "1.15"]
+        return [mp.nstr(delta * mp.mpf(f), 8) for f in factors]
+    sd = mp.sqrt(1 + delta * delta / (2 * n))
+    return [mp.nstr(mp.nint(delta + k * sd), 8) for k in (-3, 0, 3)]
+
+
+def large_rows():
+    rows = []
+    for df_text in LARGE_DFS:
+        for delta_text in LARGE_DELTAS:
+            n, delta = mp.mpf(df_text), mp.mpf(delta_text)
+            for x_text in large_x_grid(n, delta):
+                x = mp.mpf(x_text)
+                cdf, density = by_integration(n, delta, x)
+                with mp.workdps(50):
+                    points = split_points(n, delta, x)
+                    shifted = sorted(set(points[:-1] + [(a + b) / 2 for a, b in zip(points[:-2], points[1:-1])]))
+                    shifted.append(mp.inf)
+                    cdf_check = mp.quad(lambda s: mp.ncdf(x * s - delta) * mp.exp(log_g(s, n)), shifted)
+                    density_check = mp.quad(lambda s: s * mp.npdf(x * s - delta) * mp.exp(log_g(s, n)), shifted)
+                if abs(cdf - cdf_check) > LARGE_AGREEMENT or abs(density - density_check) > LARGE_AGREEMENT:
+                    sys.exit(f"integrations disagree at df={df_text} delta={delta_text} x={x_text}")
+                rows.append(f"{df_text} {delta_text} {x_text} {mp.nstr(cdf, 25)} {mp.nstr(density, 25)}")
+            print(f"df {df_text} delta {delta_text} done", flush=True)
+    return rows
+
+
 def main():
     out_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "noncentral_t_reference.txt")
     lines = [
@@ -146,6 +191,10 @@ def main():
                 lines.append(f"{df_text} {delta_text} {x_text} {mp.nstr(cdf, 25)} {mp.nstr(density, 25)}")
                 count += 1
         print(f"df {df_text} done, {count} points", flush=True)
+    large = large_rows()
+    lines.append("# |delta| up to 65000, df up to 10^6: two integrations (40 and 50 digits) agreeing to 1e-20.")
+    lines += large
+    count += len(large)
     with open(out_path, "w") as out:
         out.write("\n".join(lines) + "\n")
     print(f"wrote {count} points to {out_path}")
