@@ -59,10 +59,13 @@ namespace {
 // ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) when the caller already holds
 // them (computed from the same a + b, a and b); otherwise they are computed
 // here.  Errors propagate to Incomplete_beta, which turns them into 1.
+// The logarithms of x and 1 - x cannot fault; a fault from a bad a or b
+// stays in the flags until the check after the exponential, or the one
+// before Ln_gamma, which starts by clearing them.
 Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gammas) {
-  const Extended log_complement = Fp_checked(std::log(1 - x));
-  const Extended log_x = Fp_checked(std::log(x));
-  const Extended powers = Fp_checked(b * log_complement + a * log_x);
+  const Extended log_complement = std::log(1 - x);
+  const Extended log_x = std::log(x);
+  const Extended powers = b * log_complement + a * log_x;
   Extended log_gamma_sum;
   Extended log_gamma_a;
   Extended log_gamma_b;
@@ -72,12 +75,13 @@ Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gam
     log_gamma_b = log_gammas[2];
   } else {
     // Checked before the call: Ln_gamma starts by clearing the flags.
-    const Extended sum = Fp_checked(a + b);
+    const Extended sum = a + b;
+    Fp_check_values(powers, sum);
     log_gamma_sum = Ln_gamma(sum);
     log_gamma_a = Ln_gamma(a);
     log_gamma_b = Ln_gamma(b);
   }
-  const Extended exponent = Fp_checked(((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b);
+  const Extended exponent = ((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b;
   const Extended bt = Fp_checked(std::exp(exponent));
   if (x < Fp_checked((a + 1) / (a + b + 2))) {
     return Fp_checked(bt * Beta_fraction(x, a, b) / a);

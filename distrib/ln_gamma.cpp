@@ -28,15 +28,18 @@ Extended Ln_gamma(Extended xx) {
   };
   static constexpr Extended Sqrt_two_pi = 2.5066282746310005L;
 
+  // One check at the end: a fault (the logarithm of a negative t, a division
+  // by an x of 0 for a tiny or non-positive xx) leaves its flag set and an
+  // infinity or NaN that carries through to the result.
   Fp_clear();
   Extended x = xx - 1;
   Extended t = x + 5.5L;
-  const Extended log_t = Fp_checked(std::log(t));
-  t = Fp_checked((x + 0.5L) * log_t - t);
+  const Extended log_t = std::log(t);
+  t = (x + 0.5L) * log_t - t;
   Extended s = 1;
   for (const Extended c : Coefficients) {
     x = x + 1;
-    s = Fp_checked(s + c / x);
+    s = s + c / x;
   }
   return Fp_checked(t + std::log(Sqrt_two_pi * s));
 }

@@ -90,7 +90,7 @@ namespace {
 Extended Scaled_powers(Extended log_c, Extended y, Extended log_y, Extended log_complement, Extended p,
                        Extended q) {
   if (y > 0 && y < 1) {
-    return Fp_checked(std::exp(Fp_checked(log_c + p * log_y + q * log_complement)));
+    return Fp_checked(std::exp(log_c + p * log_y + q * log_complement));
   }
   Fp_clear();
   const Extended c = Fp_checked(std::exp(log_c));
@@ -99,7 +99,7 @@ Extended Scaled_powers(Extended log_c, Extended y, Extended log_y, Extended log_
   return Fp_checked(c * y_power * complement_power);
 }
 
-// ln y and ln(1 - y) where both are finite.
+// ln y and ln(1 - y) where both are finite (no fault is possible there).
 struct Log_powers {
   Extended log_y = 0;
   Extended log_complement = 0;
@@ -108,9 +108,8 @@ struct Log_powers {
 Log_powers Logs_of(Extended y) {
   Log_powers logs;
   if (y > 0 && y < 1) {
-    Fp_clear();
-    logs.log_y = Fp_checked(std::log(y));
-    logs.log_complement = Fp_checked(std::log(1 - y));
+    logs.log_y = std::log(y);
+    logs.log_complement = std::log(1 - y);
   }
   return logs;
 }
@@ -282,7 +281,6 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
   const Extended eb_log_ratio = t.Log_gamma_k1_h - t.Log_gamma_k2;
   const Extended EB_k = Scaled_powers(eb_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 1, h);
 
-  Fp_clear();
   Extended rem = 0.5L - P_k;
   Extended sum = normal_tail + sgn * P_k * IA_k + Q_k * IB_k;
 
