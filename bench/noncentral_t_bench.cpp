@@ -109,6 +109,20 @@ void BM_Everyday_distribution_function_8(benchmark::State& state) {
   }
 }
 
+// A root search on delta at a fixed x: eight nearby deltas per point.
+void BM_Everyday_fixed_x(benchmark::State& state) {
+  const std::vector<Everyday_point> points = Everyday_points();
+  tNon_central_t_distribution t(10, 1);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Everyday_point& e = points[i++ % points.size()];
+    for (int j = 0; j < 8; ++j) {
+      t.Set_parameters(e.df, e.delta + j * 0.01L, 0);
+      benchmark::DoNotOptimize(t.Distribution_function(e.x));
+    }
+  }
+}
+
 void BM_Everyday_quantile(benchmark::State& state) {
   const std::vector<Everyday_point> points = Everyday_points();
   tNon_central_t_distribution t(10, 1);
@@ -137,6 +151,7 @@ void BM_Worst_distribution_function(benchmark::State& state) {
 
 BENCHMARK(BM_Everyday_distribution_function);
 BENCHMARK(BM_Everyday_distribution_function_8);
+BENCHMARK(BM_Everyday_fixed_x);
 BENCHMARK(BM_Everyday_quantile);
 BENCHMARK(BM_Worst_distribution_function)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Distribution_function)->DenseRange(0, 3);

@@ -246,6 +246,16 @@ class tNon_central_t_distribution : public tContinuous_distribution {
   Extended Variance() const override;
 
  private:
+  // The distribution function's terms at the starting index for one x.
+  struct tPoint_terms {
+    bool Ready = false;
+    Extended X = 0;  // reflected
+    Extended Df = 0;
+    std::int64_t K = -1;
+    Extended Y = 0;
+    Extended IA = 0, IB = 0, EA = 0, EB = 0;
+  };
+
   // Terms of the series that depend only on the parameters (the weights at
   // the starting index and the logarithms of the gamma functions), set up by
   // the first call that needs them and kept until the parameters change.
@@ -270,6 +280,7 @@ class tNon_central_t_distribution : public tContinuous_distribution {
     Extended Log_gamma_k1 = 0;
     Extended Log_gamma_k32 = 0;
     Extended Log_gamma_k2 = 0;
+    tPoint_terms Point;
   };
 
   const tSeries_terms& Weights() const;

@@ -264,22 +264,38 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
   const Extended kr = static_cast<Extended>(k);
   const Extended xr = Noncentrality < 0 ? -x : x;
   const Extended sgn = xr < 0 ? -1 : 1;
-  const Extended x_squared = xr * xr;
-  const Extended y = x_squared / (x_squared + n);
-  const Log_powers logs = Logs_of(y);
 
   // Halved weights at k.
   const Extended P_k = t.Weight_p / 2;
   const Extended Q_k = (d * 0.5L) * t.Weight_q;
 
-  const Extended IA_k = Incomplete_beta(y, kr + 0.5L, h, {t.Log_gamma_k_half_h, t.Log_gamma_k_half, t.Log_gamma_h});
-  const Extended IB_k = Incomplete_beta(y, kr + 1, h, {t.Log_gamma_k1_h, t.Log_gamma_k1, t.Log_gamma_h});
-
-  // EA = I_y(k + 1/2, h) - I_y(k + 3/2, h) and EB = I_y(k + 1, h) - I_y(k + 2, h).
-  const Extended ea_log_ratio = t.Log_gamma_k_half_h - t.Log_gamma_k32;
-  const Extended EA_k = Scaled_powers(ea_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 0.5L, h);
-  const Extended eb_log_ratio = t.Log_gamma_k1_h - t.Log_gamma_k2;
-  const Extended EB_k = Scaled_powers(eb_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 1, h);
+  // The incomplete beta functions at k and the steps EA and EB depend on the
+  // reflected x, n and k only: a search that moves delta at a fixed x keeps
+  // them while k stays.
+  tPoint_terms& point = Terms.Point;
+  if (!(point.Ready && point.X == xr && point.Df == n && point.K == k)) {
+    point.Ready = false;
+    const Extended x_squared = xr * xr;
+    const Extended y = x_squared / (x_squared + n);
+    const Log_powers logs = Logs_of(y);
+    point.Y = y;
+    point.IA = Incomplete_beta(y, kr + 0.5L, h, {t.Log_gamma_k_half_h, t.Log_gamma_k_half, t.Log_gamma_h});
+    point.IB = Incomplete_beta(y, kr + 1, h, {t.Log_gamma_k1_h, t.Log_gamma_k1, t.Log_gamma_h});
+    // EA = I_y(k + 1/2, h) - I_y(k + 3/2, h) and EB = I_y(k + 1, h) - I_y(k + 2, h).
+    const Extended ea_log_ratio = t.Log_gamma_k_half_h - t.Log_gamma_k32;
+    point.EA = Scaled_powers(ea_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 0.5L, h);
+    const Extended eb_log_ratio = t.Log_gamma_k1_h - t.Log_gamma_k2;
+    point.EB = Scaled_powers(eb_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 1, h);
+    point.X = xr;
+    point.Df = n;
+    point.K = k;
+    point.Ready = true;
+  }
+  const Extended y = point.Y;
+  const Extended IA_k = point.IA;
+  const Extended IB_k = point.IB;
+  const Extended EA_k = point.EA;
+  const Extended EB_k = point.EB;
 
   Extended rem = 0.5L - P_k;
   Extended sum = normal_tail + sgn * P_k * IA_k + Q_k * IB_k;

@@ -166,6 +166,28 @@ TEST(NoncentralT, SetParametersOnAUsedObjectEqualsAFreshOne) {
   EXPECT_EQ(moved.Variance(), fresh.Variance());
 }
 
+TEST(NoncentralT, KeptTermsFollowEveryChangeOfParameters) {
+  // One object moved through deltas at a fixed x (the starting index k kept,
+  // changed, the sign flipped so that the reflected x changes) and through
+  // degrees of freedom must give what a fresh object gives, bit for bit.
+  struct Step {
+    Extended df, delta;
+  };
+  const Step steps[] = {{10, 3},     {10, 3.01L}, {10, 3.2L}, {10, -3.2L}, {10, -3.21L}, {98, -3.21L},
+                        {98, 3.21L}, {98, 0},     {98, 3.21L}, {2.5L, 3.21L}, {2.5L, 40}, {2.5L, 3}};
+  tNon_central_t_distribution moved(10, 1);
+  for (Extended x : {2.5L, -2.5L, 0.0L}) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << "df " << double(step.df) << " delta " << double(step.delta) << " x "
+                                      << double(x));
+      moved.Set_parameters(step.df, step.delta, 0);
+      tNon_central_t_distribution fresh(step.df, step.delta);
+      EXPECT_EQ(moved.Distribution_function(x), fresh.Distribution_function(x));
+      EXPECT_EQ(moved.Density(x), fresh.Density(x));
+    }
+  }
+}
+
 TEST(NoncentralT, MomentsWhereTheyExist) {
   tNon_central_t_distribution two(2, 1);
   EXPECT_TRUE(two.Mean_exists());
