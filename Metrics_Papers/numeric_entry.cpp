@@ -101,7 +101,7 @@ char FilterNumericKey(char key) {
 }
 
 std::string CheckEntryLength(const std::string& text) {
-  std::string kept = text.substr(0, 6);
+  std::string kept = text.substr(0, MaxEntryLength);
   platform::Current_ui().Beep();
   platform::Current_ui().Warning("Maximum length of input is 6 characters.");
   return kept;

@@ -4,6 +4,7 @@
 // through the platform's warning dialog by the function that found it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Set when the last ParseEntry or ReadNumericField rejected its text.
@@ -27,5 +28,7 @@ bool CheckSampleSize(const std::string& caption, double value);
 // Returns the key to let through, or '\0' to swallow it (after a beep and a
 // warning).
 char FilterNumericKey(char key);
+// Most characters an input holds.
+inline constexpr std::size_t MaxEntryLength = 6;
 // The first six characters of an over-long text, after a beep and a warning.
 std::string CheckEntryLength(const std::string& text);

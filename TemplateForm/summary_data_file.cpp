@@ -1,10 +1,5 @@
 // The summary-data file: its bytes, its reader and the display form of the
 // values read back.
-//
-// Writing goes through a new file in the same folder that is renamed over the
-// old one: rename() within one folder replaces the file in one step, so a
-// write that fails half-way (a full disk, a quota, a size limit) leaves the
-// previous file as it was instead of a truncated one.
 #include "TemplateForm/summary_data_file.h"
 
 #include <fcntl.h>
@@ -17,8 +12,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Metrics_Papers/numeric_entry.h"
 #include "analysis/case_analysis.h"
 #include "distrib/number_format.h"
+#include "platform/atomic_write.h"
 #include "platform/services.h"
 
 using platform::In_out_error;
@@ -40,20 +37,6 @@ bool Is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 locale_t C_locale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
-}
-
-// Writes all of `bytes` to fd; false with errno set on failure.
-bool Write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -81,25 +64,7 @@ bool SummaryDataExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void WriteSummaryData(const std::string& path, const std::string& bytes) {
-  // A name of this process's own beside the file; one left behind by a run
-  // that died with the same process id is taken over.
-  const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), flags, 0666);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0666);
-  if (fd < 0) Throw_errno(errno);
-
-  const auto fail = [&](int err, bool close_fd) {
-    if (close_fd) ::close(fd);
-    ::unlink(temp.c_str());
-    Throw_errno(err);
-  };
-  if (!Write_all(fd, bytes)) fail(errno, true);
-  if (::fsync(fd) != 0) fail(errno, true);
-  if (::close(fd) != 0) fail(errno, false);
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
-}
+void WriteSummaryData(const std::string& path, const std::string& bytes) { platform::Atomic_write(path, bytes); }
 
 void DeleteSummaryData(const std::string& path) {
   if (SummaryDataExists(path)) ::unlink(path.c_str());
@@ -139,38 +104,72 @@ bool ParseSummaryNumber(std::string_view field, double& value) {
   return true;
 }
 
+UnreadableSummaryData::UnreadableSummaryData(const std::string& path, const std::string& problem)
+    : std::runtime_error("The saved data file " + path + " could not be read (" + problem +
+                         "). None of its values were loaded; the next Compute replaces the file."),
+      problem_(problem) {}
+
 SummaryDataReader::SummaryDataReader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) Throw_errno(errno);
-  file_.reset(f);
+  // The type is looked at before the file is opened, so that a device is
+  // never opened at all; opening without blocking then keeps a FIFO put in
+  // the file's place in the meantime from holding up the start, and the
+  // second look at the open file sees what was really opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) Throw_errno(errno);
+  const auto too_large = [&] {
+    return UnreadableSummaryData(path, "Larger than " + std::to_string(MaxSummaryDataBytes / 1024) + " KiB");
+  };
+  const auto check = [&](const struct stat& seen) {
+    if (!S_ISREG(seen.st_mode)) throw UnreadableSummaryData(path, "Not a regular file");
+    if (seen.st_size > static_cast<off_t>(MaxSummaryDataBytes)) throw too_large();
+  };
+  check(info);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Throw_errno(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &info) != 0) Throw_errno(errno);
+  check(info);
+  // Read one byte beyond the bound, so that a file that grew since it was
+  // looked at is still refused.
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Throw_errno(errno);
+    }
+    if (n == 0) break;
+    bytes_.append(buffer, static_cast<std::size_t>(n));
+    if (bytes_.size() > MaxSummaryDataBytes) throw too_large();
+  }
+  const std::size_t end = bytes_.find(static_cast<char>(End_of_file_mark));
+  if (end != std::string::npos) bytes_.resize(end);
 }
 
 int SummaryDataReader::Get() {
-  if (ended_) return -1;
-  errno = 0;
-  const int ch = std::fgetc(file_.get());
-  if (ch == EOF) {
-    if (std::ferror(file_.get())) Throw_errno(errno != 0 ? errno : EIO);
-    ended_ = true;
-    return -1;
-  }
-  if (ch == End_of_file_mark) {
-    ended_ = true;
-    return -1;
-  }
-  return ch;
+  if (next_ >= bytes_.size()) return -1;
+  return static_cast<unsigned char>(bytes_[next_++]);
 }
 
-double SummaryDataReader::Next() {
+std::string SummaryDataReader::NextField() {
   int ch = Get();
   while (Is_separator(ch)) ch = Get();
-  if (ch < 0) return 0;
+  if (ch < 0) return {};
   std::string field(1, static_cast<char>(ch));
   while (field.size() < Max_field_length) {
     ch = Get();
     if (ch < 0 || Is_separator(ch)) break;
     field.push_back(static_cast<char>(ch));
   }
+  return field;
+}
+
+double SummaryDataReader::Next() {
+  const std::string field = NextField();
+  if (field.empty()) return 0;
   double value = 0;
   if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
   return value;
@@ -182,13 +181,61 @@ std::string DisplayForm(double value) {
   return General_text(value, 6, /*plain=*/true);
 }
 
+std::optional<std::string> InputTextOf(double value) {
+  std::string text = DisplayForm(value);
+  if (text.size() > MaxEntryLength) {
+    const std::size_t zero = text[0] == '-' ? 1 : 0;
+    if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+  }
+  if (text.size() > MaxEntryLength) return std::nullopt;
+  return text;
+}
+
+bool IsStoredInput(int k, std::int32_t stored_count) { return k <= 7 ? stored_count >= k : stored_count == 8; }
+
+StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateSwitches& switches) {
+  StoredSummaryData data;
+  try {
+    SummaryDataReader reader(path);
+    for (int k = 1; k <= 8; ++k) {
+      std::string& text = data.inputs.emplace_back();
+      if (!IsStoredInput(k, switches.StoredInputCount)) continue;
+      const double value = reader.Next();
+      const std::optional<std::string> fits = InputTextOf(value);
+      if (!fits)
+        throw UnreadableSummaryData(path, "Value " + std::to_string(k) + " is longer than " +
+                                              std::to_string(MaxEntryLength) + " characters");
+      text = *fits;
+    }
+    if (switches.GridMode) {
+      data.grid_columns = SectionCount(data.inputs[0], MaxGridColumns);
+      data.grid_rows = SectionCount(data.inputs[1], MaxGridRows);
+      data.grid.assign(static_cast<std::size_t>(data.grid_rows),
+                       std::vector<std::string>(static_cast<std::size_t>(data.grid_columns)));
+      ReadGridSection(reader, data.grid_columns, data.grid_rows,
+                      [&](std::int32_t row, std::int32_t column, const std::string& text) {
+                        data.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)] = text;
+                      });
+    }
+    if (switches.MatrixMode) ReadMatrixSection(reader, SectionCount(data.inputs[7], StoredMatrixSize), data.matrix);
+  } catch (const In_out_error& error) {
+    throw UnreadableSummaryData(path, error.what());
+  }
+  return data;
+}
+
 // ---------------------------------------------------------------------------
 // Template sections
 // ---------------------------------------------------------------------------
 
 std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells) {
   std::string bytes;
-  for (const auto& row : cells) bytes += SummaryDataBytes(row);
+  for (const auto& row : cells) {
+    for (const std::string& text : row) {
+      const std::string cell = SummaryDataBytes({text});
+      bytes += cell == " " ? std::string(EmptyGridCell) + ' ' : cell;
+    }
+  }
   return bytes;
 }
 
@@ -211,16 +258,26 @@ void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32
                      const std::function<void(std::int32_t, std::int32_t, const std::string&)>& cell) {
   if (columns < 0 || columns > MaxGridColumns || rows < 0 || rows > MaxGridRows)
     throw In_out_error(Invalid_numeric_input);
-  for (std::int32_t r = 0; r < rows; ++r)
-    for (std::int32_t c = 1; c <= columns; ++c) cell(r, c, DisplayForm(reader.Next()));
+  for (std::int32_t r = 0; r < rows; ++r) {
+    for (std::int32_t c = 1; c <= columns; ++c) {
+      const std::string field = reader.NextField();
+      if (field == EmptyGridCell) {
+        cell(r, c, std::string());
+        continue;
+      }
+      double value = 0;
+      if (!field.empty() && !ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
+      cell(r, c, DisplayForm(value));
+    }
+  }
 }
 
 void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixArray& matrix) {
   if (n < 0 || n > StoredMatrixSize) throw In_out_error(Invalid_numeric_input);
   for (std::int32_t i = 1; i <= n; ++i) {
     for (std::int32_t j = 1; j <= i; ++j) {
-      matrix[j][i] = reader.Next();
-      if (j == i) matrix[j][i] = 1;
+      const double value = reader.Next();
+      matrix[i][j] = matrix[j][i] = j == i ? 1 : value;
     }
   }
 }

@@ -4,17 +4,19 @@
 // stands in its box, followed by one space; a worksheet with its grid or
 // matrix switched on adds a section for each after them (end of this file).
 // The reader sees the file as a sequence of numbers separated by any run of
-// characters with codes 0..32; code 26 ends the file.  Every failure raises platform::In_out_error, whose
-// text the caller's error box shows.
+// characters with codes 0..32; code 26 ends the file.  Failures raise
+// platform::In_out_error, whose text the caller's error box shows; the
+// start-up read gathers every failure into UnreadableSummaryData.
 //
 // These functions take the file's path (or its folder) so that they can be
 // used on any folder; the worksheet passes the executable's folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,17 +48,39 @@ void DeleteSummaryData(const std::string& path);
 // field is not such a number or its value is beyond the range of a double.
 bool ParseSummaryNumber(std::string_view field, double& value);
 
-// Reads the numbers of a summary-data file one by one.  The file is open for
-// the reader's lifetime only.
+// Largest file the reader takes.  The program writes a few dozen bytes, so
+// anything near this bound is damaged or not the program's own; reading it
+// would only hold up the start.
+inline constexpr std::size_t MaxSummaryDataBytes = 64 * 1024;
+
+// The file could not be taken at start.  what() names the file and the
+// problem and says that nothing of it was loaded.
+class UnreadableSummaryData : public std::runtime_error {
+ public:
+  UnreadableSummaryData(const std::string& path, const std::string& problem);
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::string problem_;
+};
+
+// Reads the numbers of a summary-data file one by one.  The whole file is
+// read when the reader is made, and closed again at once.
 class SummaryDataReader {
  public:
-  // Opens the file; throws platform::In_out_error when it cannot be opened.
+  // Opens only a regular file of at most MaxSummaryDataBytes: a FIFO, a
+  // device (or a link to one) or a larger file throws UnreadableSummaryData
+  // without waiting on it or reading it.  Throws platform::In_out_error when
+  // the file cannot be opened or read.
   explicit SummaryDataReader(const std::string& path);
 
   // The next number; 0 at the end of the file.  Throws platform::In_out_error
-  // 106 ("Invalid numeric input") for a field that is not a number, or the
-  // read failure's code.
+  // 106 ("Invalid numeric input") for a field that is not a number.
   double Next();
+
+  // The next field's text, at most 64 characters; empty at the end of the
+  // file.
+  std::string NextField();
 
  private:
   // The next character's code, or -1 at the end of the file (code 26 ends it).
@@ -65,11 +89,8 @@ class SummaryDataReader {
   // Longest field; the characters after it start the next field.
   static constexpr std::size_t Max_field_length = 64;
 
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
-  bool ended_ = false;
+  std::string bytes_;
+  std::size_t next_ = 0;
 };
 
 // How a value read back is shown in its input: the "%1.6g" form, except that
@@ -77,6 +98,37 @@ class SummaryDataReader {
 // plain decimal ("0.00005"), a form the worksheet's own number parser
 // accepts.
 std::string DisplayForm(double value);
+
+// The text an input gets for a value read back: its display form, without
+// the zero before the point when that makes it fit ("0.12345" -> ".12345",
+// as it was typed); nothing when even that is longer than an input holds
+// (MaxEntryLength).
+std::optional<std::string> InputTextOf(double value);
+
+// Whether the reader fills input k (1..8) when `stored_count` inputs are
+// stored: inputs 1..7 up to the count, input 8 only when all eight are.
+bool IsStoredInput(int k, std::int32_t stored_count);
+
+// Everything the worksheet takes from the file at start.
+struct StoredSummaryData {
+  // Texts of inputs 1..8; empty for the inputs that are not stored.
+  std::vector<std::string> inputs;
+  // Grid mode: the grid's size and its cells' texts (cells[r][c - 1] is
+  // column c of row r).
+  std::int32_t grid_columns = 0;
+  std::int32_t grid_rows = 0;
+  std::vector<std::vector<std::string>> grid;
+  // Matrix mode: the matrix read, zero outside the entries the file gives.
+  StoredMatrixArray matrix = {};
+};
+
+// Reads the whole file as a worksheet with these switches reads it at start:
+// the stored inputs, then the grid section in grid mode and the matrix
+// section in matrix mode.  All or nothing: any failure (the file cannot be
+// opened or read, is no regular file, is too large, holds a field that is no
+// number or a value too long for its input, a section size out of bounds)
+// throws UnreadableSummaryData, so that no value of a damaged file is used.
+StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateSwitches& switches);
 
 // ---------------------------------------------------------------------------
 // Template sections: in grid mode the grid's cells, and in matrix mode the
@@ -89,8 +141,15 @@ std::string DisplayForm(double value);
 inline constexpr std::int32_t MaxGridColumns = 50;
 inline constexpr std::int32_t MaxGridRows = 1000;
 
+// What the grid section holds for a cell with no text.  An empty text would
+// leave only the separating space, and the reader would take the next cell's
+// number for this one.  It is no number, so files without empty cells read
+// as they always have.
+inline constexpr std::string_view EmptyGridCell = "*";
+
 // The grid section: the cells' texts row by row (rows from 0, data columns
-// from 1; cells[r][c - 1] is column c of row r), each followed by one space.
+// from 1; cells[r][c - 1] is column c of row r), each followed by one space;
+// an empty cell (or one of spaces only) as EmptyGridCell.
 std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells);
 
 // The matrix section: for i = 1..n and j = 1..i, entry (i, j) of `matrix` in
@@ -107,16 +166,16 @@ std::string MatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n);
 std::int32_t SectionCount(const std::string& text, std::int32_t limit);
 
 // Reads `rows` x `columns` grid cells in the writer's order and hands each
-// cell's display form to `cell(row, column, text)` (row from 0, column from
-// 1) as soon as it is read, so that the cells before a bad field keep their
-// values.  Throws what SummaryDataReader::Next throws, and In_out_error 106
+// cell's display form (empty for EmptyGridCell) to `cell(row, column, text)`
+// (row from 0, column from 1) as soon as it is read.  Throws what SummaryDataReader::Next throws, and In_out_error 106
 // for a size outside 0..MaxGridColumns / 0..MaxGridRows.
 void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32_t rows,
                      const std::function<void(std::int32_t row, std::int32_t column, const std::string& text)>& cell);
 
 // Reads a matrix section of order n: for i = 1..n and j = 1..i the next
-// number goes into entry (j, i) of `matrix` (the transposed place of the one
-// written), and each diagonal entry is then set to 1 whatever was read.
+// number goes into entries (i, j) and (j, i) of `matrix`, since the writer
+// keeps only the lower triangle of the symmetric matrix; each diagonal entry
+// is then set to 1 whatever was read.
 // Throws what SummaryDataReader::Next throws, and In_out_error 106 for an n
 // outside 0..StoredMatrixSize.
 void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixArray& matrix);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/atomic_write.h"
 #include "platform/services.h"
 
 using platform::In_out_error;
@@ -53,20 +54,7 @@ std::string ResultsText(const std::vector<std::string>& lines) {
   return text;
 }
 
-void WriteResultsFile(const std::string& path, const std::string& bytes) {
-  Open_file file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.Fd() < 0) Throw_errno(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(file.Fd(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Throw_errno(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (!file.Close()) Throw_errno(errno);
-}
+void WriteResultsFile(const std::string& path, const std::string& bytes) { platform::Atomic_write(path, bytes); }
 
 std::vector<std::string> ReadResultsFile(const std::string& path) {
   Open_file file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -11,9 +11,9 @@
 // that every character typed into the memo survives.
 std::string ResultsText(const std::vector<std::string>& lines);
 
-// Creates or truncates the file at `path` and writes `bytes` into it.
-// Throws platform::In_out_error when the file cannot be created, written or
-// closed.
+// Replaces the file at `path` by `bytes`, whole or not at all (see
+// platform/atomic_write.h): a save that fails leaves the previous file as it
+// was.  Throws platform::In_out_error when the file cannot be written.
 void WriteResultsFile(const std::string& path, const std::string& bytes);
 
 // The lines of the text file at `path`; a line ends at CR LF, LF or a lone CR,

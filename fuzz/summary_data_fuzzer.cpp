@@ -7,15 +7,18 @@
 //      inputs, the grid sized by inputs 1 and 2, the matrix sized by input 8;
 //   3. with the matrix only: eight inputs, then the matrix.
 // The only failure any of them may raise is platform::In_out_error, and with
-// a readable file only 106 ("Invalid numeric input").  What the reader
+// a readable file only 106 ("Invalid numeric input"), or for a file beyond
+// the size bound UnreadableSummaryData.  The start-up read, all or nothing,
+// is checked against the same model.  What the reader
 // returns is compared, field by field, with a model of the file's rule
 // written here from its description: fields are runs of characters other
 // than codes 0..32, at most 64 long; code 26 ends the file; a field is an
 // optional sign, digits with an optional point and fraction digits (a lone
 // point counts, a lone sign does not), then an optional exponent; missing
-// fields read as 0.  Each value read must also show (DisplayForm) as a text
-// without exponent that the reader and the worksheet's own scan both read
-// back to within six significant digits.
+// fields read as 0; in the grid section a lone "*" is an empty cell; a
+// matrix entry goes to both sides of the diagonal.  Each value read must
+// also show (DisplayForm) as a text without exponent that the reader and the
+// worksheet's own scan both read back to within six significant digits.
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,6 +150,11 @@ class Model_stream {
     if (next_ >= fields_.size()) return 0.0;
     return fields_[next_++].value;
   }
+  // The next field's text, without its value; empty past the last field.
+  std::string Next_text() {
+    if (next_ >= fields_.size()) return {};
+    return fields_[next_++].text;
+  }
   std::string Where() const {
     return next_ == 0 || next_ > fields_.size() ? "past the fields"
                                                  : "field " + std::to_string(next_) + " " +
@@ -239,9 +247,14 @@ void Read_grid(SummaryDataReader& reader, Model_stream& model, std::int32_t colu
   std::vector<std::string> expected;
   bool expect_failure = false;
   for (std::int32_t i = 0; i < columns * rows && !expect_failure; ++i) {
-    const std::optional<double> value = model.Next();
-    if (value) expected.push_back(DisplayForm(*value));
-    expect_failure = !value;
+    // A lone "*" marks an empty cell.
+    const std::string text = model.Next_text();
+    const std::optional<double> value = text.empty() ? 0.0 : Model_number(text);
+    if (text == "*")
+      expected.emplace_back();
+    else if (value)
+      expected.push_back(DisplayForm(*value));
+    expect_failure = text != "*" && !value;
   }
   std::vector<std::string> cells;
   bool failed = false;
@@ -273,7 +286,7 @@ void Read_matrix(SummaryDataReader& reader, Model_stream& model, std::int32_t n)
   for (std::int32_t i = 1; i <= n && !expect_failure; ++i) {
     for (std::int32_t j = 1; j <= i && !expect_failure; ++j) {
       const std::optional<double> value = model.Next();
-      if (value) expected[j][i] = j == i ? 1 : *value;
+      if (value) expected[i][j] = expected[j][i] = j == i ? 1 : *value;
       expect_failure = !value;
     }
   }
@@ -316,6 +329,32 @@ void Read_file(const std::string& path, const std::vector<Model_field>& fields, 
     }
   } catch (const In_out_error& error) {
     Require_invalid_numeric_input(error, model.Where());
+  } catch (const UnreadableSummaryData& error) {
+    FUZZ_REQUIRE(error.Problem() == "Larger than 64 KiB", error.what());
+  }
+}
+
+// The start-up read takes the file whole, each input as the model's value
+// shows in an input, or refuses it; no input gets more than it holds.
+void Check_start_up_read(const std::string& path, const std::vector<Model_field>& fields, std::size_t size) {
+  Model_stream model(fields);
+  std::vector<std::string> expected;
+  bool refused = size > MaxSummaryDataBytes;
+  for (int k = 1; k <= 6 && !refused; ++k) {
+    const std::optional<double> value = model.Next();
+    const std::optional<std::string> text = value ? InputTextOf(*value) : std::nullopt;
+    if (text) expected.push_back(*text);
+    refused = !text;
+  }
+  expected.resize(8);
+  try {
+    const StoredSummaryData data = ReadStoredSummaryData(path, TemplateSwitches{});
+    FUZZ_REQUIRE(!refused, "start-up read took a file it should refuse");
+    FUZZ_REQUIRE(data.inputs == expected, "start-up read gave other inputs");
+    for (const std::string& text : data.inputs)
+      FUZZ_REQUIRE(text.size() <= MaxEntryLength, "input text " + Quoted(text));
+  } catch (const UnreadableSummaryData& error) {
+    FUZZ_REQUIRE(refused, std::string("start-up read refused: ") + error.what());
   }
 }
 
@@ -330,6 +369,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Read_file(path, fields, /*grid=*/false, /*matrix=*/false, 6);
   Read_file(path, fields, /*grid=*/true, /*matrix=*/true, 8);
   Read_file(path, fields, /*grid=*/false, /*matrix=*/true, 8);
+  Check_start_up_read(path, fields, size);
 
   // The field rule and the count rule on the first field's raw text too, so
   // that signs, exponents and out-of-range values reach SectionCount.

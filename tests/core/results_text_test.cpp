@@ -1,5 +1,6 @@
-// The results window's file: the bytes of Save Output, reading a results file
-// back, and the template's results folder rule.
+// The results window's file: the bytes of Save Output, what a failed save
+// leaves, reading a results file back, and the template's results folder
+// rule.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 
 #include "TemplateResults/results_text.h"
+#include "core/file_test_support.h"
 #include "platform/services.h"
 
 namespace {
@@ -57,6 +59,37 @@ TEST_F(ResultsFile, WriteReplacesTheWholeFile) {
   EXPECT_EQ(fs::file_size(Path("r.txt")), 0u);
 }
 
+TEST_F(ResultsFile, AFullDiskLeavesThePreviousFileWholeAndNoFragment) {
+  // Files limited to 4 bytes: the write fails part-way as on a full disk.
+  const std::string previous = "Results of an earlier run\r\n";
+  WriteResultsFile(Path("r.txt"), previous);
+  const auto code_of_failed_write = [&](const char* name) {
+    int code = 0;
+    test_support::Under_file_size_limit(4, [&] {
+      try {
+        WriteResultsFile(Path(name), "a report longer than the limit");
+      } catch (const platform::In_out_error& e) {
+        code = e.Code();
+      }
+    });
+    return code;
+  };
+  EXPECT_EQ(code_of_failed_write("r.txt"), 101);
+  EXPECT_EQ(Bytes(Path("r.txt")), previous);
+  // A new file is not left behind empty or cut short either.
+  EXPECT_EQ(code_of_failed_write("new.txt"), 101);
+  EXPECT_EQ(test_support::Entries_of(folder_.string()), std::vector<std::string>{"r.txt"});
+}
+
+TEST_F(ResultsFile, SavingOverAFileKeepsItsPermissions) {
+  WriteResultsFile(Path("private.txt"), "first");
+  fs::permissions(Path("private.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  WriteResultsFile(Path("private.txt"), "second");
+  EXPECT_EQ(Bytes(Path("private.txt")), "second");
+  EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ResultsFile, FailuresCarryTheRuntimeCode) {
   try {
     WriteResultsFile(Path("missing/r.txt"), "x");
@@ -70,8 +103,11 @@ TEST_F(ResultsFile, FailuresCarryTheRuntimeCode) {
   } catch (const platform::In_out_error& e) {
     EXPECT_EQ(e.Code(), 2);
   }
-  // A folder chosen as the file.
-  EXPECT_THROW(WriteResultsFile(folder_.string(), "x"), platform::In_out_error);
+  // A folder chosen as the file stays a folder, with nothing left in it.
+  fs::create_directory(Path("folder.txt"));
+  EXPECT_THROW(WriteResultsFile(Path("folder.txt"), "x"), platform::In_out_error);
+  EXPECT_TRUE(fs::is_directory(Path("folder.txt")));
+  EXPECT_EQ(test_support::Entries_of(folder_.string()), std::vector<std::string>{"folder.txt"});
 }
 
 TEST_F(ResultsFile, ReadSplitsAtEveryKindOfLineBreak) {

@@ -2,21 +2,19 @@
 // display form of values read back, the executable's folder, what a failed
 // write leaves behind, and the grid and matrix sections of the template.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Metrics_Papers/exe_folder.h"
 #include "TemplateForm/summary_data_file.h"
+#include "core/file_test_support.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -24,34 +22,10 @@ using platform::In_out_error;
 
 namespace {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class Temp_folder {
- public:
-  Temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "summary_data_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Temp_folder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void Write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string Read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::Entries_of;
+using test_support::Read_file;
+using test_support::Temp_folder;
+using test_support::Write_file;
 
 // The display forms of the first `count` numbers of a file holding `bytes`,
 // as the worksheet fills its inputs.
@@ -63,12 +37,6 @@ std::vector<std::string> Read_back(const std::string& bytes, int count = 6) {
   std::vector<std::string> shown;
   for (int i = 0; i < count; ++i) shown.push_back(DisplayForm(reader.Next()));
   return shown;
-}
-
-std::vector<std::string> Entries_of(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  return names;
 }
 
 }  // namespace
@@ -278,26 +246,109 @@ TEST(SummaryDataFile, AWriteThatFailsHalfWayLeavesThePreviousFileWhole) {
   Write_file(path, previous);
 
   // A file-size limit of 8 bytes makes the write of a longer file fail
-  // part-way, for root too (errno EFBIG, shown as "Disk full").
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  // part-way (errno EFBIG, shown as "Disk full").
   int code = 0;
-  try {
-    WriteSummaryData(path, SummaryDataBytes({"200", "25", "60", "20", ".7", "40", "120", "50"}));
-  } catch (const In_out_error& e) {
-    code = e.Code();
-  }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  test_support::Under_file_size_limit(8, [&] {
+    try {
+      WriteSummaryData(path, SummaryDataBytes({"200", "25", "60", "20", ".7", "40", "120", "50"}));
+    } catch (const In_out_error& e) {
+      code = e.Code();
+    }
+  });
 
   EXPECT_EQ(code, 101);
   EXPECT_EQ(Read_file(path), previous);
   // The partly written new file is gone.
   EXPECT_EQ(Entries_of(folder.path()), std::vector<std::string>{"quillmar_es.txt"});
+}
+
+// ---------------------------------------------------------------------------
+// The start-up read: all of the file or none of it
+// ---------------------------------------------------------------------------
+
+// The problem ReadStoredSummaryData reports for a file holding `bytes`, or
+// "" when it reads the file; `inputs` gets what it read.
+std::string Start_up_problem(const std::string& bytes, std::vector<std::string>* inputs = nullptr) {
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  Write_file(path, bytes);
+  try {
+    const StoredSummaryData data = ReadStoredSummaryData(path, TemplateSwitches{});
+    if (inputs != nullptr) *inputs = data.inputs;
+    return "";
+  } catch (const UnreadableSummaryData& e) {
+    // The message names the file and its problem.
+    EXPECT_NE(std::string(e.what()).find(path + " could not be read (" + e.Problem() + ")"), std::string::npos)
+        << e.what();
+    return e.Problem();
+  }
+}
+
+TEST(SummaryDataStart, TakesTheSixStatisticsEachAsAnInputHoldsIt) {
+  const struct {
+    const char* bytes;
+    std::vector<std::string> inputs;
+  } cases[] = {
+      {"100 15 50 10 .6 30 110 40 ", {"100", "15", "50", "10", "0.6", "30", "", ""}},
+      {"100 15", {"100", "15", "0", "0", "0", "0", "", ""}},
+      // Typed as ".12345" and "-.1234": "0.12345" would not fit an input.
+      {"100 15 50 10 .12345 -.1234 ", {"100", "15", "50", "10", ".12345", "-.1234", "", ""}},
+      {"1 2 3 4 0.00005 999999.4 ", {"1", "2", "3", "4", ".00005", "999999", "", ""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> inputs;
+    EXPECT_EQ(Start_up_problem(c.bytes, &inputs), "") << c.bytes;
+    EXPECT_EQ(inputs, c.inputs) << c.bytes;
+  }
+}
+
+TEST(SummaryDataStart, ADamagedFileIsRefusedWhole) {
+  const struct {
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"100 15 50 10 - 30 110 40 ", "Invalid numeric input"},
+      // Values whose shortest form is longer than an input holds.
+      {"3.14159265 15 50 10 .6 30 ", "Value 1 is longer than 6 characters"},
+      {"100 1234567 50 10 .6 30 ", "Value 2 is longer than 6 characters"},
+      {"100 15 50 10 .6 " + std::string(64, '7'), "Value 6 is longer than 6 characters"},
+      {"100 15 50 10 -0.000001 30 ", "Value 5 is longer than 6 characters"},
+      {"100 15 50 10 .6 30 " + std::string(MaxSummaryDataBytes, ' '), "Larger than 64 KiB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Start_up_problem(c.bytes), c.problem) << c.bytes.substr(0, 40);
+  // Exactly at the bound the file is still read.
+  EXPECT_EQ(Start_up_problem("1 2 3 4 .5 6" + std::string(MaxSummaryDataBytes - 12, ' ')), "");
+}
+
+TEST(SummaryDataStart, NoFifoDeviceOrHugeFileHoldsUpTheStart) {
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  const auto problem = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    std::string seen = "(read)";
+    try {
+      ReadStoredSummaryData(path, TemplateSwitches{});
+    } catch (const UnreadableSummaryData& e) {
+      seen = e.Problem();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    fs::remove(path);
+    return seen;
+  };
+
+  // A FIFO with no writer would block an ordinary open for ever.
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(problem(), "Not a regular file");
+  // A link to an endless device.
+  fs::create_symlink("/dev/zero", path);
+  EXPECT_EQ(problem(), "Not a regular file");
+  // A 4 GB file of which nothing is on the disk.
+  {
+    std::ofstream make(path);
+  }
+  fs::resize_file(path, std::uintmax_t{4} << 30);
+  EXPECT_EQ(problem(), "Larger than 64 KiB");
 }
 
 // ---------------------------------------------------------------------------
@@ -309,6 +360,9 @@ TEST(SummaryDataSections, GridAndMatrixSectionBytes) {
   // cell text as typed.
   EXPECT_EQ(GridSectionBytes({{"1", ".5"}, {"-2", "30"}, {"4", "5"}}), "1 .5 -2 30 4 5 ");
   EXPECT_EQ(GridSectionBytes({}), "");
+  // An empty cell (or one of spaces) is marked, so that the cells after it
+  // keep their places when read back.
+  EXPECT_EQ(GridSectionBytes({{"", "1"}, {" ", "2"}}), "* 1 * 2 ");
 
   // Matrix: the lower triangle row by row, " %1.3f" each.
   StoredMatrixArray matrix = {};
@@ -351,34 +405,54 @@ TEST(SummaryDataSections, SectionCountTakesOnlyAWholeNumberWithinItsLimit) {
   }
 }
 
+TemplateSwitches Grid_and_matrix_switches() {
+  TemplateSwitches switches;
+  switches.StoredInputCount = 8;
+  switches.GridMode = true;
+  switches.MatrixMode = true;
+  return switches;
+}
+
 TEST(SummaryDataSections, ReadsTheGridThenTheMatrixAfterTheInputs) {
-  // Eight fields, a 2 x 3 grid, a matrix of order 3.
+  // Eight fields, a 2 x 3 grid with one empty cell, a matrix of order 3.
   Temp_folder folder;
   const std::string path = SummaryDataPath(folder.path());
-  Write_file(path, "2 3 50 10 .6 30 110 3 1 .5 -2 30 1.23456789 5e-5  1.000 0.234 1.000 0.435 0.346 0.9 trailing");
-  SummaryDataReader reader(path);
-  std::vector<std::string> inputs;
-  for (int k = 1; k <= 8; ++k) inputs.push_back(DisplayForm(reader.Next()));
+  Write_file(path, "2 3 50 10 .6 30 110 3 1 .5 -2 * 1.23456789 5e-5  1.000 0.234 1.000 0.435 0.346 0.9 trailing");
+  const StoredSummaryData data = ReadStoredSummaryData(path, Grid_and_matrix_switches());
+  EXPECT_EQ(data.inputs, (std::vector<std::string>{"2", "3", "50", "10", "0.6", "30", "110", "3"}));
+  EXPECT_EQ(data.grid_columns, 2);
+  EXPECT_EQ(data.grid_rows, 3);
+  EXPECT_EQ(data.grid, (std::vector<std::vector<std::string>>{{"1", "0.5"}, {"-2", ""}, {"1.23457", "0.00005"}}));
 
-  std::vector<std::string> cells;
-  ReadGridSection(reader, SectionCount(inputs[0], MaxGridColumns), SectionCount(inputs[1], MaxGridRows),
-                  [&](std::int32_t row, std::int32_t column, const std::string& text) {
-                    cells.push_back(std::to_string(row) + "," + std::to_string(column) + "=" + text);
-                  });
-  EXPECT_EQ(cells, (std::vector<std::string>{"0,1=1", "0,2=0.5", "1,1=-2", "1,2=30", "2,1=1.23457",
-                                             "2,2=0.00005"}));
+  // The lower triangle fills both sides of the diagonal; the diagonal is 1
+  // whatever the file holds (0.9 for (3, 3)); nothing else is touched.
+  const double r[4][4] = {{}, {0, 1, 0.234, 0.435}, {0, 0.234, 1, 0.346}, {0, 0.435, 0.346, 1}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(data.matrix[i][j], r[i][j]) << i << "," << j;
+  EXPECT_EQ(data.matrix[4][4], 0.0);
+  EXPECT_EQ(data.matrix[1][4], 0.0);
+}
 
+TEST(SummaryDataSections, WriteReadWriteGivesTheSameBytes) {
+  // Cells as the reader shows them (display forms, empty cells); a
+  // symmetric matrix as the matrix window stores it.
+  const std::vector<std::string> inputs = {"3", "2", "50", "10", "0.6", "30", "110", "4"};
+  const std::vector<std::vector<std::string>> cells = {{"", "1", "-2.5"}, {"0.00005", "", ""}};
   StoredMatrixArray matrix = {};
-  ReadMatrixSection(reader, SectionCount(inputs[7], StoredMatrixSize), matrix);
-  // Entry (i, j) as written goes to (j, i); the diagonal is 1 whatever the
-  // file holds (0.9 for (3, 3)); nothing else is touched.
-  EXPECT_EQ(matrix[1][2], 0.234);
-  EXPECT_EQ(matrix[1][3], 0.435);
-  EXPECT_EQ(matrix[2][3], 0.346);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(matrix[i][i], 1.0) << i;
-  EXPECT_EQ(matrix[2][1], 0.0);
-  EXPECT_EQ(matrix[3][1], 0.0);
-  EXPECT_EQ(matrix[4][4], 0.0);
+  const double lower[5][5] = {{}, {0, 1}, {0, 0.234, 1}, {0, -0.5, 0.346, 1}, {0, 0.999, 0, -0.125, 1}};
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= i; ++j) matrix[i][j] = matrix[j][i] = lower[i][j];
+  const std::string bytes = SummaryDataBytes(inputs) + GridSectionBytes(cells) + MatrixSectionBytes(matrix, 4);
+  EXPECT_EQ(bytes.substr(bytes.find("30 110 4 ")), "30 110 4 * 1 -2.5 0.00005 * * "
+            " 1.000 0.234 1.000 -0.500 0.346 1.000 0.999 0.000 -0.125 1.000");
+
+  Temp_folder folder;
+  const std::string path = SummaryDataPath(folder.path());
+  WriteSummaryData(path, bytes);
+  const StoredSummaryData data = ReadStoredSummaryData(path, Grid_and_matrix_switches());
+  EXPECT_EQ(data.inputs, inputs);
+  EXPECT_EQ(data.grid, cells);
+  EXPECT_EQ(SummaryDataBytes(data.inputs) + GridSectionBytes(data.grid) + MatrixSectionBytes(data.matrix, 4), bytes);
 }
 
 TEST(SummaryDataSections, SizesBeyondTheirBoundsAreRefusedBeforeAnythingIsRead) {

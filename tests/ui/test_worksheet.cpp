@@ -319,9 +319,9 @@ class TestWorksheet : public QObject {
     QCOMPARE(GridColumns, 2);
     QCOMPARE(GridRows, 3);
     QCOMPARE(Grid_texts(v), (QStringList{"1", "1", "0.5", "2", "-2", "30", "3", "4", "5"}));
-    // Each entry (i, j) written lands at (j, i), the diagonal set to 1.
+    // The lower triangle written fills both sides of the diagonal.
     for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) QCOMPARE(StoredMatrix[i][j], j >= i ? r[i][j] : 0.0);
+      for (int j = 1; j <= 3; ++j) QCOMPARE(StoredMatrix[i][j], r[i][j]);
     QCOMPARE(v.cmdCompute->text(), QStringLiteral("Continue"));
 
     // The matrix help panel: open, only Close Help is left; closed, the
