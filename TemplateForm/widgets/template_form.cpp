@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "Metrics_Papers/exe_folder.h"
@@ -184,6 +186,13 @@ void TfrmTemplate::showEvent(QShowEvent* event) {
 }
 
 void TfrmTemplate::FormShow() {
+  if (!start_up_message_.empty()) {
+    // Once the window is on the screen, not before it.
+    QTimer::singleShot(0, this, platform::Guarded([this] {
+      const std::string message = std::exchange(start_up_message_, std::string());
+      platform::Current_ui().Error_box(message);
+    }));
+  }
   if (txtInput1->text().isEmpty()) {
     Focus_input(1);
     return;
@@ -283,16 +292,24 @@ void TfrmTemplate::LoadPreviousData() {
   const std::string path = Data_path();
   // True only once the file has been read through.
   PreviousDataLoaded = false;
+  std::optional<StoredSummaryData> data;
   if (SummaryDataExists(path)) {
-    SummaryDataReader reader(path);
-    for (int k = 1; k <= 8; ++k) {
-      const bool stored = k <= 7 ? StoredInputCount >= k : StoredInputCount == 8;
-      if (stored) Input(k)->setText(From_eight_bit(DisplayForm(reader.Next())));
+    // A damaged file gives nothing: its message waits until the window is
+    // up, and the file stays as it is until the next Compute replaces it.
+    try {
+      data = ReadStoredSummaryData(path, switches_);
+    } catch (const UnreadableSummaryData& unreadable) {
+      start_up_message_ = unreadable.what();
     }
+  }
+  if (data) {
+    for (int k = 1; k <= 8; ++k)
+      if (IsStoredInput(k, StoredInputCount)) Input(k)->setText(From_eight_bit(data->inputs[k - 1]));
     update();
-    if (GridMode) Read_grid_section(reader);
+    if (GridMode) Fill_grid(*data);
     if (MatrixMode) {
-      ReadMatrixSection(reader, SectionCount(Eight_bit(txtinput8->text()), StoredMatrixSize), StoredMatrix);
+      for (int i = 0; i <= StoredMatrixSize; ++i)
+        for (int j = 0; j <= StoredMatrixSize; ++j) StoredMatrix[i][j] = data->matrix[i][j];
       cmdCompute->setText(QStringLiteral("Continue"));
     }
     PreviousDataLoaded = true;

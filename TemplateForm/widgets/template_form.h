@@ -35,7 +35,7 @@ class QPushButton;
 class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
-class SummaryDataReader;
+struct StoredSummaryData;
 
 // How a worksheet is created.
 struct TemplateFormOptions {
@@ -159,12 +159,14 @@ class TfrmTemplate : public QWidget {
   // Makes the grid's cell current when the grid has it.
   void Set_current_cell(int column, int row);
   // The grid's section of the data file: written from, and read into, the
-  // data cells.
+  // data cells (the grid sized as the section gives it).
   std::vector<std::vector<std::string>> Grid_texts() const;
-  void Read_grid_section(SummaryDataReader& reader);
+  void Fill_grid(const StoredSummaryData& data);
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;
   std::optional<std::string> data_folder_;
+  // Why the data file was not loaded at start; shown once the window is up.
+  std::string start_up_message_;
   TfrmTemplateResults* results_ = nullptr;
 };

@@ -21,17 +21,13 @@ QString From_eight_bit(const std::string& text) {
 
 }  // namespace
 
-void TfrmTemplate::Read_grid_section(SummaryDataReader& reader) {
-  // The grid's size comes from the first two values, as they now stand in
-  // their inputs; both are checked before either is taken.
-  const std::int32_t columns = SectionCount(Eight_bit(txtInput1->text()), MaxGridColumns);
-  const std::int32_t rows = SectionCount(Eight_bit(txtInput2->text()), MaxGridRows);
-  GridColumns = columns;
-  GridRows = rows;
+void TfrmTemplate::Fill_grid(const StoredSummaryData& data) {
+  GridColumns = data.grid_columns;
+  GridRows = data.grid_rows;
   Shape_grid();
-  ReadGridSection(reader, columns, rows, [this](std::int32_t row, std::int32_t column, const std::string& text) {
-    grdData->setItem(row, column, new QTableWidgetItem(From_eight_bit(text)));
-  });
+  for (int row = 0; row < GridRows; ++row)
+    for (int column = 1; column <= GridColumns; ++column)
+      grdData->setItem(row, column, new QTableWidgetItem(From_eight_bit(data.grid[row][column - 1])));
   SizeGrid();
 }
 

@@ -11,7 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QtTest>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "Metrics_Papers/matrix_state.h"
 #include "TemplateForm/description_text.h"
@@ -25,6 +32,11 @@ namespace {
 
 const std::string Numeric_only = "INPUT ERROR\r\rEnter numeric data only.";
 const std::string Too_long = "Maximum length of input is 6 characters.";
+
+void Write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
 
 QStringList Input_texts(const TfrmTemplate& w) {
   QStringList texts;
@@ -118,25 +130,74 @@ class TestWorksheet : public QObject {
   }
 
   void startWithStoredValuesNeedingAnExponent() {
-    // Shown in plain decimal, which the worksheet's own parser accepts.
+    // Shown in plain decimal, which the worksheet's own parser accepts, and
+    // without the zero before the point where that alone fits six characters.
     Worksheet_fixture f;
-    f.Write_data_file(".00005 1234567 3.14159265 10 .6 30 ");
+    f.Write_data_file(".00005 .12345 -.1234 10 .6 999999.4 ");
     f.Start();
-    QCOMPARE(Input_texts(*f.worksheet), (QStringList{"0.00005", "1234570", "3.14159", "10", "0.6", "30", "", ""}));
+    QCOMPARE(Input_texts(*f.worksheet), (QStringList{".00005", ".12345", "-.1234", "10", "0.6", "999999", "", ""}));
   }
 
-  void startWithAFieldThatIsNoNumber() {
+  void startWithAnUnreadableFile() {
+    // A damaged or hostile file: the window comes up at once with nothing
+    // loaded and one message naming the file; the file is left as it is.
+    const struct {
+      const char* name;
+      std::function<void(const std::string& path)> make;
+      const char* problem;
+    } cases[] = {
+        {"field that is no number", [](const std::string& path) { Write_bytes(path, "100 15 50 10 - 30 110 40 "); },
+         "Invalid numeric input"},
+        {"value longer than an input",
+         [](const std::string& path) { Write_bytes(path, "100 15 3.14159265 10 .6 30 "); },
+         "Value 3 is longer than 6 characters"},
+        {"FIFO", [](const std::string& path) { QCOMPARE(mkfifo(path.c_str(), 0600), 0); }, "Not a regular file"},
+        {"link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Not a regular file"},
+        {"sparse 4 GB file",
+         [](const std::string& path) {
+           Write_bytes(path, "");
+           std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+         },
+         "Larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+      Worksheet_fixture f;
+      c.make(f.Data_path());
+      const auto before = std::filesystem::symlink_status(f.Data_path()).type();
+      QElapsedTimer timer;
+      timer.start();
+      f.Start();
+      QTRY_COMPARE(f.ui.shown.size(), std::size_t{1});
+      QVERIFY2(timer.elapsed() < 2000, c.name);
+      const auto shown = f.Take_shown();
+      QCOMPARE(shown[0].kind, Dialog_kind::Error);
+      QVERIFY2(shown[0].text.find(f.Data_path() + " could not be read (" + c.problem + ")") != std::string::npos,
+               shown[0].text.c_str());
+      TfrmTemplate& w = *f.worksheet;
+      QVERIFY(w.isVisible());
+      QCOMPARE(Input_texts(w), QStringList(8, QString()));
+      QCOMPARE(w.focusWidget(), w.txtInput1);
+      QVERIFY(!PreviousDataLoaded);
+      // Shown once: showing the worksheet again says nothing more.
+      w.hide();
+      w.show();
+      QTest::qWait(20);
+      QVERIFY2(f.ui.shown.empty(), c.name);
+      QCOMPARE(std::filesystem::symlink_status(f.Data_path()).type(), before);
+    }
+  }
+
+  void theNextComputeReplacesAnUnreadableFile() {
     Worksheet_fixture f;
     f.Write_data_file("100 15 50 10 - 30 110 40 ");
     f.Start();
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(shown[0].text, std::string("Invalid numeric input."));
-    // The window opens with what was read before the bad field.
-    QVERIFY(f.worksheet->isVisible());
-    QCOMPARE(Input_texts(*f.worksheet), (QStringList{"100", "15", "50", "10", "", "", "", ""}));
-    QVERIFY(!PreviousDataLoaded);
+    QTRY_COMPARE(f.ui.shown.size(), std::size_t{1});
+    f.Take_shown();
+    QCOMPARE(f.Data_file(), std::string("100 15 50 10 - 30 110 40 "));
+    f.Fill({"100", "15", "50", "10", ".6", "30", "110", "40"});
+    f.worksheet->cmdCompute->click();
+    QCOMPARE(f.Data_file(), std::string("100 15 50 10 .6 30 110 40 "));
   }
 
   void keyFilter() {
@@ -345,14 +406,16 @@ class TestWorksheet : public QObject {
   }
 
   void aGridSizeBeyondItsBoundsIsRefused() {
-    // A damaged file asking for a grid of a million rows.
+    // A damaged file asking for a grid of 100,000 rows: nothing of it is
+    // loaded, and the grid is prepared empty as without a file.
     Worksheet_fixture f;
-    f.Write_data_file("2 1000000 50 10 .6 30 110 3 1 2 ");
+    f.Write_data_file("2 100000 50 10 .6 30 110 3 1 2 ");
     f.Start(Grid_options(4, 7));
+    QTRY_COMPARE(f.ui.shown.size(), std::size_t{1});
     const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].text, std::string("Invalid numeric input."));
+    QVERIFY2(shown[0].text.find("(Invalid numeric input)") != std::string::npos, shown[0].text.c_str());
     QVERIFY(!PreviousDataLoaded);
+    QCOMPARE(Input_texts(*f.worksheet), QStringList(8, QString()));
     QCOMPARE(GridRows, 7);
     QCOMPARE(f.worksheet->grdData->rowCount(), 7);
   }
