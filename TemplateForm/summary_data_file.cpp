@@ -105,8 +105,8 @@ bool ParseSummaryNumber(std::string_view field, double& value) {
 }
 
 UnreadableSummaryData::UnreadableSummaryData(const std::string& path, const std::string& problem)
-    : std::runtime_error("The saved data file " + path + " could not be read (" + problem +
-                         "). None of its values were loaded; the next Compute replaces the file."),
+    : std::runtime_error("The saved data file " + path + " was not loaded (" + problem +
+                         "). The inputs start empty; the next Compute replaces the file."),
       problem_(problem) {}
 
 SummaryDataReader::SummaryDataReader(const std::string& path) {

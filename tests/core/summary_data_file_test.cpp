@@ -278,7 +278,7 @@ std::string Start_up_problem(const std::string& bytes, std::vector<std::string>*
     return "";
   } catch (const UnreadableSummaryData& e) {
     // The message names the file and its problem.
-    EXPECT_NE(std::string(e.what()).find(path + " could not be read (" + e.Problem() + ")"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find(path + " was not loaded (" + e.Problem() + ")"), std::string::npos)
         << e.what();
     return e.Problem();
   }
@@ -316,6 +316,10 @@ TEST(SummaryDataStart, ADamagedFileIsRefusedWhole) {
       {"100 15 50 10 .6 30 " + std::string(MaxSummaryDataBytes, ' '), "Larger than 64 KiB"},
   };
   for (const auto& c : cases) EXPECT_EQ(Start_up_problem(c.bytes), c.problem) << c.bytes.substr(0, 40);
+  // The message as the worksheet shows it.
+  EXPECT_STREQ(UnreadableSummaryData("/data/quillmar_es.txt", "Invalid numeric input").what(),
+               "The saved data file /data/quillmar_es.txt was not loaded (Invalid numeric input). "
+               "The inputs start empty; the next Compute replaces the file.");
   // Exactly at the bound the file is still read.
   EXPECT_EQ(Start_up_problem("1 2 3 4 .5 6" + std::string(MaxSummaryDataBytes - 12, ' ')), "");
 }

@@ -172,7 +172,7 @@ class TestWorksheet : public QObject {
       QVERIFY2(timer.elapsed() < 2000, c.name);
       const auto shown = f.Take_shown();
       QCOMPARE(shown[0].kind, Dialog_kind::Error);
-      QVERIFY2(shown[0].text.find(f.Data_path() + " could not be read (" + c.problem + ")") != std::string::npos,
+      QVERIFY2(shown[0].text.find(f.Data_path() + " was not loaded (" + c.problem + ")") != std::string::npos,
                shown[0].text.c_str());
       TfrmTemplate& w = *f.worksheet;
       QVERIFY(w.isVisible());
