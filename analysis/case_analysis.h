@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,17 @@ struct CaseResults {
   Extended ZOPUpper = NotComputed;
 };
 
+// The limits of a case cannot be found (a discrepancy too extreme for the
+// non-central t); the message says what is extreme and what to check.
+class ELimitsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The point statistics (Slope down to ZOP).
 void ComputeCaseStatistics(const CaseInputs& inputs, CaseResults& results);
-// The limit fields, by non-centrality search.
+// The limit fields, by non-centrality search; ELimitsError when they cannot
+// be found.
 void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& results);
 // The non-centrality at which the p-quantile of the non-central t with df
 // degrees of freedom equals observed (bracket expansion, then bisection to

@@ -11,19 +11,24 @@
  *  distribution function they bound the percentage of the population with a
  *  more extreme discrepancy.
  *
- *  The search: the p-quantile of the non-central t grows with delta, so the
- *  search doubles a bracket out of [-1, 1] until it holds the root, then
- *  bisects it until it is narrower than 1e-6 on delta.  Ties go to the upper
- *  end.  The distribution is used only through Set_parameters and Quantile.
+ *  The searches (noncentrality_search.cpp) look at one point of one
+ *  distribution function: the percentage's observed value c, and Z-OP's,
+ *  which is c or -c.  They share one Noncentrality_crossings, so that the
+ *  crossing found for one probability serves every search that needs it.
  *
- *  Accuracy: the result lies within 1e-6 of the parameter at which the
- *  library's Quantile(p) equals the observed value.  A search from [-1, 1]
- *  takes 21 bisections, one more for each doubling of the bracket.
+ *  When a discrepancy is so extreme that the library cannot represent the
+ *  non-centrality the limits need (beyond about 65536 in size), the
+ *  library's error is replaced by one that says so in the user's terms.
+ *
+ *  Accuracy: each non-centrality lies within 1e-6 of the parameter at which
+ *  the library's Quantile(p) equals the observed value.
  */
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/case_analysis.h"
 #include "analysis/noncentrality_search.h"
+#include "distrib/number_format.h"
 #include "Metrics_Papers/distribution_functions.h"
 
 namespace {
@@ -36,71 +41,28 @@ constexpr Extended One_sided_upper_p = 0.05L;
 // The limits on Z-OP take their probabilities from the confidence level.
 constexpr Extended ConfidenceLevel = 95;
 
+// The limits need a non-centrality beyond what the library can represent.
+[[noreturn]] void Raise_limits_not_found(const CaseResults& results) {
+  throw ELimitsError(Format_pattern(
+      "The 95%% limits cannot be found: the discrepancy between the case's obtained and predicted scores is too "
+      "extreme (t = %1.4f on %1d df). Check the standard deviations, the correlation and the case's scores",
+      {results.t, std::int64_t{results.df}}));
+}
+
 // Percentage of the population below sqrt(theta) * delta on the normal
 // scale; the product is rounded to double for the double-precision CDF.
 Extended Percentage_at(Extended sqrt_theta, Extended delta) {
   return static_cast<Extended>(NormalCdf(static_cast<double>(sqrt_theta * delta))) * 100;
 }
 
-}  // namespace
-
-Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
-  constexpr Extended Tolerance = 1e-6L;  // on delta itself
-  NoncentralitySearchTrace record;
-
-  tNon_central_t_distribution distribution(df, 1);
-  Extended hi = 1;
-  Extended lo = -1;
-
-  // Upward: until the p-quantile at hi reaches the observed value.
-  Extended q = distribution.Quantile(p);
-  while (observed > q) {
-    lo = hi;
-    hi = hi * 2;
-    distribution.Set_parameters(df, hi, 0);
-    q = distribution.Quantile(p);
-    ++record.ExpansionSteps;
-  }
-  // Downward, only when the upward expansion left lo at -1.
-  if (lo < 0) {
-    distribution.Set_parameters(df, lo, 0);
-    q = distribution.Quantile(p);
-    while (observed < q) {
-      hi = lo;
-      lo = lo * 2;
-      distribution.Set_parameters(df, lo, 0);
-      q = distribution.Quantile(p);
-      ++record.ExpansionSteps;
-    }
-  }
-  record.BracketLower = lo;
-  record.BracketUpper = hi;
-
-  // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
-  Extended mid;
-  do {
-    mid = (hi + lo) / 2;
-    distribution.Set_parameters(df, mid, 0);
-    q = distribution.Quantile(p);
-    if (observed <= q) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-    ++record.BisectionSteps;
-  } while (Tolerance <= hi - lo);
-
-  if (trace != nullptr) *trace = record;
-  return mid;
-}
-
-Extended FindNoncentrality(Extended df, Extended observed, Extended p) {
-  return FindNoncentralityTraced(df, observed, p, nullptr);
-}
-
-void ComputeCaseLimits(const CaseInputs& /*inputs*/, LimitsKind kind, CaseResults& results) {
+// The searches and the limits; the library's errors pass through.
+void Compute_limits(LimitsKind kind, CaseResults& results) {
   const Extended df = results.df;
   const Extended sqrt_theta = std::sqrt(results.theta);
+  Noncentrality_crossings crossings(df, results.cdivtheta);
+  const auto FindNoncentrality = [&](Extended df, Extended observed, Extended p) {
+    return FindNoncentralityTraced(df, observed, p, nullptr, &crossings);
+  };
 
   results.par_l = CaseResults::NotComputed;
   results.par_u = CaseResults::NotComputed;
@@ -140,4 +102,16 @@ void ComputeCaseLimits(const CaseInputs& /*inputs*/, LimitsKind kind, CaseResult
   const Extended observed = (results.Discrepancy / results.SEest) / sqrt_theta;
   results.ZOPLower = sqrt_theta * FindNoncentrality(df, observed, p_upper);
   results.ZOPUpper = sqrt_theta * FindNoncentrality(df, observed, p_lower);
+}
+
+}  // namespace
+
+void ComputeCaseLimits(const CaseInputs& /*inputs*/, LimitsKind kind, CaseResults& results) {
+  try {
+    Compute_limits(kind, results);
+  } catch (const EArgumentError&) {
+    Raise_limits_not_found(results);
+  } catch (const EMathError&) {
+    Raise_limits_not_found(results);
+  }
 }

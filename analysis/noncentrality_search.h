@@ -1,8 +1,11 @@
-// The non-centrality search of FindNoncentrality with a record of its work,
-// for tests and benchmarks that need to see the bracket and the step count.
+// The non-centrality search of FindNoncentrality: its record of work, the
+// step-by-step form that asks Quantile at every step, and the knowledge of
+// one distribution function that the searches of one case share.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "distrib/distrib.h"
 
@@ -11,7 +14,71 @@ struct NoncentralitySearchTrace {
   Extended BracketUpper = 0;
   std::int32_t ExpansionSteps = 0;  // doublings, upward and downward
   std::int32_t BisectionSteps = 0;
+  // Work done (the step-by-step search asks Quantile at every step).
+  std::int32_t QuantileCalls = 0;
+  std::int32_t DistributionCalls = 0;  // by the crossing finder, this search's share
 };
 
-// FindNoncentrality(df, observed, p), filling *trace when it is not null.
-Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace);
+// What is known of F(x0; delta), the non-central t distribution function at
+// one point x0 for one df, as a function of delta: the values computed so
+// far and, for each probability asked about, the crossing F(x0; delta) = p.
+// The searches of one case look at the same point (the percentage's observed
+// value, and Z-OP's, which is the same or its negative), so they share one.
+class Noncentrality_crossings {
+ public:
+  Noncentrality_crossings(Extended df, Extended x0);
+
+  // Where delta lies against the crossing of F(observed; .) with p:
+  // Below (observed is above the p-quantile at delta), Above (observed is
+  // below it), or Unknown (too close to tell without the quantile).
+  // `observed` must be x0 or -x0.
+  enum class Side { Below, Above, Unknown };
+  Side Side_of(Extended delta, Extended observed, Extended p);
+  // Raises what the library raises for the non-centrality delta, by one
+  // distribution-function evaluation at |delta| unless one that far already
+  // succeeded.  `observed` as for Side_of.
+  void Validate(Extended delta, Extended observed);
+
+  bool Serves(Extended df, Extended observed) const;
+  std::int32_t Distribution_calls() const { return distribution_calls_; }
+
+ private:
+  struct Crossing {
+    Extended level;   // F(x0; delta) = level
+    bool found = false;
+    Extended centre = 0;
+    Extended margin = 0;  // the decision by centre holds outside centre +- margin
+  };
+  struct Value {
+    Extended delta;
+    Extended f;  // F(x0; delta)
+  };
+
+  // F(x0; delta) with the library's errors caught (nothing when it raised).
+  std::optional<Extended> Evaluate(Extended delta);
+  void Remember(Extended delta, Extended f);
+  std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
+  Crossing Crossing_at(Extended level);
+  Crossing Find_crossing(Extended level);
+  Side Side_from_values(Extended delta, Extended level) const;
+  Side Side_at_zero(Extended delta, Extended observed, Extended p);
+
+  Extended df_;
+  Extended x0_;
+  tNon_central_t_distribution distribution_;
+  std::vector<Value> values_;
+  std::vector<Crossing> crossings_;
+  Extended validated_radius_ = 0;  // F succeeded at this |delta| (so at any smaller one)
+  Extended failed_radius_;         // F raised at this |delta|
+  std::int32_t distribution_calls_ = 0;
+};
+
+// FindNoncentrality(df, observed, p), filling *trace when it is not null and
+// sharing what `shared` knows (and learns) when it is not null and serves
+// this df and observed value.
+Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace,
+                                 Noncentrality_crossings* shared = nullptr);
+// The same search asking Quantile at every step: the definition that
+// FindNoncentrality reproduces bit for bit.
+Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p,
+                                   NoncentralitySearchTrace* trace = nullptr);

@@ -1,0 +1,255 @@
+/*  Where the non-central t distribution function at a fixed point crosses a
+ *  probability, as a function of the non-centrality: the delta* with
+ *  F(x0; delta*) = p, which settles every question of the non-centrality
+ *  search about the p-quantile at a trial delta.  F falls as delta grows, so
+ *  the p-quantile at delta lies above x0 exactly when delta lies above
+ *  delta*, up to the accuracy of F and of Quantile.
+ *
+ *  Finding delta*: a start from the normal approximation to the non-central
+ *  t,
+ *      F(x; n, delta) ~ Phi((x (1 - 1/(4n)) - delta) / sqrt(1 + x^2/(2n))),
+ *  with the inverse normal of Abramowitz and Stegun (1964), 26.2.23, then
+ *  secant steps on F(x0; delta) - p, kept inside the bracket that the
+ *  values found so far give and falling back to bisection of it.  Three or
+ *  four evaluations of F usually bring |F - p| below the decision threshold.
+ *
+ *  When an answer is certain.  The search's literal question at delta is
+ *  whether x0 lies above q = Quantile(p), and
+ *  - Quantile stops when two iterates differ by less than 5e-12, which
+ *    leaves |F(q; delta) - p| below about 1e-11 (this includes F's own
+ *    wobble in x, from the tolerances of the incomplete beta function and
+ *    of the series' error bound);
+ *  - at fixed x, F is a falling function of delta plus steps of up to about
+ *    6e-11 where the series' starting index round(delta^2/2) changes (the
+ *    error pattern of the log-gamma and incomplete beta values moves);
+ *    measured over df 2 to 20000 and delta^2/2 from 2.5 to 1e5.
+ *  So a value F(x0; d) more than T = 1e-11 + 1e-10 (with room) above p
+ *  proves x0 > q at d and at every delta below d, and one more than T below
+ *  p proves x0 < q at d and above it.  Around the crossing, with a local
+ *  slope s of F in delta taken from a chord of at most a hundredth of the
+ *  distribution's spread (over which s changes by a few per cent at most),
+ *  an estimate c with |F(x0; c) - p| = r proves the answer for every delta
+ *  further than (r + T) / (s / Slope_safety) from c.  Closer than that the
+ *  search asks Quantile itself.  The thresholds are doubled for safety.
+ *  At delta = 0 the library hands over to the central t (whose distribution
+ *  function is the normal one above 1000 df), so F jumps there: its value at
+ *  0 answers the question at 0 and nothing else.
+ *
+ *  Errors: the values are found with the library's errors caught, and the
+ *  size of delta at which one was raised is remembered, so that later
+ *  trials stay inside it; the search itself raises, in its own order,
+ *  through Validate.
+ */
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "analysis/noncentrality_search.h"
+
+namespace {
+
+constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
+
+// F's accuracy as the answers need it (see above), doubled.
+constexpr Extended Quantile_residual = 1e-11L;
+constexpr Extended Step_in_delta = 1e-10L;
+constexpr Extended Decision_threshold = 2 * (Quantile_residual + Step_in_delta);
+// The chord's slope may be this many times the slope near the crossing.
+constexpr Extended Slope_safety = 1.25L;
+// The slope comes from a chord whose ends differ by at least this much in F
+// (far above F's wobble) and at most this fraction of the spread in delta.
+constexpr Extended Chord_min_rise = 1e-8L;
+constexpr Extended Chord_max_span = 1e-2L;
+// Crossings for probabilities this close are shared (Z-OP's 0.975 is
+// computed from the confidence level and may differ in the last bit).
+constexpr Extended Level_match = 1e-15L;
+// Evaluations allowed to one crossing; a crossing not found by then leaves
+// every question to Quantile.
+constexpr int Max_crossing_steps = 60;
+// Secant steps before every second step becomes a bisection.
+constexpr int Secant_steps = 8;
+
+// Inverse of the standard normal distribution function, to about 4.5e-4
+// (Abramowitz and Stegun 26.2.23); a starting point only.
+Extended Normal_quantile(Extended p) {
+  const Extended q = p < 0.5L ? p : 1 - p;
+  const Extended t = std::sqrt(-2 * std::log(q));
+  const Extended upper = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
+                                 (1 + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
+  return p < 0.5L ? -upper : upper;
+}
+
+Extended Normal_density(Extended z) {
+  constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
+  return Inverse_root_two_pi * std::exp(-z * z / 2);
+}
+
+}  // namespace
+
+Noncentrality_crossings::Noncentrality_crossings(Extended df, Extended x0)
+    : df_(df), x0_(x0), distribution_(df, 1), failed_radius_(Infinity) {}
+
+bool Noncentrality_crossings::Serves(Extended df, Extended observed) const {
+  return df == df_ && (observed == x0_ || observed == -x0_);
+}
+
+std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta) {
+  ++distribution_calls_;
+  Extended f;
+  try {
+    distribution_.Set_parameters(df_, delta, 0);
+    f = distribution_.Distribution_function(x0_);
+  } catch (const EArgumentError&) {
+    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
+    return std::nullopt;
+  } catch (const EMathError&) {
+    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
+    return std::nullopt;
+  }
+  Remember(delta, f);
+  return f;
+}
+
+void Noncentrality_crossings::Remember(Extended delta, Extended f) {
+  validated_radius_ = std::max(validated_radius_, std::fabs(delta));
+  // The central t answers within 5e-12 of 0; its value says nothing about
+  // the series' values on either side.
+  if (!Nearly_equal(0, delta)) values_.push_back(Value{delta, f});
+}
+
+void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
+  if (std::fabs(delta) <= validated_radius_) return;
+  const Extended d = observed == x0_ ? delta : -delta;
+  ++distribution_calls_;
+  distribution_.Set_parameters(df_, d, 0);
+  Remember(d, distribution_.Distribution_function(x0_));
+}
+
+Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, Extended observed, Extended p) {
+  if (Nearly_equal(0, delta)) return Side_at_zero(delta, observed, p);
+  // F(-x0; delta) = 1 - F(x0; -delta): the question about -x0 is one about x0.
+  const bool mirrored = observed != x0_;
+  const Extended d = mirrored ? -delta : delta;
+  const Extended level = mirrored ? 1 - p : p;
+  Side side = Side_from_values(d, level);
+  if (side == Side::Unknown) {
+    const Crossing crossing = Crossing_at(level);
+    if (crossing.found) {
+      if (d < crossing.centre - crossing.margin) side = Side::Below;
+      if (d > crossing.centre + crossing.margin) side = Side::Above;
+    }
+  }
+  if (mirrored && side != Side::Unknown) side = side == Side::Below ? Side::Above : Side::Below;
+  return side;
+}
+
+Noncentrality_crossings::Side Noncentrality_crossings::Side_at_zero(Extended delta, Extended observed,
+                                                                    Extended p) {
+  // The central t's own value decides at this delta alone: it is what
+  // Quantile would search, but it says nothing about its neighbours.
+  ++distribution_calls_;
+  distribution_.Set_parameters(df_, delta, 0);
+  const Extended f = distribution_.Distribution_function(observed);
+  if (f - p > Decision_threshold) return Side::Below;
+  if (p - f > Decision_threshold) return Side::Above;
+  return Side::Unknown;
+}
+
+Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended d, Extended level) const {
+  for (const Value& value : values_) {
+    if (value.f - level > Decision_threshold && d <= value.delta) return Side::Below;
+    if (level - value.f > Decision_threshold && d >= value.delta) return Side::Above;
+  }
+  return Side::Unknown;
+}
+
+Noncentrality_crossings::Crossing Noncentrality_crossings::Crossing_at(Extended level) {
+  for (const Crossing& crossing : crossings_) {
+    if (std::fabs(crossing.level - level) <= Level_match) return crossing;
+  }
+  crossings_.push_back(Find_crossing(level));
+  return crossings_.back();
+}
+
+Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extended level) {
+  Crossing crossing;
+  crossing.level = level;
+
+  // The normal approximation: start, slope and spread in delta.
+  const Extended z = Normal_quantile(level);
+  const Extended spread = std::sqrt(1 + x0_ * x0_ / (2 * df_));
+  const Extended guide_slope = -Normal_density(z) / spread;
+  const Extended max_span = Chord_max_span * spread;
+
+  // The bracket that the values so far give: F above level at `below`,
+  // under it at `above`.
+  Extended below = -Infinity;
+  Extended above = Infinity;
+  for (const Value& value : values_) {
+    if (value.f > level) below = std::max(below, value.delta);
+    if (value.f < level) above = std::min(above, value.delta);
+  }
+
+  Extended d = x0_ * (1 - 1 / (4 * df_)) - z * spread;
+  std::optional<Value> previous;
+  for (int step = 0; step < Max_crossing_steps; ++step) {
+    // Keep the trial inside the bracket and short of where the library failed.
+    if (std::isfinite(below) && std::isfinite(above) && !(below < d && d < above)) d = (below + above) / 2;
+    if (std::fabs(d) >= failed_radius_) {
+      const Extended inside = validated_radius_ < failed_radius_ ? validated_radius_ : 0;
+      d = std::copysign((inside + failed_radius_) / 2, d);
+    }
+    if (Nearly_equal(0, d)) d = std::copysign(1e-9L, d);
+
+    const std::optional<Extended> f = Evaluate(d);
+    if (!f) continue;
+    const Extended g = *f - level;
+    if (g > 0) below = std::max(below, d);
+    if (g < 0) above = std::min(above, d);
+
+    if (std::fabs(g) <= Decision_threshold) {
+      // The local slope, from the nearest value far enough away in F; one
+      // more evaluation when there is none.
+      std::optional<Extended> slope = Chord_slope(d, *f, max_span);
+      if (!slope) {
+        const Extended h = std::min(max_span / 2, 1e-6L / std::fabs(guide_slope));
+        if (Evaluate(d - h)) slope = Chord_slope(d, *f, max_span);
+      }
+      if (!slope) return crossing;
+      crossing.found = true;
+      crossing.centre = d;
+      crossing.margin = (std::fabs(g) + Decision_threshold + Level_match) * Slope_safety / -*slope;
+      return crossing;
+    }
+
+    Extended slope = guide_slope;
+    if (previous && previous->f != *f) {
+      const Extended chord = (*f - previous->f) / (d - previous->delta);
+      if (chord < 0 && std::isfinite(chord)) slope = chord;
+    }
+    Extended next = d - g / slope;
+    // No more than doubling the distance from 0 in one step, so that a poor
+    // start walks out geometrically rather than far past the crossing.
+    const Extended reach = std::max<Extended>(1, std::fabs(d));
+    if (std::fabs(next - d) > reach) next = d + std::copysign(reach, next - d);
+    if (step >= Secant_steps && step % 2 == 1 && std::isfinite(below) && std::isfinite(above))
+      next = (below + above) / 2;
+    previous = Value{d, *f};
+    d = next;
+  }
+  return crossing;
+}
+
+std::optional<Extended> Noncentrality_crossings::Chord_slope(Extended d, Extended f, Extended max_span) const {
+  std::optional<Extended> slope;
+  Extended nearest = Infinity;
+  for (const Value& value : values_) {
+    const Extended span = std::fabs(value.delta - d);
+    if (span > max_span || span >= nearest || std::fabs(value.f - f) < Chord_min_rise) continue;
+    const Extended chord = (value.f - f) / (value.delta - d);
+    if (!(chord < 0)) continue;
+    nearest = span;
+    slope = chord;
+  }
+  return slope;
+}

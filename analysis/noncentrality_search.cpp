@@ -1,0 +1,147 @@
+/*  The non-centrality search: the delta at which the p-quantile of the
+ *  non-central t with df degrees of freedom equals an observed value.
+ *
+ *  The search doubles a bracket out of [-1, 1] until it holds the root, then
+ *  bisects it until it is narrower than 1e-6 on delta; ties go to the upper
+ *  end.  Each step asks one question about the p-quantile q at a trial delta
+ *  (observed > q while expanding upward, observed < q downward,
+ *  observed <= q while bisecting).
+ *
+ *  Asked literally, each question costs a Quantile (a safeguarded Newton
+ *  iteration of 10 to 20 distribution-function calls), some fifty of them a
+ *  search.  But q grows with delta, so every answer follows from where delta
+ *  lies against the one delta* at which F(observed; delta*) = p, F being the
+ *  distribution function; Noncentrality_crossings finds delta* in a few
+ *  distribution-function calls and answers from it.  Where delta is too close
+ *  to delta* for that answer to be certain, and at delta = 0, the question is
+ *  asked literally.  The loop, its arithmetic and its order are the same
+ *  either way, so the result is the same to the last bit; the step-by-step
+ *  form stays as the definition it is tested against.
+ *
+ *  Errors: the library's errors for a non-centrality (its parameter bounds,
+ *  the range of the normal tail Phi(-|delta|)) depend on delta only through
+ *  its size and hold beyond some size.  Before answering at a delta further
+ *  out than any evaluated so far, the search evaluates the distribution
+ *  function there, so it raises what the step-by-step search raises, at the
+ *  same step.
+ */
+#include <cmath>
+
+#include "analysis/case_analysis.h"
+#include "analysis/noncentrality_search.h"
+
+namespace {
+
+constexpr Extended Tolerance = 1e-6L;  // on delta itself
+
+// The crossing is trusted only for probabilities this far inside (0, 1);
+// nearer the ends Quantile returns an end of the support.
+constexpr Extended Fast_p_limit = 1e-6L;
+
+enum class Question {
+  Above_quantile,   // observed > q
+  Below_quantile,   // observed < q
+  At_most_quantile  // observed <= q
+};
+
+// Doubles the bracket out of [-1, 1], then bisects it; `ask` answers the
+// question at a trial delta.
+template <class Ask>
+Extended Run_search(NoncentralitySearchTrace& record, Ask&& ask) {
+  Extended hi = 1;
+  Extended lo = -1;
+
+  // Upward: until the p-quantile at hi reaches the observed value.
+  while (ask(Question::Above_quantile, hi)) {
+    lo = hi;
+    hi = hi * 2;
+    ++record.ExpansionSteps;
+  }
+  // Downward, only when the upward expansion left lo at -1.
+  if (lo < 0) {
+    while (ask(Question::Below_quantile, lo)) {
+      hi = lo;
+      lo = lo * 2;
+      ++record.ExpansionSteps;
+    }
+  }
+  record.BracketLower = lo;
+  record.BracketUpper = hi;
+
+  // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
+  Extended mid;
+  do {
+    mid = (hi + lo) / 2;
+    if (ask(Question::At_most_quantile, mid)) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+    ++record.BisectionSteps;
+  } while (Tolerance <= hi - lo);
+  return mid;
+}
+
+// The literal question: the p-quantile at delta against the observed value.
+bool Ask_quantile(tNon_central_t_distribution& distribution, Extended df, Extended observed, Extended p,
+                  Question question, Extended delta, NoncentralitySearchTrace& record) {
+  distribution.Set_parameters(df, delta, 0);
+  const Extended q = distribution.Quantile(p);
+  ++record.QuantileCalls;
+  switch (question) {
+    case Question::Above_quantile:
+      return observed > q;
+    case Question::Below_quantile:
+      return observed < q;
+    case Question::At_most_quantile:
+      return observed <= q;
+  }
+  return false;
+}
+
+// The answer that delta's side of the crossing gives.
+bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
+  // Below the crossing the quantile is still short of the observed value.
+  const bool below = side == Noncentrality_crossings::Side::Below;
+  return question == Question::Above_quantile ? below : !below;
+}
+
+}  // namespace
+
+Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
+  NoncentralitySearchTrace record;
+  tNon_central_t_distribution distribution(df, 1);
+  const Extended result = Run_search(record, [&](Question question, Extended delta) {
+    return Ask_quantile(distribution, df, observed, p, question, delta, record);
+  });
+  if (trace != nullptr) *trace = record;
+  return result;
+}
+
+Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace,
+                                 Noncentrality_crossings* shared) {
+  if (!(p >= Fast_p_limit && p <= 1 - Fast_p_limit)) return FindNoncentralityStepwise(df, observed, p, trace);
+
+  NoncentralitySearchTrace record;
+  std::optional<Noncentrality_crossings> own;
+  if (shared == nullptr || !shared->Serves(df, observed)) {
+    own.emplace(df, observed);
+    shared = &*own;
+  }
+  const std::int32_t calls_before = shared->Distribution_calls();
+  std::optional<tNon_central_t_distribution> literal;
+  const Extended result = Run_search(record, [&](Question question, Extended delta) {
+    const Noncentrality_crossings::Side side = shared->Side_of(delta, observed, p);
+    shared->Validate(delta, observed);
+    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+    if (!literal) literal.emplace(df, delta);
+    return Ask_quantile(*literal, df, observed, p, question, delta, record);
+  });
+  record.DistributionCalls = shared->Distribution_calls() - calls_before;
+  if (trace != nullptr) *trace = record;
+  return result;
+}
+
+Extended FindNoncentrality(Extended df, Extended observed, Extended p) {
+  return FindNoncentralityTraced(df, observed, p, nullptr);
+}
