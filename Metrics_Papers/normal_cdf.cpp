@@ -13,6 +13,15 @@
  *  x = 0 every estimate is zero and the relative test could never succeed, so
  *  Phi(0) = 1/2 is returned without integrating.
  *
+ *  Beyond |x| of about 79500 the rule cannot converge: the density's whole
+ *  mass lies within a few points of the grid even at the twentieth stage,
+ *  and from about 2e5 on the last estimate is wrong, far out by thousands.
+ *  Where the twenty stages run out and |x| is at least 40, the function
+ *  returns its limit, 1/2 plus or minus the integral of the eight-digit
+ *  density over the half line (0.39894228 sqrt(pi/2)), which the integral
+ *  to x equals there to far below a double's resolution, and shows no
+ *  warning.  Everywhere the rule converges it is used unchanged.
+ *
  *  Accuracy: about six to nine significant digits.  Because of the short
  *  density factor the far tails saturate: Phi(x) tends to 0.9999999995 for
  *  large x and to 5e-10 for large negative x.  Ordinary arguments take three
@@ -59,7 +68,11 @@ double TrapezoidStage(std::int32_t n, double a, double b) {
   return estimate;
 }
 
-double SimpsonIntegral(double a, double b) {
+namespace {
+
+// Simpson's rule from successive trapezoid stages; `converged` is false when
+// the twenty stages ran out.
+double Simpson_rule(double a, double b, bool& converged) {
   constexpr std::int32_t Max_stages = 20;
   constexpr long double Relative_tolerance = 1e-6L;
 
@@ -78,13 +91,36 @@ double SimpsonIntegral(double a, double b) {
     s = static_cast<double>((4.0L * st - ost) / 3.0L);
     ++j;
   }
-  if (j > Max_stages) platform::Current_ui().Warning("Too many steps");
+  converged = j <= Max_stages;
+  return s;
+}
+
+}  // namespace
+
+double SimpsonIntegral(double a, double b) {
+  bool converged;
+  const double s = Simpson_rule(a, b, converged);
+  if (!converged) platform::Current_ui().Warning("Too many steps");
   return s;
 }
 
 double NormalCdf(double x) {
+  // From here out the integral to x is the integral over the half line: the
+  // eight-digit density beyond 40 integrates to below 1e-300.
+  constexpr double Saturation_argument = 40;
+  // 1/2 plus and minus 0.39894228 sqrt(pi/2), to 22 digits.
+  constexpr double Upper_limit = 0.9999999994968787495574;
+  constexpr double Lower_limit = 5.031212504425545446663e-10;
+
   // The integral from 0 to 0 is exactly 0; integrating it would only exhaust
   // the twenty stages and warn.
   if (x == 0) return 0.5;
-  return static_cast<double>(SimpsonIntegral(0, x) + 0.5L);
+  bool converged;
+  const double s = Simpson_rule(0, x, converged);
+  if (!converged) {
+    if (std::fabs(x) >= Saturation_argument)
+      return x > 0 ? Upper_limit : Lower_limit;
+    platform::Current_ui().Warning("Too many steps");
+  }
+  return static_cast<double>(s + 0.5L);
 }

@@ -118,7 +118,8 @@ void Noncentrality_crossings::Remember(Extended delta, Extended f) {
 }
 
 void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
-  if (std::fabs(delta) <= validated_radius_) return;
+  // Near 0 the central t answers, whose only parameter is df.
+  if (std::fabs(delta) <= validated_radius_ || Nearly_equal(0, delta)) return;
   const Extended d = observed == x0_ ? delta : -delta;
   ++distribution_calls_;
   distribution_.Set_parameters(df_, d, 0);
@@ -146,10 +147,19 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, E
 Noncentrality_crossings::Side Noncentrality_crossings::Side_at_zero(Extended delta, Extended observed,
                                                                     Extended p) {
   // The central t's own value decides at this delta alone: it is what
-  // Quantile would search, but it says nothing about its neighbours.
+  // Quantile would search, but it says nothing about its neighbours.  Above
+  // 1000 df it is the normal one, which refuses points beyond about 65536
+  // that Quantile itself would never look at; Quantile answers then.
   ++distribution_calls_;
-  distribution_.Set_parameters(df_, delta, 0);
-  const Extended f = distribution_.Distribution_function(observed);
+  Extended f;
+  try {
+    distribution_.Set_parameters(df_, delta, 0);
+    f = distribution_.Distribution_function(observed);
+  } catch (const EArgumentError&) {
+    return Side::Unknown;
+  } catch (const EMathError&) {
+    return Side::Unknown;
+  }
   if (f - p > Decision_threshold) return Side::Below;
   if (p - f > Decision_threshold) return Side::Above;
   return Side::Unknown;

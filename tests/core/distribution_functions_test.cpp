@@ -135,6 +135,32 @@ TEST_F(NormalCdfTest, TwentyStagesWarnOnceAndReturnTheLastEstimate) {
   EXPECT_EQ(ui.shown.size(), 2u);
 }
 
+TEST_F(NormalCdfTest, WhereTheRuleCannotConvergeTheSaturatedLimitWithoutWarning) {
+  // The limits: 1/2 plus or minus 0.39894228 sqrt(pi/2) (mpmath 1.3, 30
+  // digits), what the rule gives at 40.  Up to about 79511 the rule still
+  // converges (nineteen stages at 79500) and is used as it is; from there
+  // the twenty stages run out, and from about 2e5 their last estimate
+  // drifts away (by about 2 at 1e7, by thousands at 2.5e11, the size of
+  // argument that a Z-OP limit of 1e11 standard errors gives).
+  constexpr double Upper = 0.99999999949687874956;
+  constexpr double Lower = 5.0312125044255454467e-10;
+  ExpectRelNear(NormalCdf(79500), Upper, 1e-15);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(19));
+  struct Case {
+    double x;
+    double expected;
+  };
+  const Case cases[] = {
+      {79520, Upper}, {-79520, Lower}, {1e7, Upper}, {2.5e11, Upper}, {-2.5e11, Lower},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << c.x);
+    ExpectRelNear(NormalCdf(c.x), c.expected, 1e-15);
+    EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
+  }
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST(NormalCdf, IntegrationsOnTwoThreadsDoNotDisturbEachOther) {
   // The stage counter and previous estimate are per thread; shared, one
   // thread's stages would corrupt the other's.
