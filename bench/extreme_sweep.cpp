@@ -1,0 +1,108 @@
+// Times one Compute for every combination of extreme inputs that the
+// worksheet's six-character fields can hold, and checks what comes out:
+// every case either gives finite limits (percentages within [0, 100] and
+// ordered, Z-OP limits ordered) or the core's own error; never a library
+// message, a warning, an infinity or a NaN.  Prints the slowest cases.
+//
+// Grid: SDs of X and Y .00001, 1 and 999999; r -.99999, 0, .5 and .99999;
+// N 4, 100, 10000 and 999999; case scores -999999, 0, 1 and 999999 (means
+// 0); all three kinds: 9216 cases.
+//
+// Usage: extreme_sweep [SLOWEST]   (default: the 10 slowest)
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/case_analysis.h"
+#include "platform/ui.h"
+
+namespace {
+
+struct Timed {
+  double seconds;
+  CaseInputs in;
+  LimitsKind kind;
+  std::string outcome;
+};
+
+std::string Inputs_text(const CaseInputs& in, LimitsKind kind) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%g %g %g %g %g %d %g %g (kind %d)", in.MeanX, in.SdX, in.MeanY, in.SdY, in.RXY,
+                in.N, in.CaseX, in.CaseY, static_cast<int>(kind));
+  return text;
+}
+
+// What is wrong with a computed case, or an empty text.
+std::string Fault_of(const CaseResults& r, LimitsKind kind) {
+  const auto bad = [](Extended v) { return !std::isfinite(v); };
+  if (bad(r.ZOPLower) || bad(r.ZOPUpper)) return "Z-OP limit not finite";
+  if (!(r.ZOPLower <= r.ZOPUpper)) return "Z-OP limits out of order";
+  const bool lower = kind != LimitsKind::OneSidedUpper;
+  const bool upper = kind != LimitsKind::OneSidedLower;
+  for (const auto& [wanted, value] : {std::pair{lower, r.PercentageLower}, std::pair{upper, r.PercentageUpper}}) {
+    if (!wanted) continue;
+    if (bad(value) || value < 0 || value > 100) return "percentage limit outside [0, 100]";
+  }
+  if (lower && upper && !(r.PercentageLower <= r.PercentageUpper)) return "percentage limits out of order";
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t shown = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10;
+  platform::ScriptedUi ui;
+  platform::Scoped_ui scope(ui);
+
+  const double sds[] = {0.00001, 1, 999999};
+  const double correlations[] = {-0.99999, 0, 0.5, 0.99999};
+  const int sizes[] = {4, 100, 10000, 999999};
+  const double scores[] = {-999999, 0, 1, 999999};
+  std::vector<Timed> timings;
+  int computed = 0, refused = 0, faulty = 0;
+  for (double sd_x : sds)
+    for (double sd_y : sds)
+      for (double r_xy : correlations)
+        for (int n : sizes)
+          for (double case_x : scores)
+            for (double case_y : scores)
+              for (int k = 0; k < 3; ++k) {
+                const CaseInputs in{0, sd_x, 0, sd_y, r_xy, n, case_x, case_y};
+                const auto kind = static_cast<LimitsKind>(k);
+                const std::size_t warnings = ui.shown.size();
+                std::string outcome;
+                const auto start = std::chrono::steady_clock::now();
+                try {
+                  CaseResults results;
+                  ComputeCaseStatistics(in, results);
+                  ComputeCaseLimits(in, kind, results);
+                  outcome = Fault_of(results, kind);
+                  if (outcome.empty()) ++computed;
+                } catch (const ELimitsError&) {
+                  ++refused;
+                } catch (const std::exception& error) {
+                  outcome = std::string("raw error: ") + error.what();
+                }
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (outcome.empty() && ui.shown.size() != warnings) outcome = "warning: " + ui.shown.back().text;
+                if (!outcome.empty()) {
+                  ++faulty;
+                  std::printf("FAULT %s: %s\n", Inputs_text(in, kind).c_str(), outcome.c_str());
+                }
+                timings.push_back(Timed{seconds, in, kind, outcome});
+              }
+
+  std::sort(timings.begin(), timings.end(), [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
+  double total = 0;
+  for (const Timed& t : timings) total += t.seconds;
+  std::printf("cases %zu: %d computed, %d refused with the core's message, %d faulty; %.2f s in all\n",
+              timings.size(), computed, refused, faulty, total);
+  for (std::size_t i = 0; i < std::min(shown, timings.size()); ++i)
+    std::printf("%8.1f ms  %s\n", 1e3 * timings[i].seconds, Inputs_text(timings[i].in, timings[i].kind).c_str());
+  return faulty == 0 ? 0 : 1;
+}
