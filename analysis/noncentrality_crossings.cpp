@@ -9,9 +9,10 @@
  *  t,
  *      F(x; n, delta) ~ Phi((x (1 - 1/(4n)) - delta) / sqrt(1 + x^2/(2n))),
  *  with the inverse normal of Abramowitz and Stegun (1964), 26.2.23, then
- *  secant steps on F(x0; delta) - p, kept inside the bracket that the
- *  values found so far give and falling back to bisection of it.  Three or
- *  four evaluations of F usually bring |F - p| below the decision threshold.
+ *  secant steps on F(x0; delta) - p carried to the normal scale (see
+ *  Linearised), kept inside the bracket that the values found so far give
+ *  and falling back to bisection of it.  Three evaluations of F usually
+ *  bring |F - p| below the decision threshold.
  *
  *  When an answer is certain.  The search's literal question at delta is
  *  whether x0 lies above q = Quantile(p), and
@@ -38,7 +39,8 @@
  *  Errors: the values are found with the library's errors caught, and the
  *  size of delta at which one was raised is remembered, so that later
  *  trials stay inside it; the search itself raises, in its own order,
- *  through Validate.
+ *  through Validate, which evaluates F at any delta beyond both the sizes
+ *  already evaluated and those the library always accepts.
  */
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,12 @@ constexpr Extended Slope_safety = 1.25L;
 // (far above F's wobble) and at most this fraction of the spread in delta.
 constexpr Extended Chord_min_rise = 1e-8L;
 constexpr Extended Chord_max_span = 1e-2L;
+// The library accepts every non-centrality up to this size: it refuses
+// from 65536 on (where Phi(-|delta|) leaves the incomplete gamma function's
+// range) and at its parameter bound 2147483647.  Below it Validate need not
+// evaluate anything, which spares an evaluation at the search's outer
+// bracket end in every everyday case.
+constexpr Extended Accepted_radius = 1024;
 // Crossings for probabilities this close are shared (Z-OP's 0.975 is
 // computed from the confidence level and may differ in the last bit).
 constexpr Extended Level_match = 1e-15L;
@@ -82,6 +90,17 @@ Extended Normal_quantile(Extended p) {
 Extended Normal_density(Extended z) {
   constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
   return Inverse_root_two_pi * std::exp(-z * z / 2);
+}
+
+// F - p carried to the normal scale, Phi^-1(F) - Phi^-1(p) to third order
+// in rho = (F - p) / phi(z): nearly linear in delta, since the
+// approximation is linear there, so that secant steps on it gain more per
+// step than on F itself (whose curvature limits each step to a hundredfold
+// gain).  Zero exactly where F = p.  Far out (|rho| > 0.1) rho itself.
+Extended Linearised(Extended g, Extended z, Extended density) {
+  const Extended rho = g / density;
+  if (std::fabs(rho) > 0.1L) return rho;
+  return rho * (1 + rho * (z / 2 + rho * (2 * z * z + 1) / 6));
 }
 
 }  // namespace
@@ -119,7 +138,7 @@ void Noncentrality_crossings::Remember(Extended delta, Extended f) {
 
 void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
   // Near 0 the central t answers, whose only parameter is df.
-  if (std::fabs(delta) <= validated_radius_ || Nearly_equal(0, delta)) return;
+  if (std::fabs(delta) <= std::max(validated_radius_, Accepted_radius) || Nearly_equal(0, delta)) return;
   const Extended d = observed == x0_ ? delta : -delta;
   ++distribution_calls_;
   distribution_.Set_parameters(df_, d, 0);
@@ -187,8 +206,9 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
 
   // The normal approximation: start, slope and spread in delta.
   const Extended z = Normal_quantile(level);
+  const Extended density = Normal_density(z);
   const Extended spread = std::sqrt(1 + x0_ * x0_ / (2 * df_));
-  const Extended guide_slope = -Normal_density(z) / spread;
+  const Extended guide_slope = -density / spread;
   const Extended max_span = Chord_max_span * spread;
 
   // The bracket that the values so far give: F above level at `below`,
@@ -201,7 +221,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   }
 
   Extended d = x0_ * (1 - 1 / (4 * df_)) - z * spread;
-  std::optional<Value> previous;
+  std::optional<Value> previous;  // delta and the linearised F - level
   for (int step = 0; step < Max_crossing_steps; ++step) {
     // Keep the trial inside the bracket and short of where the library failed.
     if (std::isfinite(below) && std::isfinite(above) && !(below < d && d < above)) d = (below + above) / 2;
@@ -232,19 +252,20 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       return crossing;
     }
 
-    Extended slope = guide_slope;
-    if (previous && previous->f != *f) {
-      const Extended chord = (*f - previous->f) / (d - previous->delta);
+    const Extended w = Linearised(g, z, density);
+    Extended slope = -1 / spread;
+    if (previous && previous->f != w) {
+      const Extended chord = (w - previous->f) / (d - previous->delta);
       if (chord < 0 && std::isfinite(chord)) slope = chord;
     }
-    Extended next = d - g / slope;
+    Extended next = d - w / slope;
     // No more than doubling the distance from 0 in one step, so that a poor
     // start walks out geometrically rather than far past the crossing.
     const Extended reach = std::max<Extended>(1, std::fabs(d));
     if (std::fabs(next - d) > reach) next = d + std::copysign(reach, next - d);
     if (step >= Secant_steps && step % 2 == 1 && std::isfinite(below) && std::isfinite(above))
       next = (below + above) / 2;
-    previous = Value{d, *f};
+    previous = Value{d, w};
     d = next;
   }
   return crossing;
