@@ -41,7 +41,13 @@ thread_local double Previous_trapezoid_estimate = 0;
 
 double NormalDensity(double x) {
   constexpr long double Density_factor = 0.39894228L;
-  return static_cast<double>(std::exp(-0.5L * x * x) * Density_factor);
+  // Beyond this the density rounds to 0 as a double (exp(-800) is 4e-348);
+  // saying so at once spares the exponential's slow underflow handling,
+  // which the many far points of a wide integral would otherwise meet.
+  constexpr long double Zero_density_square = 1600;
+  const long double square = static_cast<long double>(x) * x;
+  if (square > Zero_density_square) return 0;
+  return static_cast<double>(std::exp(-0.5L * square) * Density_factor);
 }
 
 double TrapezoidStage(std::int32_t n, double a, double b) {

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
                 if (!outcome.empty()) {
                   ++faulty;
                   std::printf("FAULT %s: %s\n", Inputs_text(in, kind).c_str(), outcome.c_str());
+                  std::fflush(stdout);
                 }
                 timings.push_back(Timed{seconds, in, kind, outcome});
               }
