@@ -30,11 +30,20 @@
  *  slope s of F in delta taken from a chord of at most a hundredth of the
  *  distribution's spread (over which s changes by a few per cent at most),
  *  an estimate c with |F(x0; c) - p| = r proves the answer for every delta
- *  further than (r + T) / (s / Slope_safety) from c.  Closer than that the
+ *  further than (r + T) / (s / Slope_safety) from c.  Closer than that F is
+ *  evaluated at the search's own delta and observed value, which settles
+ *  the question when it lies more than 2e-11 from p; closer still the
  *  search asks Quantile itself.  The thresholds are doubled for safety.
  *  At delta = 0 the library hands over to the central t (whose distribution
  *  function is the normal one above 1000 df), so F jumps there: its value at
  *  0 answers the question at 0 and nothing else.
+ *
+ *  Departure: where the crossing lies beyond 2048 in size, a Quantile costs
+ *  about a second, so within the margin the crossing decides by itself.
+ *  There the result can differ from asking Quantile at every step, in the
+ *  last bisection steps only, where that answer turns on the quantile's own
+ *  rounding: both lie within the search's 1e-6 of the crossing, give or
+ *  take the quantile's accuracy in delta.
  *
  *  Errors: the values are found with the library's errors caught, and the
  *  size of delta at which one was raised is remembered, so that later
@@ -56,6 +65,9 @@ constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 constexpr Extended Quantile_residual = 1e-11L;
 constexpr Extended Step_in_delta = 1e-10L;
 constexpr Extended Decision_threshold = 2 * (Quantile_residual + Step_in_delta);
+// A value at the search's own delta and observed value needs no allowance
+// for F's steps in delta.
+constexpr Extended Point_threshold = 2 * Quantile_residual;
 // The chord's slope may be this many times the slope near the crossing.
 constexpr Extended Slope_safety = 1.25L;
 // The slope comes from a chord whose ends differ by at least this much in F
@@ -68,6 +80,10 @@ constexpr Extended Chord_max_span = 1e-2L;
 // evaluate anything, which spares an evaluation at the search's outer
 // bracket end in every everyday case.
 constexpr Extended Accepted_radius = 1024;
+// Beyond this size of the crossing a Quantile costs about a second (its
+// series sums some 8 sqrt(delta^2 / 2) terms, in each of some thirty
+// evaluations); there the crossing decides even within its margin.
+constexpr Extended Affordable_radius = 2048;
 // Crossings for probabilities this close are shared (Z-OP's 0.975 is
 // computed from the confidence level and may differ in the last bit).
 constexpr Extended Level_match = 1e-15L;
@@ -146,7 +162,9 @@ void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
 }
 
 Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, Extended observed, Extended p) {
-  if (Nearly_equal(0, delta)) return Side_at_zero(delta, observed, p);
+  // The central t answers at 0; its value there says nothing about delta's
+  // neighbours, nor theirs about it.
+  if (Nearly_equal(0, delta)) return Side_by_value(delta, observed, p);
   // F(-x0; delta) = 1 - F(x0; -delta): the question about -x0 is one about x0.
   const bool mirrored = observed != x0_;
   const Extended d = mirrored ? -delta : delta;
@@ -157,18 +175,21 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, E
     if (crossing.found) {
       if (d < crossing.centre - crossing.margin) side = Side::Below;
       if (d > crossing.centre + crossing.margin) side = Side::Above;
+      // Far out a Quantile costs seconds: the crossing decides by itself.
+      if (side == Side::Unknown && std::fabs(crossing.centre) > Affordable_radius)
+        side = d < crossing.centre ? Side::Below : Side::Above;
     }
   }
   if (mirrored && side != Side::Unknown) side = side == Side::Below ? Side::Above : Side::Below;
+  if (side == Side::Unknown) side = Side_by_value(delta, observed, p);
   return side;
 }
 
-Noncentrality_crossings::Side Noncentrality_crossings::Side_at_zero(Extended delta, Extended observed,
-                                                                    Extended p) {
-  // The central t's own value decides at this delta alone: it is what
-  // Quantile would search, but it says nothing about its neighbours.  Above
-  // 1000 df it is the normal one, which refuses points beyond about 65536
-  // that Quantile itself would never look at; Quantile answers then.
+Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended delta, Extended observed, Extended p) {
+  // F at the search's own point settles the question unless it lies within
+  // the quantile's accuracy of p.  Above 1000 df the central t at 0 is the
+  // normal distribution, which refuses points beyond about 65536 that
+  // Quantile itself would never look at; Quantile answers then.
   ++distribution_calls_;
   Extended f;
   try {
@@ -179,8 +200,8 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_at_zero(Extended del
   } catch (const EMathError&) {
     return Side::Unknown;
   }
-  if (f - p > Decision_threshold) return Side::Below;
-  if (p - f > Decision_threshold) return Side::Above;
+  if (f - p > Point_threshold) return Side::Below;
+  if (p - f > Point_threshold) return Side::Above;
   return Side::Unknown;
 }
 
@@ -225,7 +246,8 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   for (int step = 0; step < Max_crossing_steps; ++step) {
     // Keep the trial inside the bracket and short of where the library failed.
     if (std::isfinite(below) && std::isfinite(above) && !(below < d && d < above)) d = (below + above) / 2;
-    if (std::fabs(d) >= failed_radius_) {
+    const bool clamped = std::fabs(d) >= failed_radius_;
+    if (clamped) {
       const Extended inside = validated_radius_ < failed_radius_ ? validated_radius_ : 0;
       d = std::copysign((inside + failed_radius_) / 2, d);
     }
@@ -236,6 +258,10 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     const Extended g = *f - level;
     if (g > 0) below = std::max(below, d);
     if (g < 0) above = std::min(above, d);
+    // Still short of the crossing, the trial that was drawn back from where
+    // the library failed: the crossing lies there or beyond, which the
+    // search's own expansion settles (and raises for).
+    if (clamped && (d > 0 ? g > Decision_threshold : g < -Decision_threshold)) return crossing;
 
     if (std::fabs(g) <= Decision_threshold) {
       // The local slope, from the nearest value far enough away in F; one

@@ -30,7 +30,8 @@ class Noncentrality_crossings {
 
   // Where delta lies against the crossing of F(observed; .) with p:
   // Below (observed is above the p-quantile at delta), Above (observed is
-  // below it), or Unknown (too close to tell without the quantile).
+  // below it), or Unknown (too close to tell without the quantile).  May
+  // evaluate F at delta itself when the crossing cannot tell.
   // `observed` must be x0 or -x0.
   enum class Side { Below, Above, Unknown };
   Side Side_of(Extended delta, Extended observed, Extended p);
@@ -61,7 +62,7 @@ class Noncentrality_crossings {
   Crossing Crossing_at(Extended level);
   Crossing Find_crossing(Extended level);
   Side Side_from_values(Extended delta, Extended level) const;
-  Side Side_at_zero(Extended delta, Extended observed, Extended p);
+  Side Side_by_value(Extended delta, Extended observed, Extended p);
 
   Extended df_;
   Extended x0_;

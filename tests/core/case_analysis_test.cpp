@@ -159,6 +159,87 @@ TEST(CaseLimits, WorkedExamplesAllKinds) {
   }
 }
 
+TEST(CaseLimits, PercentagesStayWithinZeroAndHundredFarOut) {
+  // The case's X so far from the sample's that sqrt(theta) times the
+  // non-centrality limits reaches 2.5e5 to 1e11, where the normal
+  // distribution function's Simpson rule cannot converge.  Printed before:
+  // "-2870108.5038% to 2870208.5038%" and "1.5607% to 0.0000%" (around a
+  // point of 0.000705%).  Now the limits' saturated values: 100 times
+  // 1/2 -+ 0.39894228 sqrt(pi/2), that is 0.0000% and 100.0000% printed.
+  constexpr long double Low = 5.0312125044255454467e-8L;
+  constexpr long double High = 99.999999949687874956L;
+  struct Row {
+    CaseInputs inputs;
+    LimitsKind kind;
+    long double lower, upper;
+  };
+  const Row rows[] = {
+      {{0, .00001, 0, 999999, 0, 4, 999999, -99999}, LimitsKind::TwoSided, Low, High},
+      {{0, .00001, 0, 999999, 0, 4, 999999, -99999}, LimitsKind::OneSidedLower, Low, CaseResults::NotComputed},
+      {{0, 1, 0, 1, -.5, 100, 999999, -99999}, LimitsKind::TwoSided, Low, Low},
+      {{0, 1, 0, 1, -.5, 100, 999999, -99999}, LimitsKind::OneSidedUpper, CaseResults::NotComputed, Low},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(row.kind) << ", SdX " << row.inputs.SdX);
+    CaseResults r;
+    ComputeCaseStatistics(row.inputs, r);
+    ComputeCaseLimits(row.inputs, row.kind, r);
+    for (const auto& [actual, expected] : {std::pair{r.PercentageLower, row.lower}, std::pair{r.PercentageUpper, row.upper}}) {
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual));
+      } else {
+        ExpectRelNear(actual, expected, 1e-15L);
+      }
+    }
+  }
+}
+
+TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
+  // Discrepancies of about 1e4 to 3e6 standard errors once divided by
+  // sqrt(theta): the limits need a non-centrality beyond 65536, where the
+  // library refuses (and where, before its series was bounded, a search took
+  // minutes).  The message says what is extreme and what to check.
+  struct Row {
+    CaseInputs inputs;
+    LimitsKind kind;
+    const char* t_text;
+  };
+  const Row rows[] = {
+      {{100, 15, 50, .001, .6, 100, 110, 41}, LimitsKind::TwoSided, "-11112.9869 on 98 df"},  // an SD of .001 for 10
+      {{0, 1, 0, 1, 0, 10, 0, 999999}, LimitsKind::OneSidedLower, "902700.5427 on 8 df"},
+      {{0, 1, 0, 1, 0, 999999, 0, -999999}, LimitsKind::OneSidedUpper, "-999997.5000 on 999997 df"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.t_text);
+    CaseResults r;
+    ComputeCaseStatistics(row.inputs, r);
+    try {
+      ComputeCaseLimits(row.inputs, row.kind, r);
+      ADD_FAILURE() << "limits found";
+    } catch (const ELimitsError& error) {
+      EXPECT_EQ(error.what(), std::string("The 95% limits cannot be found: the discrepancy between the case's obtained "
+                                          "and predicted scores is too extreme (t = ") +
+                                  row.t_text +
+                                  "). Check the standard deviations, the correlation and the case's scores");
+    }
+  }
+}
+
+TEST(CaseLimits, NearlyPerfectCorrelationIsComputed) {
+  // r = .99999 makes SEest tiny and the observed value about -2900: the
+  // searches reach |delta| of 4096 and finish (they once took 14 s).
+  const CaseInputs inputs{100, 15, 50, 10, .99999, 100, 110, 41};
+  CaseResults r;
+  ComputeCaseStatistics(inputs, r);
+  ComputeCaseLimits(inputs, LimitsKind::TwoSided, r);
+  EXPECT_LT(r.par_l, r.par_u);
+  EXPECT_LT(r.ZOPLower, r.ZOP);
+  EXPECT_GT(r.ZOPUpper, r.ZOP);
+  EXPECT_LE(0, r.PercentageLower);
+  EXPECT_LE(r.PercentageLower, r.PercentageUpper);
+  EXPECT_LE(r.PercentageUpper, 100);
+}
+
 TEST(CaseLimits, LargeSampleWithALargeDiscrepancy) {
   // N = 10000 and a discrepancy of 2.5 SEest: the observed value is about
   // -250, so the searches expand to [-256, -128] and evaluate the non-central t
