@@ -47,7 +47,9 @@ std::string Fault_of(const CaseResults& r, LimitsKind kind) {
     if (!wanted) continue;
     if (bad(value) || value < 0 || value > 100) return "percentage limit outside [0, 100]";
   }
-  if (lower && upper && !(r.PercentageLower <= r.PercentageUpper)) return "percentage limits out of order";
+  // Where the normal distribution function has saturated its values are
+  // equal only to far below the printed digits.
+  if (lower && upper && !(r.PercentageLower <= r.PercentageUpper + 1e-12L)) return "percentage limits out of order";
   return "";
 }
 

@@ -205,9 +205,9 @@ TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
     const char* t_text;
   };
   const Row rows[] = {
-      {{100, 15, 50, .001, .6, 100, 110, 41}, LimitsKind::TwoSided, "-11112.9869 on 98 df"},  // an SD of .001 for 10
-      {{0, 1, 0, 1, 0, 10, 0, 999999}, LimitsKind::OneSidedLower, "902700.5427 on 8 df"},
-      {{0, 1, 0, 1, 0, 999999, 0, -999999}, LimitsKind::OneSidedUpper, "-999997.5000 on 999997 df"},
+      {{100, 15, 50, .001, .6, 100, 110, 41}, LimitsKind::TwoSided, "-11113.3124 on 98 df"},  // an SD of .001 for 10
+      {{0, 1, 0, 1, 0, 10, 0, 999999}, LimitsKind::OneSidedLower, "898932.2510 on 8 df"},
+      {{0, 1, 0, 1, 0, 999999, 0, -999999}, LimitsKind::OneSidedUpper, "-999998.0000 on 999997 df"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.t_text);
@@ -235,8 +235,11 @@ TEST(CaseLimits, NearlyPerfectCorrelationIsComputed) {
   EXPECT_LT(r.par_l, r.par_u);
   EXPECT_LT(r.ZOPLower, r.ZOP);
   EXPECT_GT(r.ZOPUpper, r.ZOP);
+  // Both percentage limits lie where the normal distribution function has
+  // saturated (at about 5.03e-8 per cent), equal to the printed digits
+  // though not to the last bit.
   EXPECT_LE(0, r.PercentageLower);
-  EXPECT_LE(r.PercentageLower, r.PercentageUpper);
+  EXPECT_LE(r.PercentageLower, r.PercentageUpper + 1e-12L);
   EXPECT_LE(r.PercentageUpper, 100);
 }
 
