@@ -88,7 +88,8 @@ constexpr Extended Affordable_radius = 2048;
 // computed from the confidence level and may differ in the last bit).
 constexpr Extended Level_match = 1e-15L;
 // Evaluations allowed to one crossing; a crossing not found by then leaves
-// every question to Quantile.
+// the questions that the values found cannot settle to F at the search's
+// own point and to Quantile.
 constexpr int Max_crossing_steps = 60;
 // Secant steps before every second step becomes a bisection.
 constexpr int Secant_steps = 8;
