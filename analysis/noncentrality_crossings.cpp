@@ -23,7 +23,8 @@
  *  - at fixed x, F is a falling function of delta plus steps of up to about
  *    6e-11 where the series' starting index round(delta^2/2) changes (the
  *    error pattern of the log-gamma and incomplete beta values moves);
- *    measured over df 2 to 20000 and delta^2/2 from 2.5 to 1e5.
+ *    measured over df 2 to 20000 and delta^2/2 from 2.5 to 1e5.  Far out
+ *    they grow with delta^2/2 (6e-10 at 1e9), allowed for as 1e-18 each.
  *  So a value F(x0; d) more than T = 1e-11 + 1e-10 (with room) above p
  *  proves x0 > q at d and at every delta below d, and one more than T below
  *  p proves x0 < q at d and above it.  Around the crossing, with a local
@@ -64,7 +65,9 @@ constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 // F's accuracy as the answers need it (see above), doubled.
 constexpr Extended Quantile_residual = 1e-11L;
 constexpr Extended Step_in_delta = 1e-10L;
-constexpr Extended Decision_threshold = 2 * (Quantile_residual + Step_in_delta);
+// Far out the steps grow with lambda = delta^2/2, as the rounding of the
+// log weights k ln(lambda) - lambda - ln k! does: 6e-10 at lambda 1e9.
+constexpr Extended Step_per_lambda = 1e-18L;
 // A value at the search's own delta and observed value needs no allowance
 // for F's steps in delta.
 constexpr Extended Point_threshold = 2 * Quantile_residual;
@@ -91,6 +94,9 @@ constexpr Extended Level_match = 1e-15L;
 // the questions that the values found cannot settle to F at the search's
 // own point and to Quantile.
 constexpr int Max_crossing_steps = 60;
+// A bracket this narrow relative to delta cannot shrink further in F's
+// steps: the crossing is found whatever |F - p| is left.
+constexpr Extended Collapsed_bracket = 1e-13L;
 // Secant steps before every second step becomes a bisection.
 constexpr int Secant_steps = 8;
 
@@ -102,6 +108,11 @@ Extended Normal_quantile(Extended p) {
   const Extended upper = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
                                  (1 + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
   return p < 0.5L ? -upper : upper;
+}
+
+// How far F(x0; delta) must lie from p for its side to hold beyond delta.
+Extended Decision_threshold(Extended delta) {
+  return 2 * (Quantile_residual + Step_in_delta + Step_per_lambda * delta * delta / 2);
 }
 
 Extended Normal_density(Extended z) {
@@ -208,8 +219,9 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
 
 Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended d, Extended level) const {
   for (const Value& value : values_) {
-    if (value.f - level > Decision_threshold && d <= value.delta) return Side::Below;
-    if (level - value.f > Decision_threshold && d >= value.delta) return Side::Above;
+    const Extended threshold = Decision_threshold(std::max(std::fabs(value.delta), std::fabs(d)));
+    if (value.f - level > threshold && d <= value.delta) return Side::Below;
+    if (level - value.f > threshold && d >= value.delta) return Side::Above;
   }
   return Side::Unknown;
 }
@@ -262,9 +274,12 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     // Still short of the crossing, the trial that was drawn back from where
     // the library failed: the crossing lies there or beyond, which the
     // search's own expansion settles (and raises for).
-    if (clamped && (d > 0 ? g > Decision_threshold : g < -Decision_threshold)) return crossing;
+    const Extended threshold = Decision_threshold(d);
+    if (clamped && (d > 0 ? g > threshold : g < -threshold)) return crossing;
 
-    if (std::fabs(g) <= Decision_threshold) {
+    // Converged, or F's steps leave no room for the bracket to shrink.
+    const bool collapsed = above - below <= Collapsed_bracket * std::fabs(d);
+    if (std::fabs(g) <= threshold || collapsed) {
       // The local slope, from the nearest value far enough away in F; one
       // more evaluation when there is none.
       std::optional<Extended> slope = Chord_slope(d, *f, max_span);
@@ -275,7 +290,8 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       if (!slope) return crossing;
       crossing.found = true;
       crossing.centre = d;
-      crossing.margin = (std::fabs(g) + Decision_threshold + Level_match) * Slope_safety / -*slope;
+      crossing.margin = (std::fabs(g) + threshold + Level_match) * Slope_safety / -*slope;
+      if (collapsed) crossing.margin += above - below;
       return crossing;
     }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@ namespace {
 
 struct Timed {
   double seconds;
+  double cpu_seconds;
   CaseInputs in;
   LimitsKind kind;
   std::string outcome;
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
                 const std::size_t warnings = ui.shown.size();
                 std::string outcome;
                 const auto start = std::chrono::steady_clock::now();
+                const std::clock_t cpu_start = std::clock();
                 try {
                   CaseResults results;
                   ComputeCaseStatistics(in, results);
@@ -91,13 +94,14 @@ int main(int argc, char** argv) {
                 }
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
                 if (outcome.empty() && ui.shown.size() != warnings) outcome = "warning: " + ui.shown.back().text;
                 if (!outcome.empty()) {
                   ++faulty;
                   std::printf("FAULT %s: %s\n", Inputs_text(in, kind).c_str(), outcome.c_str());
                   std::fflush(stdout);
                 }
-                timings.push_back(Timed{seconds, in, kind, outcome});
+                timings.push_back(Timed{seconds, cpu_seconds, in, kind, outcome});
               }
 
   std::sort(timings.begin(), timings.end(), [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
@@ -105,7 +109,9 @@ int main(int argc, char** argv) {
   for (const Timed& t : timings) total += t.seconds;
   std::printf("cases %zu: %d computed, %d refused with the core's message, %d faulty; %.2f s in all\n",
               timings.size(), computed, refused, faulty, total);
+  std::printf("    wall       cpu  slowest\n");
   for (std::size_t i = 0; i < std::min(shown, timings.size()); ++i)
-    std::printf("%8.1f ms  %s\n", 1e3 * timings[i].seconds, Inputs_text(timings[i].in, timings[i].kind).c_str());
+    std::printf("%8.1f ms %8.1f ms  %s\n", 1e3 * timings[i].seconds, 1e3 * timings[i].cpu_seconds,
+                Inputs_text(timings[i].in, timings[i].kind).c_str());
   return faulty == 0 ? 0 : 1;
 }
