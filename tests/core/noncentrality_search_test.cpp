@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <limits>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "core/test_support.h"
 
 namespace {
+
+using test_support::Error_text;
 
 // The probabilities the limits use: the literals, and Z-OP's as computed
 // from the confidence level.
@@ -71,6 +74,23 @@ TEST(SameSearch, AtNearTies) {
         }
       }
     }
+  }
+}
+
+TEST(SameSearch, RaisesWhatAskingQuantileRaises) {
+  // Degrees of freedom the library refuses; probabilities outside [0, 1];
+  // an observed value whose limit lies beyond 32768, so that the expansion
+  // reaches 65536, where Phi(-|delta|) leaves the incomplete gamma
+  // function's range.
+  struct Row {
+    Extended df, observed, p;
+  };
+  const Row rows[] = {{0, 1, 0.5L}, {-3, 1, 0.975L}, {10, 1, 1.5L}, {10, 1, -0.1L}, {20, -4e4L, 0.975L}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "df " << row.df << ", observed " << row.observed << ", p " << row.p);
+    const std::string stepwise = Error_text([&] { FindNoncentralityStepwise(row.df, row.observed, row.p); });
+    EXPECT_NE(stepwise, "(no error)");
+    EXPECT_EQ(Error_text([&] { FindNoncentrality(row.df, row.observed, row.p); }), stepwise);
   }
 }
 
