@@ -222,6 +222,24 @@ class TestCompute : public QObject {
     QVERIFY(!f.results->isVisible());
     QVERIFY(f.results->memoResults->toPlainText().isEmpty());
   }
+
+  void limitsThatCannotBeFoundShowTheCoresMessage() {
+    // An SD of Y of .001 typed for 10: the limits would need a
+    // non-centrality beyond what the library represents.
+    Worksheet_fixture f;
+    f.Start();
+    TfrmTemplate& w = *f.worksheet;
+    f.Fill({"100", "15", "50", ".001", ".6", "100", "110", "41"});
+
+    w.cmdCompute->click();
+    const auto shown = f.Take_shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].kind, Dialog_kind::Error);
+    QVERIFY(shown[0].text.rfind("The 95% limits cannot be found: ", 0) == 0);
+    QVERIFY(shown[0].text.find("Check the standard deviations") != std::string::npos);
+    QVERIFY(w.isVisible());
+    QVERIFY(f.results->memoResults->toPlainText().isEmpty());
+  }
 };
 
 QTEST_MAIN(TestCompute)
