@@ -139,7 +139,13 @@ int main(int argc, char** argv) {
   for (unsigned w = 0; w < count; ++w) {
     workers.emplace_back([&] {
       Totals mine;
-      for (std::size_t i; (i = next++) < table.size();) Run_case(table[i].first, table[i].second, mine);
+      for (std::size_t i; (i = next++) < table.size();) {
+        Run_case(table[i].first, table[i].second, mine);
+        if ((i + 1) % 1000 == 0) {
+          std::printf("%zu cases done\n", i + 1);
+          std::fflush(stdout);
+        }
+      }
       const std::lock_guard lock(mutex);
       all.searches += mine.searches;
       all.different += mine.different;
