@@ -16,7 +16,7 @@
 #include <utility>
 #include <variant>
 
-#include "Metrics_Papers/exe_folder.h"
+#include "Metrics_Papers/data_folder.h"
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/summary_data_file.h"
@@ -285,7 +285,7 @@ void TfrmTemplate::cmdComputeClick() {
 // ---------------------------------------------------------------------------
 
 std::string TfrmTemplate::Data_path() const {
-  return SummaryDataPath(data_folder_ ? *data_folder_ : ExeFolder(), program_.data_file_name);
+  return SummaryDataPath(data_folder_ ? *data_folder_ : DataFolder(), program_.data_file_name);
 }
 
 void TfrmTemplate::LoadPreviousData() {

@@ -40,7 +40,8 @@ struct StoredSummaryData;
 // How a worksheet is created.
 struct TemplateFormOptions {
   TemplateSwitches switches;
-  // Folder of the summary-data file; the executable's folder when not given.
+  // Folder of the summary-data file; when not given, the program's data
+  // folder (DataFolder(): beside the executable, or the user's data folder).
   std::optional<std::string> data_folder;
 };
 
