@@ -5,10 +5,7 @@
 # validators.  Prints the package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh dpkg-dev fakeroot gzip lintian desktop-file-utils appstream
-
-desktop-file-validate packaging/*.desktop
-appstreamcli validate --no-net packaging/*.metainfo.xml
+scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream
 
 # Debian's own compiler and linker flags (hardening included, with all
 # relocations resolved at start), and no build type of CMake's on top of them.
@@ -23,5 +20,12 @@ rm -f build-package/quillmar-es_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 
 deb=$(ls build-package/quillmar-es_*_amd64.deb)
-lintian --fail-on error --suppress-tags-from-file /dev/null "$deb"
+# The files as installed: the desktop entry, and the metadata together with
+# the desktop entry and icon it refers to.
+tree=build-package/unpacked
+rm -rf "$tree"
+dpkg-deb -x "$deb" "$tree"
+desktop-file-validate "$tree"/usr/share/applications/*.desktop
+appstreamcli validate-tree --no-net "$tree"
+lintian --fail-on error "$deb"
 echo "$deb"
