@@ -170,4 +170,7 @@ class TfrmTemplate : public QWidget {
   // Why the data file was not loaded at start; shown once the window is up.
   std::string start_up_message_;
   TfrmTemplateResults* results_ = nullptr;
+  // The warning of the last Compute whose data file could not be stored;
+  // empty after a successful save.
+  std::string last_save_failure_;
 };
