@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 
 #include "Metrics_Papers/data_folder.h"
@@ -32,7 +33,11 @@ int RunSmokeTest(TfrmTemplate& worksheet, TfrmTemplateResults& results, const pl
   worksheet.cmdCompute->click();
 
   if (worksheet.windowIcon().isNull() || results.windowIcon().isNull()) return Fail("the windows have no icon");
-  if (!ui.shown.empty()) return Fail("the program showed \"" + ui.shown.front().text + "\"");
+  if (!ui.shown.empty()) {
+    std::string message = ui.shown.front().text;
+    std::replace(message.begin(), message.end(), '\r', ' ');  // a dialog's line breaks
+    return Fail("the program showed \"" + message + "\"");
+  }
   const std::string report = results.memoResults->toPlainText().toStdString();
   if (!results.isVisible() || report.empty()) return Fail("no report in the results window");
   const std::string path = SummaryDataPath(DataFolder(), worksheet.Program().data_file_name);
