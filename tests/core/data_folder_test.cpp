@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Metrics_Papers/data_folder.h"
+#include "core/file_test_support.h"
 #include "platform/services.h"
 #include "platform/user_data_folder.h"
 
@@ -18,23 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Temp_folder {
- public:
-  Temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "data_folder_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Temp_folder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_support::Temp_folder;
 
 // Sets (or with nullopt removes) an environment variable for one scope.
 class Scoped_env {
