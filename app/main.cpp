@@ -1,7 +1,8 @@
 // Quillmar_ES: the desktop program.  Starts straight into the worksheet, with
 // the results window created hidden beside it, and runs until the user
 // leaves.  The summary-data file "quillmar_es.txt" lies beside the
-// executable.
+// executable when that folder takes files, else in the user's data folder.
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,5 +40,12 @@ int main(int argc, char* argv[]) {
                  tool.c_str(), tool.c_str());
     return 1;
   }
-  return RunTemplateProgram(argc, argv, QuillmarEsProgram());
+  // The name gives the per-user data folder (~/.local/share/Quillmar_ES)
+  // whatever the executable is called; the desktop file name ties the windows
+  // to the desktop entry and its icon.
+  QGuiApplication::setApplicationName(QStringLiteral("Quillmar_ES"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmar.Quillmar_ES"));
+  // --smoke-test: the worked example, mean 100 (SD 15) on X, 50 (SD 10) on Y,
+  // r .6, N 100; the case scores 110 on X and 41 on Y.
+  return RunTemplateProgram(argc, argv, QuillmarEsProgram(), {"100", "15", "50", "10", ".6", "100", "110", "41"});
 }

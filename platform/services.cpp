@@ -4,19 +4,26 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/application_title.h"
+#include "platform/user_data_folder.h"
 
 namespace platform {
 namespace {
 
-// Until a window system installs its own: the path and title of the running
-// program, and nothing to close or raise.
+// Until a window system installs its own: the path, title and data folder of
+// the running program, and nothing to close or raise.
 class Default_application : public Application {
  public:
   std::string Executable_path() const override { return Running_executable_path(); }
   std::string Title() const override { return Application_title_of(Executable_path()); }
+  // Named after the executable's file, as the Qt application names itself
+  // by default.
+  std::string User_data_folder() const override {
+    return User_data_folder_of(std::filesystem::path(Executable_path()).filename().string());
+  }
   void Terminate() override {}
   void Bring_to_front() override {}
 };

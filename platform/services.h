@@ -19,6 +19,10 @@ class Application {
   // The application's title: the executable's file name up to its first '.',
   // every letter after the first in lower case ("Quillmar_ES" -> "Quillmar_es").
   virtual std::string Title() const = 0;
+  // The folder where this program keeps per-user data
+  // ("~/.local/share/<program>"); it need not exist yet.  Empty when the user
+  // has no home folder.
+  virtual std::string User_data_folder() const = 0;
   // Ends the program: every window closes, nothing is saved.
   virtual void Terminate() = 0;
   // Brings the application's windows to the front of the desktop.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Skips the package manager entirely when everything is already installed.
+# Installs the Debian packages that building, running and testing need, and
+# any further packages named as arguments.  Skips the package manager
+# entirely when everything is already installed.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   python3-mpmath poppler-utils
 )
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

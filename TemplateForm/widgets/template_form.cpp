@@ -16,9 +16,10 @@
 #include <utility>
 #include <variant>
 
-#include "Metrics_Papers/exe_folder.h"
+#include "Metrics_Papers/data_folder.h"
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
+#include "TemplateForm/save_failure.h"
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
@@ -268,7 +269,16 @@ void TfrmTemplate::cmdComputeClick() {
   request.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
   request.input_count = InputCount;
 
-  const auto outcome = ComputeCase(program_, request, [this] { SaveCurrentData(); });
+  // A file that cannot be stored (a folder or disk that takes no more) must
+  // not stop the calculator: the results come first, then one warning.
+  std::string save_failure;
+  const auto outcome = ComputeCase(program_, request, [this, &save_failure] {
+    try {
+      SaveCurrentData();
+    } catch (const platform::In_out_error& failure) {
+      save_failure = SaveFailureWarning(Data_path(), failure.what());
+    }
+  });
   if (const auto* refusal = std::get_if<FieldRefusal>(&outcome)) {
     platform::Current_ui().Warning(refusal->warning);
     Focus_input(refusal->field + 1);
@@ -278,6 +288,9 @@ void TfrmTemplate::cmdComputeClick() {
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
   platform::qt::Append_paragraph_lines(*results_->memoResults, std::get<ComputedCase>(outcome).report_lines);
+  // The same failure again, Compute after Compute, is not repeated.
+  if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
+  last_save_failure_ = save_failure;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,7 +298,7 @@ void TfrmTemplate::cmdComputeClick() {
 // ---------------------------------------------------------------------------
 
 std::string TfrmTemplate::Data_path() const {
-  return SummaryDataPath(data_folder_ ? *data_folder_ : ExeFolder(), program_.data_file_name);
+  return SummaryDataPath(data_folder_ ? *data_folder_ : DataFolder(), program_.data_file_name);
 }
 
 void TfrmTemplate::LoadPreviousData() {

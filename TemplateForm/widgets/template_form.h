@@ -40,7 +40,8 @@ struct StoredSummaryData;
 // How a worksheet is created.
 struct TemplateFormOptions {
   TemplateSwitches switches;
-  // Folder of the summary-data file; the executable's folder when not given.
+  // Folder of the summary-data file; when not given, the program's data
+  // folder (DataFolder(): beside the executable, or the user's data folder).
   std::optional<std::string> data_folder;
 };
 
@@ -169,4 +170,7 @@ class TfrmTemplate : public QWidget {
   // Why the data file was not loaded at start; shown once the window is up.
   std::string start_up_message_;
   TfrmTemplateResults* results_ = nullptr;
+  // The warning of the last Compute whose data file could not be stored;
+  // empty after a successful save.
+  std::string last_save_failure_;
 };

@@ -1,22 +1,43 @@
 #include "TemplateForm/widgets/template_program.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 
 #include "TemplateForm/widgets/template_form.h"
+#include "TemplateForm/widgets/template_smoke_test.h"
 #include "TemplateResults/widgets/template_results.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 
-int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program) {
+namespace {
+
+// The icon built into the executable, in every size it holds.
+QIcon Built_in_icon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString file = QStringLiteral(":/icons/%1.png").arg(size);
+    if (QFile::exists(file)) icon.addFile(file);
+  }
+  return icon;
+}
+
+}  // namespace
+
+int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program,
+                       const std::array<std::string, CaseFieldCount>& smoke_example) {
   QApplication application(argc, argv);
+  QApplication::setWindowIcon(Built_in_icon());
+  const bool smoke_test = QApplication::arguments().contains(QStringLiteral("--smoke-test"));
 
   platform::qt::QtUi ui;
+  platform::ScriptedUi smoke_ui;
   platform::qt::QtApplication app;
   platform::qt::QtPrinter printer;
   platform::qt::QtFileDialogs file_dialogs;
-  platform::Install_ui(&ui);
+  platform::Install_ui(smoke_test ? static_cast<platform::Ui*>(&smoke_ui) : &ui);
   platform::Install_application(&app);
   platform::Install_printer(&printer);
   platform::Install_file_dialogs(&file_dialogs);
@@ -27,8 +48,12 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
     TfrmTemplateResults results;
     worksheet.Set_results_window(&results);
     results.Set_worksheet(&worksheet);
-    worksheet.show();
-    code = application.exec();
+    if (smoke_test) {
+      code = RunSmokeTest(worksheet, results, smoke_ui, smoke_example);
+    } else {
+      worksheet.show();
+      code = application.exec();
+    }
   }
 
   platform::Install_file_dialogs(nullptr);

@@ -2,10 +2,20 @@
 // main() does once it knows a display is there.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "analysis/program_description.h"
 
 // Creates the Qt application, installs the Qt services, creates the
 // worksheet for `program` (which reads its data file) and the hidden results
 // window, shows the worksheet and runs until the program ends.  Returns the
 // event loop's exit code.  `argc` must outlive the call (Qt keeps it).
-int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program);
+//
+// The windows take the icon built into the executable as the resources
+// ":/icons/<size>.png".  With "--smoke-test" among the arguments the program
+// runs its self-check on `smoke_example` (the eight input texts of a worked
+// example) instead of waiting for the user, and returns its status
+// (RunSmokeTest).
+int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program,
+                       const std::array<std::string, CaseFieldCount>& smoke_example = {});

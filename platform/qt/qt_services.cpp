@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 #include <stdexcept>
 
@@ -34,6 +35,10 @@ std::optional<std::string> Run_file_dialog(QFileDialog::AcceptMode mode, const s
 std::string QtApplication::Executable_path() const { return Running_executable_path(); }
 
 std::string QtApplication::Title() const { return Application_title_of(Executable_path()); }
+
+std::string QtApplication::User_data_folder() const {
+  return To_std(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
 
 void QtApplication::Terminate() {
   // Closing the main window asks to end the program again; once is enough.

@@ -14,6 +14,9 @@ class QtApplication : public Application {
  public:
   std::string Executable_path() const override;
   std::string Title() const override;
+  // The platform's application data location, named after the application
+  // ("~/.local/share/Quillmar_ES").
+  std::string User_data_folder() const override;
   // Closes every window, then leaves the event loop.
   void Terminate() override;
   // Raises the visible top-level windows and activates one of them.

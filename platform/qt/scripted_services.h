@@ -17,9 +17,12 @@ class ScriptedApplication : public Application {
  public:
   // The running test executable unless set.
   std::string executable_path;
+  // None unless set.
+  std::string user_data_folder;
 
   std::string Executable_path() const override;
   std::string Title() const override;
+  std::string User_data_folder() const override { return user_data_folder; }
   void Terminate() override { ++terminate_calls; }
   void Bring_to_front() override { ++bring_to_front_calls; }
 

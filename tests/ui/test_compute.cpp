@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "TemplateForm/save_failure.h"
 #include "analysis/case_entry.h"
 #include "worksheet_fixture.h"
 
@@ -201,7 +202,7 @@ class TestCompute : public QObject {
     QCOMPARE(f.Data_file(), std::string("100 15 50 10 .6 30 110 40 "));
   }
 
-  void aFileThatCannotBeWrittenStopsCompute() {
+  void aFileThatCannotBeWrittenStillShowsTheResults() {
     // The data folder is a plain file, which no one can write into.
     Worksheet_fixture f;
     const std::string not_a_folder = f.folder.filePath("plain_file").toStdString();
@@ -213,14 +214,16 @@ class TestCompute : public QObject {
     f.Fill(Example);
 
     w.cmdCompute->click();
+    QVERIFY(!w.isVisible());
+    QVERIFY(f.results->isVisible());
+    std::vector<std::string> expected;
+    Append_expected(expected, Example, LimitsKind::TwoSided);
+    QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected));
     const auto shown = f.Take_shown();
     QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Error);
+    QCOMPARE(shown[0].kind, Dialog_kind::Warning);
     // A folder that is a file: "not a directory", read as an invalid file name.
-    QCOMPARE(shown[0].text, std::string("Invalid filename."));
-    QVERIFY(w.isVisible());
-    QVERIFY(!f.results->isVisible());
-    QVERIFY(f.results->memoResults->toPlainText().isEmpty());
+    QCOMPARE(shown[0].text, SaveFailureWarning(SummaryDataPath(not_a_folder), "Invalid filename"));
   }
 
   void limitsThatCannotBeFoundShowTheCoresMessage() {

@@ -1,0 +1,16 @@
+#include "platform/user_data_folder.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::string User_data_folder_of(const std::string& program) {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  // The rules ignore a relative XDG_DATA_HOME.
+  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/" + program;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.local/share/" + program;
+}
+
+}  // namespace platform
