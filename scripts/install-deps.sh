@@ -9,6 +9,7 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   python3-mpmath poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
