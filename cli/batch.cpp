@@ -265,7 +265,12 @@ class Result_writer {
     output_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     output_.flush();
     pending_.clear();
+    // errno is this thread's, so the reason is taken here.
+    if (!output_ && output_failure_.empty()) output_failure_ = System_reason();
   }
+
+  // Why the output could not be written; empty when it could.
+  const std::string& Output_failure() const { return output_failure_; }
 
   bool Refused() const { return refused_; }
   bool Warned() const { return warned_; }
@@ -279,6 +284,7 @@ class Result_writer {
   std::string pending_;
   bool memo_has_lines_ = false;  // whether the report format has written a report
   std::chrono::steady_clock::time_point last_pass_ = std::chrono::steady_clock::now();
+  std::string output_failure_;
   bool refused_ = false;
   bool warned_ = false;
 };
@@ -467,9 +473,9 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     writer->Message(fault->line, fault->message);
     refused = true;
   }
-  output.flush();
-  if (!output) {
-    errors << Message_line(std::string("cannot write the results: ") + System_reason());
+  writer->Pass_on();
+  if (!writer->Output_failure().empty()) {
+    errors << Message_line("cannot write the results: " + writer->Output_failure());
     return Exit_unusable;
   }
   return refused || writer->Warned() ? Exit_refused : Exit_done;

@@ -55,10 +55,12 @@ std::string Temp_file(const std::string& contents) {
   return name;
 }
 
-// Runs quillmar-es with `args`, `input` on its standard input.
-Run_result Run_cli(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs quillmar-es with `args`, `input` on its standard input; standard
+// output goes to `out_file` when one is given (and is then not read).
+Run_result Run_cli(const std::vector<std::string>& args, const std::string& input = "",
+                   const char* out_file = nullptr) {
   const std::string in_path = Temp_file(input);
-  const std::string out_path = Temp_file("");
+  const std::string out_path = out_file != nullptr ? out_file : Temp_file("");
   const std::string err_path = Temp_file("");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -80,10 +82,12 @@ Run_result Run_cli(const std::vector<std::string>& args, const std::string& inpu
     ADD_FAILURE() << "cannot start " << QUILLMAR_CLI;
   }
   posix_spawn_file_actions_destroy(&actions);
-  result.out = Read_file(out_path);
+  if (out_file == nullptr) {
+    result.out = Read_file(out_path);
+    std::remove(out_path.c_str());
+  }
   result.err = Read_file(err_path);
   std::remove(in_path.c_str());
-  std::remove(out_path.c_str());
   std::remove(err_path.c_str());
   return result;
 }
@@ -221,6 +225,16 @@ TEST(CliMessages, OneLineEachWithTheReason) {
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("quillmar-es: ") + row.message + "\n");
+  }
+
+  // Output that cannot be written, for each way of writing it.
+  if (access("/dev/full", W_OK) == 0) {
+    const Run_result single = Run_cli(Example, "", "/dev/full");
+    EXPECT_EQ(single.status, 2);
+    EXPECT_EQ(single.err, "quillmar-es: cannot write the report: No space left on device\n");
+    const Run_result batch = Run_cli({"--batch", Golden("two_rows.csv")}, "", "/dev/full");
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.err, "quillmar-es: cannot write the results: No space left on device\n");
   }
 
   const Run_result help = Run_cli({"--help"});
