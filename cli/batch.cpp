@@ -24,7 +24,6 @@
 #include "cli/case_run.h"
 #include "cli/csv_table.h"
 #include "cli/messages.h"
-#include "distrib/number_format.h"
 
 namespace cli {
 
@@ -158,33 +157,39 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t head
 
 bool Computed(Extended value) { return !std::isnan(value); }
 
-std::vector<Extended> Result_values(const CaseResults& r) {
+constexpr std::size_t Result_count = 20;
+
+std::array<Extended, Result_count> Result_values(const CaseResults& r) {
   return {r.Slope,        r.Intercept,  r.PredictedY,      r.Discrepancy,     r.SEest,    r.SEnewCase, r.t,
           Extended(r.df), r.OneTailedP, r.TwoTailedP,      r.Percentage,      r.theta,    r.cdivtheta, r.ZOP,
           r.par_l,        r.par_u,      r.PercentageLower, r.PercentageUpper, r.ZOPLower, r.ZOPUpper};
 }
 
 // The shortest text that reads back as the same double, as the JSON output
-// writes it; an empty field for a value that was not computed.
-std::string Csv_number(Extended value, std::size_t index) {
-  if (!Computed(value)) return "";
-  if (index == Df_index) return Format_pattern("%1d", {static_cast<std::int64_t>(value)});
+// writes it; nothing for a value that was not computed.
+void Append_csv_number(std::string& line, Extended value, std::size_t index) {
+  if (!Computed(value)) return;
   char text[32];
-  const auto written = std::to_chars(std::begin(text), std::end(text), static_cast<double>(value));
-  return std::string(text, written.ptr);
+  const auto written = index == Df_index
+                           ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value))
+                           : std::to_chars(std::begin(text), std::end(text), static_cast<double>(value));
+  line.append(text, written.ptr);
 }
 
-std::string Csv_output_row(const Csv_record& record, const CaseResults& results) {
-  std::vector<std::string> fields = record;
-  const std::vector<Extended> values = Result_values(results);
-  for (std::size_t i = 0; i < values.size(); ++i) fields.push_back(Csv_number(values[i], i));
-  return Csv_line(fields);
+void Append_csv_output_row(std::string& out, const Csv_record& record, const CaseResults& results) {
+  for (const std::string& field : record) (out += Csv_field(field)) += ',';
+  const std::array<Extended, Result_count> values = Result_values(results);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    Append_csv_number(out, values[i], i);
+  }
+  out += '\n';
 }
 
 std::string Json_output_row(const Csv_record& header, const Csv_record& record, const CaseResults& results) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < header.size(); ++i) object[header[i]] = record[i];
-  const std::vector<Extended> values = Result_values(results);
+  const std::array<Extended, Result_count> values = Result_values(results);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const char* name = Result_columns[i].name;
     if (!Computed(values[i])) {
@@ -232,7 +237,7 @@ class Result_writer {
     }
     switch (options_.format) {
       case Batch_format::Csv:
-        pending_ += Csv_output_row(row.fields, row.outcome.results);
+        Append_csv_output_row(pending_, row.fields, row.outcome.results);
         break;
       case Batch_format::Json:
         pending_ += Json_output_row(header_, row.fields, row.outcome.results);
