@@ -65,6 +65,9 @@ constexpr std::size_t Window_bytes = std::size_t{64} << 20;
 // Rows a worker takes at a time: few enough to share out rows of very
 // different cost, enough to keep the hand-out cheap.
 constexpr std::size_t Claim_rows = 8;
+// Once the window is full, reading resumes only when this many rows are
+// written, not at every row, which would wake the reading thread as often.
+constexpr std::size_t Refill_rows = Window_rows / 8;
 // Output is passed on in pieces of about this size, at the latest after this
 // long, and whenever the workers have nothing left to do.
 constexpr std::size_t Output_piece = 64 * 1024;
@@ -243,8 +246,8 @@ class Result_writer {
         pending_ += Json_output_row(header_, row.fields, row.outcome.results);
         break;
       case Batch_format::Report:
-        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), row.checked, row.outcome.results,
-                                                        row.kind, {options_.notes}, memo_has_lines_)) {
+        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), row.checked, row.outcome.results, row.kind,
+                                                       {options_.notes}, memo_has_lines_)) {
           (pending_ += line) += '\n';
         }
         memo_has_lines_ = true;
@@ -311,9 +314,12 @@ class Ordered_pipeline {
   void Add(Row_slot&& row) {
     {
       std::unique_lock lock(mutex_);
-      space_.wait(lock, [&] {
-        return added_ - written_ < Window_rows && (added_ == written_ || window_bytes_ + row.cost <= Window_bytes);
-      });
+      if (!Room_for(row.cost, 1)) {
+        reader_waiting_ = true;
+        waiting_cost_ = row.cost;
+        space_.wait(lock, [&] { return Room_for(row.cost, Refill_rows); });
+        reader_waiting_ = false;
+      }
       window_bytes_ += row.cost;
       ring_[added_ % Window_rows] = std::move(row);
       ++added_;
@@ -334,6 +340,12 @@ class Ordered_pipeline {
   }
 
  private:
+  // Whether the window has room for `rows` more rows and a row of `cost`
+  // bytes; a window that holds nothing always has room.
+  bool Room_for(std::size_t cost, std::size_t rows) const {
+    return added_ == written_ || (added_ - written_ + rows <= Window_rows && window_bytes_ + cost <= Window_bytes);
+  }
+
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -390,7 +402,7 @@ class Ordered_pipeline {
       lock.lock();
       written_ = end;
       window_bytes_ -= freed;
-      space_.notify_one();
+      if (reader_waiting_ && Room_for(waiting_cost_, Refill_rows)) space_.notify_one();
     }
     writing_ = false;
   }
@@ -406,6 +418,8 @@ class Ordered_pipeline {
   std::size_t window_bytes_ = 0;
   bool writing_ = false;
   bool closed_ = false;
+  bool reader_waiting_ = false;
+  std::size_t waiting_cost_ = 0;  // of the row that the reading thread waits to add
   std::vector<std::thread> threads_;
 };
 
