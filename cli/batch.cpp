@@ -1,254 +1,503 @@
 #include "cli/batch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
-#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <thread>
-
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <variant>
 
+#include "analysis/case_entry.h"
+#include "cli/batch_columns.h"
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
 #include "cli/csv_table.h"
-#include "distrib/number_format.h"
-#include "platform/ui.h"
+#include "cli/messages.h"
 
 namespace cli {
 
-const std::vector<std::string> Result_columns = {
-    "Slope",  "Intercept",  "PredictedY", "Discrepancy", "SEest",           "SEnewCase",       "t",
-    "df",     "OneTailedP", "TwoTailedP", "Percentage",  "theta",           "cdivtheta",       "ZOP",
-    "par_l",  "par_u",      "PercentageLower", "PercentageUpper", "ZOPLower", "ZOPUpper"};
+const std::vector<Result_column> Result_columns = {
+    {"Slope", "slope of the regression equation of Y on X: r_xy * sd_y / sd_x"},
+    {"Intercept", "intercept of the equation: mean_y - Slope * mean_x"},
+    {"PredictedY", "the case's predicted score on Y: Slope * case_x + Intercept"},
+    {"Discrepancy", "obtained minus predicted score: case_y - PredictedY"},
+    {"SEest", "standard error of estimate of the equation"},
+    {"SEnewCase", "standard error of the discrepancy for a new case"},
+    {"t", "t statistic of the discrepancy: Discrepancy / SEnewCase"},
+    {"df", "degrees of freedom of t: n - 2"},
+    {"OneTailedP", "one-tailed probability of t"},
+    {"TwoTailedP", "two-tailed probability of t"},
+    {"Percentage", "estimated percentage of the population with a more extreme discrepancy"},
+    {"theta", "(case_x - mean_x)^2 / (sd_x^2 (n - 1)) + 1 / n; sqrt(theta) turns a non-centrality parameter into Z-OP"},
+    {"cdivtheta", "-|Discrepancy| / SEest / sqrt(theta): the observed value for the limits on Percentage"},
+    {"ZOP", "effect size Z-OP: Discrepancy / (sd_y sqrt(1 - r_xy^2))"},
+    {"par_l", "non-centrality parameter that gives PercentageLower"},
+    {"par_u", "non-centrality parameter that gives PercentageUpper"},
+    {"PercentageLower", "lower 95% limit on Percentage"},
+    {"PercentageUpper", "upper 95% limit on Percentage"},
+    {"ZOPLower", "lower 95% limit on ZOP"},
+    {"ZOPUpper", "upper 95% limit on ZOP"},
+};
+
+std::size_t Default_jobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 namespace {
 
-constexpr const char* Limits_column = "limits";
-// Cases per unit of work handed to a worker; small enough to balance cases
-// of very different cost, large enough to keep the hand-out cheap.
-constexpr std::size_t Chunk_size = 16;
+// Bytes asked of the input at a time.
+constexpr std::size_t Read_size = 64 * 1024;
+// The reorder window: rows read but not yet written.  Its bounds keep memory
+// flat; the row count is large enough that a slow row holds back the workers
+// only after thousands of quick ones, the byte count keeps long records (up
+// to the reader's limit each) from adding up.
+constexpr std::size_t Window_rows = 4096;
+constexpr std::size_t Window_bytes = std::size_t{64} << 20;
+// Rows a worker takes at a time: few enough to share out rows of very
+// different cost, enough to keep the hand-out cheap.
+constexpr std::size_t Claim_rows = 8;
+// Once the window is full, reading resumes only when this many rows are
+// written, not at every row, which would wake the reading thread as often.
+constexpr std::size_t Refill_rows = Window_rows / 8;
+// Output is passed on in pieces of about this size, at the latest after this
+// long, and whenever the workers have nothing left to do.
+constexpr std::size_t Output_piece = 64 * 1024;
+constexpr std::chrono::milliseconds Output_delay{100};
 
-struct Column_map {
-  std::array<std::size_t, Case_field_count> case_fields{};
-  std::optional<std::size_t> limits;
+constexpr std::size_t Df_index = 7;
+
+// An input that cannot be opened or read.
+class Input_failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
-struct Row_job {
-  std::size_t row = 0;  // 1-based data row
+class Input_stream {
+ public:
+  explicit Input_stream(const std::string& file) : name_(file == "-" ? "<stdin>" : file) {
+    if (file == "-") return;
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Input_failure("cannot open " + file + ": " + System_reason());
+  }
+  ~Input_stream() {
+    if (fd_ != STDIN_FILENO) ::close(fd_);
+  }
+  Input_stream(const Input_stream&) = delete;
+  Input_stream& operator=(const Input_stream&) = delete;
+
+  // The bytes read into `buffer`, none at the end of the input.
+  std::string_view Read(char* buffer, std::size_t size) {
+    for (;;) {
+      const ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return {buffer, static_cast<std::size_t>(count)};
+      if (errno != EINTR) throw Input_failure("cannot read " + name_ + ": " + System_reason());
+    }
+  }
+
+  // How messages name the input.
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = STDIN_FILENO;
+};
+
+// One data row on its way through the batch.
+struct Row_slot {
+  std::size_t line = 0;
+  Csv_record fields;
+  std::size_t cost = 0;  // its share of Window_bytes
+  std::string refusal;   // why the row is not computed; empty when it is
   CheckedCase checked;
   LimitsKind kind = LimitsKind::TwoSided;
   Case_outcome outcome;
+  bool done = false;
 };
 
-// One data row's fate: either a job or the lines that say why not.
-struct Row_entry {
-  std::optional<std::size_t> job;
-  std::string diagnostic;
-};
-
-std::string Read_all(const std::string& file) {
-  if (file == "-") {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return text.str();
+// Reads and checks one row as the worksheet would, on the reading thread
+// (the number scan reports through a program-wide flag).
+Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t header_size, LimitsKind default_kind) {
+  Row_slot slot;
+  slot.line = row.line;
+  slot.cost = sizeof(Row_slot) + row.bytes + row.fields.size() * sizeof(std::string);
+  slot.fields = std::move(row.fields);
+  slot.kind = default_kind;
+  if (!row.problem.empty()) {
+    slot.refusal = "malformed CSV: " + row.problem;
+    return slot;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Input_error("cannot open " + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Input_error("cannot read " + file);
-  return text.str();
-}
-
-Column_map Map_columns(const Csv_record& header) {
-  std::map<std::string, std::size_t> position;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (!position.emplace(header[i], i).second) {
-      throw Header_error("column \"" + header[i] + "\" appears more than once in the header");
+  if (slot.fields.size() != header_size) {
+    slot.refusal = std::to_string(slot.fields.size()) + " fields where the header has " + std::to_string(header_size);
+    return slot;
+  }
+  if (columns.limits && !slot.fields[*columns.limits].empty()) {
+    const auto named = Limits_kind_from_name(slot.fields[*columns.limits]);
+    if (!named) {
+      slot.refusal = std::string(Limits_column) + ": The limits must be two-sided, lower or upper.";
+      return slot;
     }
+    slot.kind = *named;
   }
-  Column_map map;
-  std::string missing;
-  for (int f = 0; f < Case_field_count; ++f) {
-    const auto found = position.find(Case_field_columns[f]);
-    if (found == position.end()) {
-      missing += missing.empty() ? "" : ", ";
-      missing += Case_field_columns[f];
-    } else {
-      map.case_fields[f] = found->second;
-    }
+  CaseTexts texts;
+  for (int f = 0; f < Case_field_count; ++f) texts[f] = slot.fields[columns.case_fields[f]];
+  auto read = CheckCaseTexts(QuillmarEsProgram(), texts);
+  if (const auto* refusal = std::get_if<FieldRefusal>(&read)) {
+    slot.refusal = std::string(Case_field_columns[refusal->field]) + ": " + Rule_sentence(refusal->warning);
+  } else {
+    slot.checked = std::move(std::get<CheckedCase>(read));
   }
-  if (!missing.empty()) throw Header_error("the header lacks the column(s) " + missing);
-  if (const auto found = position.find(Limits_column); found != position.end()) map.limits = found->second;
-  return map;
-}
-
-std::string Row_prefix(std::size_t row) { return "row " + std::to_string(row); }
-
-void Compute_all(std::vector<Row_job>& jobs) {
-  const std::size_t chunk_count = (jobs.size() + Chunk_size - 1) / Chunk_size;
-  std::atomic<std::size_t> next_chunk{0};
-  auto worker = [&] {
-    for (;;) {
-      const std::size_t chunk = next_chunk.fetch_add(1);
-      if (chunk >= chunk_count) return;
-      const std::size_t end = std::min(jobs.size(), (chunk + 1) * Chunk_size);
-      for (std::size_t i = chunk * Chunk_size; i < end; ++i) {
-        jobs[i].outcome = Compute_case(jobs[i].checked, jobs[i].kind);
-      }
-    }
-  };
-  if (chunk_count < 2) {
-    worker();
-    return;
-  }
-  std::thread second(worker);
-  worker();
-  second.join();
+  return slot;
 }
 
 bool Computed(Extended value) { return !std::isnan(value); }
 
-std::vector<Extended> Result_values(const CaseResults& r) {
-  return {r.Slope,      r.Intercept,  r.PredictedY, r.Discrepancy, r.SEest, r.SEnewCase,       r.t,
-          Extended(r.df), r.OneTailedP, r.TwoTailedP, r.Percentage,  r.theta, r.cdivtheta,       r.ZOP,
-          r.par_l,      r.par_u,      r.PercentageLower, r.PercentageUpper, r.ZOPLower, r.ZOPUpper};
+constexpr std::size_t Result_count = 20;
+
+std::array<Extended, Result_count> Result_values(const CaseResults& r) {
+  return {r.Slope,        r.Intercept,  r.PredictedY,      r.Discrepancy,     r.SEest,    r.SEnewCase, r.t,
+          Extended(r.df), r.OneTailedP, r.TwoTailedP,      r.Percentage,      r.theta,    r.cdivtheta, r.ZOP,
+          r.par_l,        r.par_u,      r.PercentageLower, r.PercentageUpper, r.ZOPLower, r.ZOPUpper};
 }
 
-constexpr std::size_t Df_index = 7;
-
-std::string Csv_number(Extended value, std::size_t index) {
-  if (!Computed(value)) return "";
-  if (index == Df_index) return Format_pattern("%1d", {static_cast<std::int64_t>(value)});
-  return Format_pattern("%1.17g", {static_cast<long double>(value)});
+// The shortest text that reads back as the same double, as the JSON output
+// writes it; nothing for a value that was not computed.
+void Append_csv_number(std::string& line, Extended value, std::size_t index) {
+  if (!Computed(value)) return;
+  char text[32];
+  const auto written = index == Df_index
+                           ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value))
+                           : std::to_chars(std::begin(text), std::end(text), static_cast<double>(value));
+  line.append(text, written.ptr);
 }
 
-std::string Csv_output_row(const Csv_record& record, const CaseResults& results) {
-  std::vector<std::string> fields = record;
-  const std::vector<Extended> values = Result_values(results);
-  for (std::size_t i = 0; i < values.size(); ++i) fields.push_back(Csv_number(values[i], i));
-  return Csv_line(fields);
+void Append_csv_output_row(std::string& out, const Csv_record& record, const CaseResults& results) {
+  for (const std::string& field : record) (out += Csv_field(field)) += ',';
+  const std::array<Extended, Result_count> values = Result_values(results);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    Append_csv_number(out, values[i], i);
+  }
+  out += '\n';
 }
 
 std::string Json_output_row(const Csv_record& header, const Csv_record& record, const CaseResults& results) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < header.size(); ++i) object[header[i]] = record[i];
-  const std::vector<Extended> values = Result_values(results);
+  const std::array<Extended, Result_count> values = Result_values(results);
   for (std::size_t i = 0; i < values.size(); ++i) {
+    const char* name = Result_columns[i].name;
     if (!Computed(values[i])) {
-      object[Result_columns[i]] = nullptr;
+      object[name] = nullptr;
     } else if (i == Df_index) {
-      object[Result_columns[i]] = static_cast<std::int64_t>(values[i]);
+      object[name] = static_cast<std::int64_t>(values[i]);
     } else {
-      object[Result_columns[i]] = static_cast<double>(values[i]);
+      object[name] = static_cast<double>(values[i]);
     }
   }
-  // Input text that is not UTF-8 is written with replacement characters
-  // rather than failing the whole batch.
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
+
+// Writes finished rows, in order; used by one thread at a time.
+class Result_writer {
+ public:
+  Result_writer(const Batch_options& options, std::string input_name, Csv_record header, std::ostream& output,
+                std::ostream& errors)
+      : options_(options),
+        input_name_(std::move(input_name)),
+        header_(std::move(header)),
+        output_(output),
+        errors_(errors) {
+    if (options_.format == Batch_format::Csv) {
+      std::vector<std::string> names = header_;
+      for (const Result_column& column : Result_columns) names.emplace_back(column.name);
+      pending_ += Csv_line(names);
+    }
+  }
+
+  void Write(const Row_slot& row) {
+    if (!row.refusal.empty()) {
+      Message(row.line, row.refusal);
+      refused_ = true;
+      return;
+    }
+    for (const std::string& warning : row.outcome.warnings) {
+      Message(row.line, "warning: " + warning);
+      warned_ = true;
+    }
+    if (!row.outcome.ok) {
+      Message(row.line, row.outcome.error + ".");
+      refused_ = true;
+      return;
+    }
+    switch (options_.format) {
+      case Batch_format::Csv:
+        Append_csv_output_row(pending_, row.fields, row.outcome.results);
+        break;
+      case Batch_format::Json:
+        pending_ += Json_output_row(header_, row.fields, row.outcome.results);
+        break;
+      case Batch_format::Report:
+        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), row.checked, row.outcome.results, row.kind,
+                                                       {options_.notes}, memo_has_lines_)) {
+          (pending_ += line) += '\n';
+        }
+        memo_has_lines_ = true;
+        break;
+    }
+    if (pending_.size() >= Output_piece || std::chrono::steady_clock::now() - last_pass_ >= Output_delay) Pass_on();
+  }
+
+  // A message about the input as a whole, or about one line of it.
+  void Message(std::optional<std::size_t> line, const std::string& text) {
+    Pass_on();  // results before the message, as a terminal shows both
+    std::string place = input_name_;
+    if (line) place += ":" + std::to_string(*line);
+    errors_ << Message_line(place + ": " + text) << std::flush;
+  }
+
+  bool Has_pending() const { return !pending_.empty(); }
+
+  // Hands what is written so far to the output stream and flushes it.
+  void Pass_on() {
+    last_pass_ = std::chrono::steady_clock::now();
+    if (pending_.empty()) return;
+    output_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    output_.flush();
+    pending_.clear();
+    // errno is this thread's, so the reason is taken here.
+    if (!output_ && output_failure_.empty()) output_failure_ = System_reason();
+  }
+
+  // Why the output could not be written; empty when it could.
+  const std::string& Output_failure() const { return output_failure_; }
+
+  bool Refused() const { return refused_; }
+  bool Warned() const { return warned_; }
+
+ private:
+  const Batch_options& options_;
+  std::string input_name_;
+  Csv_record header_;
+  std::ostream& output_;
+  std::ostream& errors_;
+  std::string pending_;
+  bool memo_has_lines_ = false;  // whether the report format has written a report
+  std::chrono::steady_clock::time_point last_pass_ = std::chrono::steady_clock::now();
+  std::string output_failure_;
+  bool refused_ = false;
+  bool warned_ = false;
+};
+
+// Rows go in on the reading thread, are computed by the workers and come
+// out through the writer in the order they went in.  Whichever worker
+// finishes the oldest unwritten row writes it and every finished row after
+// it; the others go on computing.
+class Ordered_pipeline {
+ public:
+  Ordered_pipeline(std::size_t workers, Result_writer& writer) : writer_(writer), ring_(Window_rows) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, workers); ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~Ordered_pipeline() { Finish(); }
+  Ordered_pipeline(const Ordered_pipeline&) = delete;
+  Ordered_pipeline& operator=(const Ordered_pipeline&) = delete;
+
+  // Waits while the window is full.
+  void Add(Row_slot&& row) {
+    {
+      std::unique_lock lock(mutex_);
+      if (!Room_for(row.cost, 1)) {
+        reader_waiting_ = true;
+        waiting_cost_ = row.cost;
+        space_.wait(lock, [&] { return Room_for(row.cost, Refill_rows); });
+        reader_waiting_ = false;
+      }
+      window_bytes_ += row.cost;
+      ring_[added_ % Window_rows] = std::move(row);
+      ++added_;
+    }
+    work_.notify_one();
+  }
+
+  // Returns when every row added is written.
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_) return;
+      closed_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    writer_.Pass_on();
+  }
+
+ private:
+  // Whether the window has room for `rows` more rows and a row of `cost`
+  // bytes; a window that holds nothing always has room.
+  bool Room_for(std::size_t cost, std::size_t rows) const {
+    return added_ == written_ || (added_ - written_ + rows <= Window_rows && window_bytes_ + cost <= Window_bytes);
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (claimed_ == added_) {
+        if (closed_) return;
+        if (!writing_ && writer_.Has_pending()) {
+          // Nothing to compute: pass on what is written rather than let it
+          // wait for more input.
+          writing_ = true;
+          lock.unlock();
+          writer_.Pass_on();
+          lock.lock();
+          writing_ = false;
+          Write_ready(lock);
+          continue;
+        }
+        work_.wait(lock, [&] { return claimed_ < added_ || closed_; });
+        continue;
+      }
+      const std::size_t first = claimed_;
+      const std::size_t last = std::min(added_, first + Claim_rows);
+      claimed_ = last;
+      lock.unlock();
+      for (std::size_t i = first; i < last; ++i) {
+        Row_slot& row = ring_[i % Window_rows];
+        if (row.refusal.empty()) row.outcome = Compute_case(row.checked, row.kind);
+      }
+      lock.lock();
+      for (std::size_t i = first; i < last; ++i) ring_[i % Window_rows].done = true;
+      Write_ready(lock);
+    }
+  }
+
+  // Writes the finished rows at the head of the window, unless another
+  // thread is writing (it will see them before it stops).  Rows between
+  // written_ and added_ are not touched by Add, so they are written outside
+  // the lock.
+  void Write_ready(std::unique_lock<std::mutex>& lock) {
+    if (writing_) return;
+    writing_ = true;
+    for (;;) {
+      const std::size_t begin = written_;
+      std::size_t end = begin;
+      while (end < claimed_ && ring_[end % Window_rows].done) ++end;
+      if (end == begin) break;
+      lock.unlock();
+      std::size_t freed = 0;
+      for (std::size_t i = begin; i < end; ++i) {
+        Row_slot& row = ring_[i % Window_rows];
+        writer_.Write(row);
+        freed += row.cost;
+        row = Row_slot{};
+      }
+      lock.lock();
+      written_ = end;
+      window_bytes_ -= freed;
+      if (reader_waiting_ && Room_for(waiting_cost_, Refill_rows)) space_.notify_one();
+    }
+    writing_ = false;
+  }
+
+  Result_writer& writer_;
+  std::vector<Row_slot> ring_;
+  std::mutex mutex_;
+  std::condition_variable work_;   // rows to compute, or closed
+  std::condition_variable space_;  // room in the window
+  std::size_t added_ = 0;          // rows added
+  std::size_t claimed_ = 0;        // rows taken by a worker
+  std::size_t written_ = 0;        // rows written
+  std::size_t window_bytes_ = 0;
+  bool writing_ = false;
+  bool closed_ = false;
+  bool reader_waiting_ = false;
+  std::size_t waiting_cost_ = 0;  // of the row that the reading thread waits to add
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
 int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& errors) {
-  std::vector<Csv_record> records;
+  std::optional<Input_stream> input;
   try {
-    records = Read_csv(Read_all(options.file));
-  } catch (const Csv_error& failure) {
-    throw Input_error(failure.what());
+    input.emplace(options.file);
+  } catch (const Input_failure& failure) {
+    errors << Message_line(failure.what());
+    return Exit_unusable;
   }
-  if (records.empty()) throw Input_error("the input has no header line");
-  const Csv_record& header = records.front();
-  const Column_map columns = Map_columns(header);
+  const std::string& name = input->Name();
 
-  // Reading and checking: one thread, in row order, as the worksheet does.
-  std::vector<Row_entry> rows(records.size() - 1);
-  std::vector<Row_job> jobs;
-  jobs.reserve(rows.size());
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const Csv_record& record = records[r];
-    Row_entry& entry = rows[r - 1];
-    if (record.size() != header.size()) {
-      entry.diagnostic = Row_prefix(r) + ": " + std::to_string(record.size()) + " fields where the header has " +
-                         std::to_string(header.size());
-      continue;
+  Csv_reader reader;
+  std::vector<Csv_row> rows;
+  std::vector<char> buffer(Read_size);
+  std::optional<Csv_record> header;
+  Batch_columns columns;
+  std::optional<Result_writer> writer;
+  std::optional<Ordered_pipeline> pipeline;
+  std::optional<std::string> read_failure;
+  bool more = true;
+  while (more) {
+    try {
+      const std::string_view bytes = input->Read(buffer.data(), buffer.size());
+      if (bytes.empty()) {
+        reader.Finish(rows);
+        more = false;
+      } else {
+        more = reader.Feed(bytes, rows);
+      }
+    } catch (const Input_failure& failure) {
+      read_failure = failure.what();
+      more = false;
     }
-    LimitsKind kind = options.default_kind;
-    if (columns.limits && !record[*columns.limits].empty()) {
-      const auto named = Limits_kind_from_name(record[*columns.limits]);
-      if (!named) {
-        entry.diagnostic = Row_prefix(r) + ", column limits: The limits must be two-sided, lower or upper.";
+    for (Csv_row& row : rows) {
+      if (pipeline) {
+        pipeline->Add(Check_row(std::move(row), columns, header->size(), options.default_kind));
         continue;
       }
-      kind = *named;
-    }
-    std::array<std::string, Case_field_count> texts;
-    for (int f = 0; f < Case_field_count; ++f) texts[f] = record[columns.case_fields[f]];
-    Row_job job;
-    job.row = r;
-    job.kind = kind;
-    auto read = CheckCaseTexts(QuillmarEsProgram(), texts);
-    if (const auto* refusal = std::get_if<FieldRefusal>(&read)) {
-      entry.diagnostic = Row_prefix(r) + ", column " + Case_field_columns[refusal->field] + ": " +
-                         Rule_sentence(refusal->warning);
-      continue;
-    }
-    job.checked = std::get<CheckedCase>(read);
-    entry.job = jobs.size();
-    jobs.push_back(std::move(job));
-  }
-
-  Compute_all(jobs);
-
-  // Writing: input order.
-  bool all_computed = true;
-  bool memo_has_lines = false;  // whether the report format has written a report
-  if (options.format == Batch_format::Csv) {
-    std::vector<std::string> names = header;
-    names.insert(names.end(), Result_columns.begin(), Result_columns.end());
-    output << Csv_line(names);
-  }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const Row_entry& entry = rows[r];
-    if (!entry.job) {
-      errors << entry.diagnostic << '\n';
-      all_computed = false;
-      continue;
-    }
-    const Row_job& job = jobs[*entry.job];
-    for (const std::string& warning : job.outcome.warnings) {
-      errors << Row_prefix(job.row) << ": warning: " << platform::Console_text(warning) << '\n';
-    }
-    if (!job.outcome.ok) {
-      errors << Row_prefix(job.row) << ": " << job.outcome.error << ".\n";
-      all_computed = false;
-      continue;
-    }
-    const Csv_record& record = records[job.row];
-    switch (options.format) {
-      case Batch_format::Csv:
-        output << Csv_output_row(record, job.outcome.results);
-        break;
-      case Batch_format::Json:
-        output << Json_output_row(header, record, job.outcome.results);
-        break;
-      case Batch_format::Report: {
-        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), job.checked, job.outcome.results,
-                                                        job.kind, {options.notes}, memo_has_lines))
-          output << line << '\n';
-        memo_has_lines = true;
-        break;
+      try {
+        if (!row.problem.empty()) throw Header_error("malformed CSV in the header: " + row.problem);
+        columns = Map_batch_columns(row.fields);
+      } catch (const Header_error& failure) {
+        errors << Message_line(name + ":" + std::to_string(row.line) + ": " + failure.what());
+        return Exit_unusable;
       }
+      header = std::move(row.fields);
+      writer.emplace(options, name, *header, output, errors);
+      pipeline.emplace(options.jobs, *writer);
     }
+    rows.clear();
   }
-  output.flush();
-  errors.flush();
-  return all_computed ? 0 : 1;
+  if (pipeline) pipeline->Finish();
+
+  if (read_failure) {
+    errors << Message_line(*read_failure);
+    return Exit_unusable;
+  }
+  if (!header) {
+    const auto& fault = reader.Fault();
+    errors << Message_line(fault ? name + ":" + std::to_string(fault->line) + ": " + fault->message
+                                 : name + ": the input is empty: no header line");
+    return Exit_unusable;
+  }
+  bool refused = writer->Refused();
+  if (const auto& fault = reader.Fault()) {
+    writer->Message(fault->line, fault->message);
+    refused = true;
+  }
+  writer->Pass_on();
+  if (!writer->Output_failure().empty()) {
+    errors << Message_line("cannot write the results: " + writer->Output_failure());
+    return Exit_unusable;
+  }
+  return refused || writer->Warned() ? Exit_refused : Exit_done;
 }
 
 }  // namespace cli

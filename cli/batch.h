@@ -1,10 +1,12 @@
 // Batch mode: many cases from a comma-separated file, one per data row,
-// computed on both cores and written in input order as CSV, JSON lines or
-// the accumulated report.
+// computed by several workers and written in input order as CSV, JSON lines
+// or the accumulated report.  The input is read as a stream and each result
+// written as soon as it and every row before it are done, so the output
+// starts at once and memory stays the same however long the input is.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,28 +21,26 @@ struct Batch_options {
   LimitsKind default_kind = LimitsKind::TwoSided;
   Batch_format format = Batch_format::Csv;
   std::vector<std::string> notes;  // for the report format
+  std::size_t jobs = 1;            // workers computing cases
 };
 
-// The header lacks a required column or names one twice: the command line
-// asked for something the input cannot give (exit status 2, with the usage).
-class Header_error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The input cannot be read at all: missing file, malformed CSV, no header
-// (exit status 2).
-class Input_error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Runs the batch.  Refused values and failed cases are reported on `errors`
-// by data row (1-based) and column and their rows skipped; returns 0 when
-// every row was computed and 1 otherwise.
+// Runs the batch.  Results go to `output`; every message goes to `errors`,
+// one line each, naming the file and line of its row.  Returns the exit
+// status (messages.h): a refused row, a failed case or a warning gives
+// Exit_refused and the other rows are still computed; an input that cannot
+// be opened or read, or whose header does not give the case's columns, gives
+// Exit_unusable.  A malformed input (a quote never closed, bytes that are
+// not UTF-8) stops the batch with Exit_refused after the rows before it.
 int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& errors);
 
-// Column names of the results, in output order.
-extern const std::vector<std::string> Result_columns;
+// The worker count when none is asked for: one per processor.
+std::size_t Default_jobs();
+
+// The result columns, in output order, each with what it holds.
+struct Result_column {
+  const char* name;
+  const char* meaning;
+};
+extern const std::vector<Result_column> Result_columns;
 
 }  // namespace cli

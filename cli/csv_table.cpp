@@ -1,52 +1,192 @@
+// A reader of our own rather than a library's: the batch needs each record's
+// line for its messages, a quote that is never closed found without holding
+// the rest of the stream, and the byte-order mark and UTF-8 check of text
+// that spreadsheets write; the quoting rules themselves are small.
 #include "cli/csv_table.h"
 
-#include <csv.h>
+#include <cstdio>
+#include <utility>
 
 namespace cli {
 namespace {
 
-struct Reader_state {
-  std::vector<Csv_record> records;
-  Csv_record current;
-};
+constexpr std::string_view Byte_order_mark = "\xEF\xBB\xBF";
 
-void On_field(void* data, std::size_t length, void* state) {
-  auto& reader = *static_cast<Reader_state*>(state);
-  reader.current.emplace_back(static_cast<const char*>(data), length);
-}
-
-void On_record_end(int /*terminator*/, void* state) {
-  auto& reader = *static_cast<Reader_state*>(state);
-  reader.records.push_back(std::move(reader.current));
-  reader.current.clear();
-}
-
-// Other columns are passed through unchanged, so no character counts as
-// padding to be trimmed.
-int No_padding(unsigned char) { return 0; }
+bool Line_break(unsigned char byte) { return byte == '\r' || byte == '\n'; }
 
 }  // namespace
 
-std::vector<Csv_record> Read_csv(const std::string& text) {
-  csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw Csv_error("cannot start the CSV reader");
-  csv_set_space_func(&parser, No_padding);
-  Reader_state state;
-  const bool parsed = csv_parse(&parser, text.data(), text.size(), On_field, On_record_end, &state) == text.size();
-  const bool finished = parsed && csv_fini(&parser, On_field, On_record_end, &state) == 0;
-  const std::string problem = finished ? "" : csv_strerror(csv_error(&parser));
-  csv_free(&parser);
-  if (!finished) {
-    // Records read completely so far: the header and the data rows before
-    // the fault.
-    throw Csv_error("malformed CSV after data row " +
-                    std::to_string(state.records.empty() ? 0 : state.records.size() - 1) + ": " + problem);
+bool Csv_reader::Feed(std::string_view bytes, std::vector<Csv_row>& rows) {
+  if (fault_) return false;
+  if (!head_done_) {
+    const std::size_t taken = std::min(bytes.size(), Byte_order_mark.size() - head_.size());
+    head_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (head_.size() < Byte_order_mark.size()) return true;
+    head_done_ = true;
+    if (head_ != Byte_order_mark) {
+      for (const char ch : head_) {
+        if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
+      }
+    }
+    head_.clear();
   }
-  return std::move(state.records);
+  for (const char ch : bytes) {
+    if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
+  }
+  return true;
+}
+
+bool Csv_reader::Finish(std::vector<Csv_row>& rows) {
+  if (fault_) return false;
+  if (!head_done_) {
+    // Fewer bytes than a byte-order mark: plain content.
+    head_done_ = true;
+    for (const char ch : head_) {
+      if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
+    }
+  }
+  if (utf8_pending_ > 0) return Stop(utf8_line_, "the input is not UTF-8 text (it ends inside a character)");
+  switch (state_) {
+    case State::Record_start:
+      break;
+    case State::Quoted:
+      return Stop(quote_line_, "the quoted field that starts on this line is not closed before the end of the input");
+    case State::Field_start:
+    case State::Unquoted:
+    case State::Quote_in_quoted:
+      End_field();
+      End_record(rows);
+      break;
+  }
+  return true;
+}
+
+bool Csv_reader::Byte(unsigned char byte, std::vector<Csv_row>& rows) {
+  const std::size_t line = line_;
+  if (utf8_pending_ == 0) {
+    utf8_start_ = byte;
+    utf8_line_ = line;
+  }
+  if (!Utf8_ok(byte)) {
+    // Named by the byte that starts the faulty sequence: in text of another
+    // encoding that is the foreign character itself (0xE9, a Latin-1 e-acute).
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(utf8_start_));
+    return Stop(utf8_line_, std::string("the input is not UTF-8 text (byte ") + text + "); save it as UTF-8");
+  }
+  if (byte == '\r' || (byte == '\n' && !after_cr_)) ++line_;
+  after_cr_ = byte == '\r';
+
+  if (state_ == State::Record_start) {
+    if (Line_break(byte)) return true;  // a blank line
+    row_.line = line;
+    state_ = State::Field_start;
+  }
+  if (++row_.bytes > record_limit_) {
+    if (state_ == State::Quoted) {
+      return Stop(quote_line_, "the quoted field that starts on this line is still open after " +
+                                   std::to_string(record_limit_) + " bytes (is its closing quote missing?)");
+    }
+    return Stop(row_.line, "a record longer than " + std::to_string(record_limit_) + " bytes starts on this line");
+  }
+
+  switch (state_) {
+    case State::Record_start:
+    case State::Field_start:
+      if (byte == '"') {
+        state_ = State::Quoted;
+        quote_line_ = line;
+        return true;
+      }
+      state_ = State::Unquoted;
+      [[fallthrough]];
+    case State::Unquoted:
+      if (byte == ',') {
+        End_field();
+        state_ = State::Field_start;
+      } else if (Line_break(byte)) {
+        End_field();
+        End_record(rows);
+      } else {
+        if (byte == '"' && row_.problem.empty()) row_.problem = "a quote inside a field that does not start with one";
+        field_ += static_cast<char>(byte);
+      }
+      return true;
+    case State::Quoted:
+      if (byte == '"') {
+        state_ = State::Quote_in_quoted;
+      } else {
+        field_ += static_cast<char>(byte);
+      }
+      return true;
+    case State::Quote_in_quoted:
+      if (byte == '"') {
+        field_ += '"';
+        state_ = State::Quoted;
+      } else if (byte == ',') {
+        End_field();
+        state_ = State::Field_start;
+      } else if (Line_break(byte)) {
+        End_field();
+        End_record(rows);
+      } else {
+        if (row_.problem.empty()) row_.problem = "text after the closing quote of a field";
+        field_ += static_cast<char>(byte);
+        state_ = State::Unquoted;
+      }
+      return true;
+  }
+  return true;
+}
+
+// Well-formed sequences only: no overlong forms, no surrogates, nothing
+// beyond U+10FFFF.
+bool Csv_reader::Utf8_ok(unsigned char byte) {
+  if (utf8_pending_ > 0) {
+    if (byte < utf8_low_ || byte > utf8_high_) return false;
+    --utf8_pending_;
+    utf8_low_ = 0x80;
+    utf8_high_ = 0xBF;
+    return true;
+  }
+  if (byte < 0x80) return true;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    utf8_pending_ = 1;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    utf8_pending_ = 2;
+    if (byte == 0xE0) utf8_low_ = 0xA0;
+    if (byte == 0xED) utf8_high_ = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    utf8_pending_ = 3;
+    if (byte == 0xF0) utf8_low_ = 0x90;
+    if (byte == 0xF4) utf8_high_ = 0x8F;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Csv_reader::End_field() {
+  row_.fields.push_back(std::move(field_));
+  field_.clear();
+}
+
+void Csv_reader::End_record(std::vector<Csv_row>& rows) {
+  rows.push_back(std::move(row_));
+  row_ = Csv_row{};
+  state_ = State::Record_start;
+}
+
+bool Csv_reader::Stop(std::size_t line, std::string message) {
+  fault_ = Csv_fault{line, std::move(message)};
+  return false;
 }
 
 std::string Csv_field(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  // A field that starts with a byte-order mark is quoted too: written first
+  // in a table, it would otherwise be read as the mark.
+  if (field.find_first_of(",\"\r\n") == std::string::npos && field.rfind(Byte_order_mark, 0) != 0) return field;
   std::string quoted = "\"";
   for (char ch : field) {
     if (ch == '"') quoted += '"';

@@ -3,32 +3,37 @@
 // they are slow and not a parser).
 //
 // The input's bytes are the CSV text.  Each run:
-//   * reads the table; the only failure allowed is cli::Csv_error;
-//   * writes the records back with Csv_line and reads them again, which must
-//     give the same records (a record of one empty field is left out: it is
-//     written as a blank line, which the reader skips);
-//   * maps the header as the batch does (each case column once, an optional
-//     "limits" column); when the header does not map, every record of at
-//     least eight fields is taken as a case by position instead, so that
-//     mutated headers still reach the row checks;
+//   * reads the table whole and again in pieces of a size taken from the
+//     input, which must give the same records, lines and fault;
+//   * checks that records come in line order and a fault after them;
+//   * writes each well-formed record back with Csv_line and reads the lot
+//     again, which must give the same records (a record of one empty field
+//     is left out: it is written as a blank line, which the reader skips);
+//   * maps the header as the batch does and compares the outcome with the
+//     rule (each case column named once, ignoring letter case and
+//     surrounding spaces; an optional "limits" column); when the header does
+//     not map, every record of at least eight fields is taken as a case by
+//     position instead, so that mutated headers still reach the row checks;
 //   * reads each row's limits name and case fields as the batch does, with
-//     the core capturing the messages, and compares the
+//     the tool's console services capturing the messages, and compares the
 //     outcome with the rules: the first field that is empty, not a number or
 //     out of its range is the one refused, with that rule's sentence, and an
 //     accepted case holds the scanned values.
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "Metrics_Papers/numeric_entry.h"
 #include "analysis/case_entry.h"
+#include "cli/batch_columns.h"
 #include "cli/case_fields.h"
 #include "cli/csv_table.h"
 #include "fuzz/fuzz_check.h"
@@ -43,8 +48,8 @@ enum class Rule { None, Standard_deviation, Correlation, Sample_size };
 
 // The range rule of each field, in Case_field_columns order.
 constexpr Rule Field_rules[cli::Case_field_count] = {
-    Rule::None, Rule::Standard_deviation, Rule::None, Rule::Standard_deviation,
-    Rule::Correlation, Rule::Sample_size, Rule::None, Rule::None};
+    Rule::None,        Rule::Standard_deviation, Rule::None, Rule::Standard_deviation,
+    Rule::Correlation, Rule::Sample_size,        Rule::None, Rule::None};
 
 const char* const Not_entered = "Data has not been entered in this field.";
 const char* const Not_numeric = "Enter numeric data only.";
@@ -84,45 +89,102 @@ std::string Record_text(const cli::Csv_record& record) {
   return text + "]";
 }
 
-void Check_round_trip(const std::vector<cli::Csv_record>& records) {
-  std::vector<cli::Csv_record> kept;
-  std::string written;
-  for (const cli::Csv_record& record : records) {
-    if (record.size() == 1 && record[0].empty()) continue;
-    kept.push_back(record);
-    written += cli::Csv_line(record);
-  }
-  std::vector<cli::Csv_record> reread;
-  try {
-    reread = cli::Read_csv(written);
-  } catch (const cli::Csv_error& error) {
-    FUZZ_REQUIRE(false, std::string("written table refused: ") + error.what() + " " + Quoted(written));
-  }
-  FUZZ_REQUIRE(reread.size() == kept.size(), "written " + std::to_string(kept.size()) + " records, read " +
-                                                 std::to_string(reread.size()) + " from " + Quoted(written));
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    FUZZ_REQUIRE(reread[i] == kept[i], "record " + std::to_string(i) + " " + Record_text(kept[i]) + " read back as " +
-                                           Record_text(reread[i]));
-}
-
-// The header's case columns and limits column, as the batch maps them; no
-// value when the batch would refuse the header.
-struct Column_map {
-  std::size_t fields[cli::Case_field_count] = {};
-  std::optional<std::size_t> limits;
+struct Read_result {
+  std::vector<cli::Csv_row> rows;
+  std::optional<cli::Csv_fault> fault;
 };
 
-std::optional<Column_map> Map_header(const cli::Csv_record& header) {
-  std::map<std::string, std::size_t> position;
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (!position.emplace(header[i], i).second) return std::nullopt;
-  Column_map map;
-  for (int f = 0; f < cli::Case_field_count; ++f) {
-    const auto found = position.find(cli::Case_field_columns[f]);
-    if (found == position.end()) return std::nullopt;
-    map.fields[f] = found->second;
+Read_result Read(std::string_view text, std::size_t piece) {
+  cli::Csv_reader reader;
+  Read_result result;
+  bool going = true;
+  for (std::size_t at = 0; going && at < text.size(); at += piece)
+    going = reader.Feed(text.substr(at, piece), result.rows);
+  if (going) reader.Finish(result.rows);
+  result.fault = reader.Fault();
+  return result;
+}
+
+bool Same_rows(const std::vector<cli::Csv_row>& a, const std::vector<cli::Csv_row>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].line != b[i].line || a[i].fields != b[i].fields || a[i].problem != b[i].problem) return false;
   }
-  if (const auto found = position.find("limits"); found != position.end()) map.limits = found->second;
+  return true;
+}
+
+void Check_pieces(std::string_view text, const Read_result& whole) {
+  const std::size_t piece = text.empty() ? 1 : static_cast<unsigned char>(text.back()) % 7 + 1;
+  const Read_result split = Read(text, piece);
+  FUZZ_REQUIRE(Same_rows(whole.rows, split.rows), "records differ when read in pieces of " + std::to_string(piece));
+  FUZZ_REQUIRE(
+      whole.fault.has_value() == split.fault.has_value() &&
+          (!whole.fault || (whole.fault->line == split.fault->line && whole.fault->message == split.fault->message)),
+      "fault differs when read in pieces of " + std::to_string(piece));
+  std::size_t line = 0;
+  for (const cli::Csv_row& row : whole.rows) {
+    FUZZ_REQUIRE(row.line > line, "record on line " + std::to_string(row.line) + " after line " + std::to_string(line));
+    line = row.line;
+  }
+  if (whole.fault) FUZZ_REQUIRE(whole.fault->line >= line, "fault on line " + std::to_string(whole.fault->line));
+}
+
+void Check_round_trip(const std::vector<cli::Csv_row>& rows) {
+  std::vector<cli::Csv_record> kept;
+  std::string written;
+  for (const cli::Csv_row& row : rows) {
+    if (!row.problem.empty() || (row.fields.size() == 1 && row.fields[0].empty())) continue;
+    kept.push_back(row.fields);
+    written += cli::Csv_line(row.fields);
+  }
+  const Read_result reread = Read(written, written.size() + 1);
+  FUZZ_REQUIRE(!reread.fault, "written table refused: " + reread.fault->message + " " + Quoted(written));
+  FUZZ_REQUIRE(reread.rows.size() == kept.size(), "written " + std::to_string(kept.size()) + " records, read " +
+                                                      std::to_string(reread.rows.size()) + " from " + Quoted(written));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    FUZZ_REQUIRE(reread.rows[i].problem.empty(), "written record " + Record_text(kept[i]) + " read as malformed");
+    FUZZ_REQUIRE(reread.rows[i].fields == kept[i], "record " + std::to_string(i) + " " + Record_text(kept[i]) +
+                                                       " read back as " + Record_text(reread.rows[i].fields));
+  }
+}
+
+// The header's case columns and limits column, mapped as the batch maps
+// them and checked against the rule; no value when the batch refuses the
+// header.
+using Column_map = cli::Batch_columns;
+
+std::optional<Column_map> Map_header(const cli::Csv_record& header) {
+  // The rule, counted directly: names equal without case and spaces.
+  const auto key = [](std::string name) {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    name.erase(0, name.find_first_not_of(" \t") == std::string::npos ? name.size() : name.find_first_not_of(" \t"));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+  };
+  bool valid = true;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    FUZZ_REQUIRE(cli::Column_key(header[i]) == key(header[i]), "key of " + Quoted(header[i]));
+    for (std::size_t j = i + 1; j < header.size(); ++j) valid = valid && header[i] != header[j];
+  }
+  const auto count = [&](const std::string& name) {
+    std::size_t found = 0;
+    for (const std::string& field : header) found += key(field) == name;
+    return found;
+  };
+  for (int f = 0; f < cli::Case_field_count; ++f) valid = valid && count(cli::Case_field_columns[f]) == 1;
+  valid = valid && count(cli::Limits_column) <= 1;
+
+  std::optional<Column_map> map;
+  try {
+    map = cli::Map_batch_columns(header);
+  } catch (const cli::Header_error&) {
+  }
+  FUZZ_REQUIRE(map.has_value() == valid, Record_text(header) + (map ? " mapped" : " refused"));
+  if (map) {
+    for (int f = 0; f < cli::Case_field_count; ++f)
+      FUZZ_REQUIRE(key(header[map->case_fields[f]]) == cli::Case_field_columns[f], Record_text(header));
+    FUZZ_REQUIRE(map->limits.has_value() == (count(cli::Limits_column) == 1), Record_text(header));
+  }
   return map;
 }
 
@@ -166,9 +228,8 @@ void Check_case(const std::array<std::string, cli::Case_field_count>& texts) {
                                               inputs.SdY,   inputs.RXY,  static_cast<double>(inputs.N),
                                               inputs.CaseX, inputs.CaseY};
   for (int f = 0; f < cli::Case_field_count; ++f)
-    FUZZ_REQUIRE(read[f] == values[f],
-                 row + " field " + std::to_string(f) + " read as " + Real_text(read[f]) + ", scanned " +
-                     Real_text(values[f]));
+    FUZZ_REQUIRE(read[f] == values[f], row + " field " + std::to_string(f) + " read as " + Real_text(read[f]) +
+                                           ", scanned " + Real_text(values[f]));
 }
 
 void Check_row(const cli::Csv_record& record, const Column_map& columns) {
@@ -180,7 +241,7 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
     if (!kind) return;  // the batch skips the row
   }
   std::array<std::string, cli::Case_field_count> texts;
-  for (int f = 0; f < cli::Case_field_count; ++f) texts[f] = record[columns.fields[f]];
+  for (int f = 0; f < cli::Case_field_count; ++f) texts[f] = record[columns.case_fields[f]];
   Check_case(texts);
 }
 
@@ -190,25 +251,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Refusals are captured by the reading itself; anything else shown goes to
   // the console.
 
-  std::vector<cli::Csv_record> records;
-  try {
-    records = cli::Read_csv(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const cli::Csv_error&) {
-    return 0;
-  }
-  Check_round_trip(records);
-  if (records.empty()) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Read_result whole = Read(text, text.size() + 1);
+  Check_pieces(text, whole);
+  Check_round_trip(whole.rows);
+  if (whole.rows.empty() || !whole.rows.front().problem.empty()) return 0;
 
-  if (const std::optional<Column_map> columns = Map_header(records.front())) {
-    for (std::size_t r = 1; r < records.size(); ++r) {
-      if (records[r].size() != records.front().size()) continue;  // the batch reports and skips the row
-      Check_row(records[r], *columns);
+  const std::vector<cli::Csv_row>& rows = whole.rows;
+  if (const std::optional<Column_map> columns = Map_header(rows.front().fields)) {
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      // The batch reports and skips a malformed row and one of another length.
+      if (!rows[r].problem.empty() || rows[r].fields.size() != rows.front().fields.size()) continue;
+      Check_row(rows[r].fields, *columns);
     }
   } else {
     Column_map by_position;
-    for (int f = 0; f < cli::Case_field_count; ++f) by_position.fields[f] = static_cast<std::size_t>(f);
-    for (const cli::Csv_record& record : records)
-      if (record.size() >= cli::Case_field_count) Check_row(record, by_position);
+    for (int f = 0; f < cli::Case_field_count; ++f) by_position.case_fields[f] = static_cast<std::size_t>(f);
+    for (const cli::Csv_row& row : rows)
+      if (row.problem.empty() && row.fields.size() >= cli::Case_field_count) Check_row(row.fields, by_position);
   }
   return 0;
 }

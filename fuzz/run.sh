@@ -26,7 +26,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DQUILLMAR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DQUILLMAR_GUI=OFF -DQUILLMAR_BENCH=OFF -DBUILD_TESTING=OFF
-cmake --build "$build" -j2 --target fuzzers
+cmake --build "$build" -j"$(nproc)" --target fuzzers
 
 # Longest input per target: typed texts and data files are short; a batch
 # file needs room for a header and a few rows.

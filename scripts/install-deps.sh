@@ -7,9 +7,10 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libcsv-dev
+  libcli11-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   python3-mpmath poppler-utils
+  clang libclang-rt-14-dev
 )
 PACKAGES+=("$@")
 

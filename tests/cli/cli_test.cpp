@@ -1,6 +1,7 @@
 // The command-line tool, run as a separate process: reports diffed byte for
-// byte against golden files, batch input with good and bad rows, usage
-// errors and the JSON output read back by a JSON parser.
+// byte against golden files, batch input with good and bad rows as
+// spreadsheets write it, the messages and exit status, the output read back
+// (CSV numbers and JSON), and the batch streaming its results.
 //
 // Golden files: tests/cli/golden.  example_two_sided.txt is line for line the
 // example report of the first worked case (MEAN_X 100, SD_X 15,
@@ -9,20 +10,22 @@
 // where their case asks for a difference (limits kind, notes, a wide value,
 // a second report after its separator).
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "../core/test_support.h"
 
@@ -52,10 +55,12 @@ std::string Temp_file(const std::string& contents) {
   return name;
 }
 
-// Runs quillmar-es with `args`, `input` on its standard input.
-Run_result Run_cli(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs quillmar-es with `args`, `input` on its standard input; standard
+// output goes to `out_file` when one is given (and is then not read).
+Run_result Run_cli(const std::vector<std::string>& args, const std::string& input = "",
+                   const char* out_file = nullptr) {
   const std::string in_path = Temp_file(input);
-  const std::string out_path = Temp_file("");
+  const std::string out_path = out_file != nullptr ? out_file : Temp_file("");
   const std::string err_path = Temp_file("");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -77,10 +82,12 @@ Run_result Run_cli(const std::vector<std::string>& args, const std::string& inpu
     ADD_FAILURE() << "cannot start " << QUILLMAR_CLI;
   }
   posix_spawn_file_actions_destroy(&actions);
-  result.out = Read_file(out_path);
+  if (out_file == nullptr) {
+    result.out = Read_file(out_path);
+    std::remove(out_path.c_str());
+  }
   result.err = Read_file(err_path);
   std::remove(in_path.c_str());
-  std::remove(out_path.c_str());
   std::remove(err_path.c_str());
   return result;
 }
@@ -115,8 +122,7 @@ TEST(CliReport, MatchesGoldenFiles) {
       {With({"--limits", "upper"}, Example), "example_upper.txt"},
       {With({"--notes", "The case was seen twice.\nSecond session after a week."}, Example), "notes_two_lines.txt"},
       // A final empty notes line is not a line of the notes.
-      {With({"--notes", "The case was seen twice.\nSecond session after a week.\n"}, Example),
-       "notes_two_lines.txt"},
+      {With({"--notes", "The case was seen twice.\nSecond session after a week.\n"}, Example), "notes_two_lines.txt"},
       {{"123456", "15", "50", "10", "0.6", "100", "110", "41"}, "wide_value.txt"},
       // Two rows as the results memo accumulates them: the second after the separator.
       {{"--batch", Golden("two_rows.csv"), "--format", "report"}, "two_reports.txt"},
@@ -130,14 +136,110 @@ TEST(CliReport, MatchesGoldenFiles) {
   }
 }
 
-TEST(CliReport, RefusedValueShowsTheWorksheetMessage) {
-  // The standard deviation is checked (and refused) before the sample size of 2.
-  const Run_result run = Run_cli({"100", "0", "50", "10", "0.6", "2", "110", "41"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "INPUT ERROR\n(  Standard deviation for predictor variable (X) in sample:  0.000  )\n"
-            "Standard deviations must have a positive value.\n");
+TEST(CliReport, ValuesStartingWithAPoint) {
+  // "-.6" is a value whether or not -- comes first, wherever it stands.
+  const std::vector<std::string> negative = {"100", "15", "50", "10", "-.6", "100", "110", "41"};
+  const Run_result plain = Run_cli(negative);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("-0.600"), std::string::npos);
+  EXPECT_EQ(Run_cli(With({"--"}, negative)).out, plain.out);
+  EXPECT_EQ(Run_cli(With({"--limits", "lower", "--"}, negative)).out,
+            Run_cli(With({"--limits", "lower"}, negative)).out);
+  const Run_result first = Run_cli({"-.5", "15", "50", "10", ".6", "100", "110", "41"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("-0.500"), std::string::npos);
+}
+
+TEST(CliReport, RefusedValueNamesItAndItsRule) {
+  struct Row {
+    std::vector<std::string> values;
+    const char* message;
+  };
+  const Row rows[] = {
+      // The standard deviation is checked (and refused) before the sample size of 2.
+      {{"100", "0", "50", "10", "0.6", "2", "110", "41"},
+       "quillmar-es: SD_X: Standard deviations must have a positive value.\n"},
+      {{"100", "15", "50", "10", "0.6", "100", "1e3", "41"}, "quillmar-es: CASE_X: Enter numeric data only.\n"},
+      {{"100", "15", "50", "10", "-.6.", "100", "110", "41"}, "quillmar-es: R_XY: Enter numeric data only.\n"},
+  };
+  for (const Row& row : rows) {
+    const Run_result run = Run_cli(row.values);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.message);
+  }
+}
+
+TEST(CliMessages, OneLineEachWithTheReason) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    const char* message;  // the whole of standard error, after "quillmar-es: "
+  };
+  const std::string missing = "/nonexistent/cases.csv";
+  const Row rows[] = {
+      {{}, "", 2, "expected 8 values, got 0 (quillmar-es --help shows the usage)"},
+      {{"1", "2", "3"}, "", 2, "expected 8 values, got 3 (quillmar-es --help shows the usage)"},
+      {With({"--limits", "sideways"}, Example), "", 2,
+       "--limits: sideways not in {two-sided,lower,upper} (quillmar-es --help shows the usage)"},
+      {With({"--format", "json"}, Example), "", 2, "--format needs --batch (quillmar-es --help shows the usage)"},
+      {With({"--jobs", "2"}, Example), "", 2, "--jobs needs --batch (quillmar-es --help shows the usage)"},
+      {{"--batch", "-", "--jobs", "0"},
+       "",
+       2,
+       "--jobs: Value 0 not in range 1 to 1024 (quillmar-es --help shows the usage)"},
+      {{"--batch", "-", "1"},
+       "",
+       2,
+       "--batch takes no values on the command line (quillmar-es --help shows the usage)"},
+      {{"--batch", missing}, "", 2, "cannot open /nonexistent/cases.csv: No such file or directory"},
+      {{"--batch", "/"}, "", 2, "cannot read /: Is a directory"},
+      {{"--batch", "-"}, "", 2, "<stdin>: the input is empty: no header line"},
+      {{"--batch", "-"},
+       "\n\nmean_x,sd_x,mean_y,sd_y,r_xy,n,case_x\n1,2,3,4,0.5,10,7\n",
+       2,
+       "<stdin>:3: the header lacks the column(s) case_y"},
+      {{"--batch", "-"},
+       std::string(Header) + ",n\n",
+       2,
+       "<stdin>:1: column \"n\" appears more than once in the header"},
+      {{"--batch", "-"}, std::string(Header) + ",N \n", 2, "<stdin>:1: columns \"n\" and \"N \" both name n"},
+      {{"--batch", "-"},
+       "mean_x,\"sd_x\"x\n",
+       2,
+       "<stdin>:1: malformed CSV in the header: text after the closing quote of a field"},
+      {{"--batch", "-"},
+       std::string("\xFF\xFEm\0", 4),
+       2,
+       "<stdin>:1: the input is not UTF-8 text (byte 0xFF); save it as UTF-8"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    const Run_result run = Run_cli(row.args, row.input);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("quillmar-es: ") + row.message + "\n");
+  }
+
+  // Output that cannot be written, for each way of writing it.
+  if (access("/dev/full", W_OK) == 0) {
+    const Run_result single = Run_cli(Example, "", "/dev/full");
+    EXPECT_EQ(single.status, 2);
+    EXPECT_EQ(single.err, "quillmar-es: cannot write the report: No space left on device\n");
+    const Run_result batch = Run_cli({"--batch", Golden("two_rows.csv")}, "", "/dev/full");
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.err, "quillmar-es: cannot write the results: No space left on device\n");
+  }
+
+  const Run_result help = Run_cli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  const Run_result version = Run_cli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(Lines(version.out).size(), 1u);
+  EXPECT_EQ(version.out.rfind("quillmar-es 1.", 0), 0u) << version.out;
 }
 
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {
@@ -147,68 +249,218 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
   const std::string tiny = "0." + std::string(299, '0') + "1";
   const std::string vast = "1" + std::string(300, '0');
   const std::string input = std::string("id,") + Header + ",limits\n" +
-                            "good-1,100,15,50,10,0.6,100,110,41,\n"  // row 1
-                            "sd,100,0,50,10,0.6,100,110,41,\n"       // row 2
-                            "r,100,15,50,10,1,100,110,41,\n"         // row 3
-                            "n,100,15,50,10,0.6,3.5,110,41,\n"       // row 4
-                            "text,100,15,50,10,0.6,100,1e3,41,\n"    // row 5
-                            "empty,100,15,50,10,0.6,100,110,,\n"     // row 6
-                            "\"good, 2\",50,10,50,10,0.5,21,60,75,upper\n"  // row 7
-                            "huge," + huge + ",15,50,10,0.6,100,110,41,\n"  // row 8
-                            "kind,100,15,50,10,0.6,100,110,41,sideways\n"    // row 9
-                            "short,100,15\n"                                 // row 10
-                            "overflow,0,1,0," + tiny + ",0.5,10,0," + vast + ",\n";  // row 11
+                            "good-1,100,15,50,10,0.6,100,110,41,\n"         // line 2
+                            "sd,100,0,50,10,0.6,100,110,41,\n"              // line 3
+                            "r,100,15,50,10,1,100,110,41,\n"                // line 4
+                            "n,100,15,50,10,0.6,3.5,110,41,\n"              // line 5
+                            "text,100,15,50,10,0.6,100,1e3,41,\n"           // line 6
+                            "empty,100,15,50,10,0.6,100,110,,\n"            // line 7
+                            "\"good, 2\",50,10,50,10,0.5,21,60,75,upper\n"  // line 8
+                            "huge," +
+                            huge +
+                            ",15,50,10,0.6,100,110,41,\n"                  // line 9
+                            "kind,100,15,50,10,0.6,100,110,41,sideways\n"  // line 10
+                            "short,100,15\n"                               // line 11
+                            "overflow,0,1,0," +
+                            tiny + ",0.5,10,0," + vast +
+                            ",\n"                                         // line 12
+                            "\"quote\"d,100,15,50,10,0.6,100,110,41,\n";  // line 13
   const Run_result run = Run_cli({"--batch", "-"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "row 2, column sd_x: Standard deviations must have a positive value.\n"
-            "row 3, column r_xy: The correlation must lie between  -1.0 and 1.0.\n"
-            "row 4, column n: The value for sample size must be an integer greater than 3.\n"
-            "row 5, column case_x: Enter numeric data only.\n"
-            "row 6, column case_y: Data has not been entered in this field.\n"
-            "row 8, column mean_x: Enter numeric data only.\n"
-            "row 9, column limits: The limits must be two-sided, lower or upper.\n"
-            "row 10: 3 fields where the header has 10\n"
-            "row 11: Floating point overflow.\n");
+            "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n"
+            "quillmar-es: <stdin>:4: r_xy: The correlation must lie between  -1.0 and 1.0.\n"
+            "quillmar-es: <stdin>:5: n: The value for sample size must be an integer greater than 3.\n"
+            "quillmar-es: <stdin>:6: case_x: Enter numeric data only.\n"
+            "quillmar-es: <stdin>:7: case_y: Data has not been entered in this field.\n"
+            "quillmar-es: <stdin>:9: mean_x: Enter numeric data only.\n"
+            "quillmar-es: <stdin>:10: limits: The limits must be two-sided, lower or upper.\n"
+            "quillmar-es: <stdin>:11: 3 fields where the header has 10\n"
+            "quillmar-es: <stdin>:12: Floating point overflow.\n"
+            "quillmar-es: <stdin>:13: malformed CSV: text after the closing quote of a field\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind(std::string("id,") + Header + ",limits,Slope,Intercept,", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("good-1,100,15,50,10,0.6,100,110,41,,0.39999999999999999,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].rfind("good-1,100,15,50,10,0.6,100,110,41,,0.39999999999999997,10.000000000000002,54,-13,", 0), 0u)
+      << lines[1];
   // Upper limits only: par_l and PercentageLower stay empty, both Z-OP limits are there.
   EXPECT_EQ(lines[2].rfind("\"good, 2\",50,10,50,10,0.5,21,60,75,upper,0.5,25,55,20,", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find(",19,"), std::string::npos);
   EXPECT_NE(lines[2].find(",,-4.6222"), std::string::npos) << "par_l empty, then par_u";
 }
 
-TEST(CliBatch, UsageErrors) {
+// The result columns of a CSV output line: what follows the input's columns.
+std::vector<std::string> Result_fields(const std::string& line, std::size_t input_columns) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (const char ch : line) {
+    if (ch == '"') {
+      quoted = !quoted;
+    } else if (ch == ',' && !quoted) {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += ch;
+    }
+  }
+  fields.push_back(field);
+  return {fields.begin() + static_cast<std::ptrdiff_t>(input_columns), fields.end()};
+}
+
+TEST(CliBatch, SpreadsheetCsvReadsAsPlainCsv) {
+  // As a spreadsheet saves "CSV UTF-8": a byte-order mark, CRLF, its own
+  // spelling of the names, quoted fields (a line break inside one).
+  const std::string plain = std::string("id,") + Header + "\n" +
+                            "a,100,15,50,10,0.6,100,110,41\n"
+                            "b,50,10,50,10,0.5,21,60,75\n";
+  const std::string spreadsheet =
+      "\xEF\xBB\xBF"
+      "Id, Mean_X ,SD_X,\"Mean_Y\",Sd_Y,R_XY,N,Case_X,CASE_Y\r\n"
+      "\"a\r\nnote\",\"100\",15,50,10,0.6,100,110,41\r\n"
+      "\r\n"
+      "b,50,10,50,10,0.5,21,60,75\r\n";
+  const Run_result run = Run_cli({"--batch", "-"}, spreadsheet);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  // The header and the passed-through fields as written.
+  EXPECT_EQ(run.out.rfind("Id, Mean_X ,SD_X,Mean_Y,Sd_Y,R_XY,N,Case_X,CASE_Y,Slope,", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n\"a\r\nnote\",100,15,"), std::string::npos);
+  // The same results.
+  const std::vector<std::string> want = Lines(Run_cli({"--batch", "-", "--format", "json"}, plain).out);
+  const std::vector<std::string> got = Lines(Run_cli({"--batch", "-", "--format", "json"}, spreadsheet).out);
+  ASSERT_EQ(want.size(), 2u);
+  ASSERT_EQ(got.size(), 2u);
+  for (std::size_t row = 0; row < 2; ++row) {
+    const nlohmann::json expected = nlohmann::json::parse(want[row]);
+    const nlohmann::json actual = nlohmann::json::parse(got[row]);
+    EXPECT_EQ(actual.size(), expected.size());
+    for (const auto& [name, value] : expected.items()) {
+      const bool input_column =
+          name == "id" || (std::string(",") + Header + ",").find("," + name + ",") != std::string::npos;
+      if (input_column) continue;
+      EXPECT_EQ(actual[name], value) << name;
+    }
+  }
+  EXPECT_EQ(nlohmann::json::parse(got[0])["Id"], "a\r\nnote");
+
+  // A refused value is named by line and column in the same way.
+  const Run_result line_three = Run_cli({"--batch", "-"},
+                                        "\xEF\xBB\xBF"
+                                        "Mean_X,SD_X,Mean_Y,SD_Y,R_XY,N,Case_X,Case_Y\r\n100,15,50,10,.6,100,110,41\r\n"
+                                        "100,-1,50,10,.6,100,110,41\r\n");
+  EXPECT_EQ(line_three.status, 1);
+  EXPECT_EQ(line_three.err, "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n");
+  EXPECT_EQ(Lines(line_three.out).size(), 2u);
+}
+
+TEST(CliBatch, MalformedInputStopsAfterTheRowsBeforeIt) {
+  const std::string good = "100,15,50,10,0.6,100,110,41\n";
   struct Row {
-    std::vector<std::string> args;
+    const char* what;
     std::string input;
-    const char* in_message;
+    int status;
+    std::size_t rows_written;
+    const char* message;
   };
   const Row rows[] = {
-      {{}, "", "expected 8 values, got 0"},
-      {{"1", "2", "3"}, "", "expected 8 values, got 3"},
-      {With({"--limits", "sideways"}, Example), "", "--limits"},
-      {With({"--format", "json"}, Example), "", "--format needs --batch"},
-      {With({"--colour"}, Example), "", "--colour"},
-      {{"--batch", "-", "1"}, "", "takes no values"},
-      {{"--batch", "-"}, "mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x\n1,2,3,4,0.5,10,7\n", "case_y"},
-      {{"--batch", "-"}, std::string(Header) + ",n\n", "\"n\" appears more than once"},
+      {"a quote never closed", std::string(Header) + "\n" + good + good + "\"100,15,50,10,0.6,100,110,41\n" + good, 1,
+       2,
+       "quillmar-es: <stdin>:4: the quoted field that starts on this line is not closed before the end of the input\n"},
+      {"Latin-1 text", std::string(Header) + "\n" + good + "100,15,50,10,0.6,100,110,41,caf\xE9\n" + good, 1, 1,
+       "quillmar-es: <stdin>:3: the input is not UTF-8 text (byte 0xE9); save it as UTF-8\n"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.in_message);
-    const Run_result run = Run_cli(row.args, row.input);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(row.in_message), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos) << run.err;
+    SCOPED_TRACE(row.what);
+    const Run_result run = Run_cli({"--batch", "-"}, row.input);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, row.message);
+    EXPECT_EQ(Lines(run.out).size(), row.rows_written + 1);
   }
+}
 
-  const Run_result help = Run_cli({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
-  EXPECT_EQ(help.err, "");
+TEST(CliBatch, WarningNamesItsRowAndCounts) {
+  // A case whose percentage limits take the normal distribution function
+  // far out, where its integration has warned ("Too many steps").  Whether
+  // it still warns depends on that function; either way a warning is one
+  // line naming its row, the row is written, and the exit status is 1
+  // exactly when something warned.
+  const std::vector<std::string> values = {"0", ".00001", "0", "999999", "0", "4", "999999", "-99999"};
+  const Run_result single = Run_cli(values);
+  EXPECT_NE(single.out, "");
+  for (const std::string& line : Lines(single.err)) EXPECT_EQ(line.rfind("quillmar-es: warning: ", 0), 0u) << line;
+  EXPECT_EQ(single.status, single.err.empty() ? 0 : 1);
+
+  std::string input = std::string(Header) + "\n100,15,50,10,0.6,100,110,41\n";
+  for (std::size_t i = 0; i < values.size(); ++i) input += (i == 0 ? "" : ",") + values[i];
+  input += "\n";
+  const Run_result batch = Run_cli({"--batch", "-"}, input);
+  EXPECT_EQ(Lines(batch.out).size(), 3u) << "the row with a warning is written";
+  for (const std::string& line : Lines(batch.err))
+    EXPECT_EQ(line.rfind("quillmar-es: <stdin>:3: warning: ", 0), 0u) << line;
+  EXPECT_EQ(Lines(batch.err).size(), Lines(single.err).size());
+  EXPECT_EQ(batch.status, batch.err.empty() ? 0 : 1);
+}
+
+// The digits of a number's text without its sign, point, exponent and
+// leading or trailing zeros.
+std::string Significant_digits(const std::string& text) {
+  std::string digits;
+  for (const char ch : text.substr(0, text.find_first_of("eE"))) {
+    if (ch >= '0' && ch <= '9') digits += ch;
+  }
+  digits.erase(0, digits.find_first_not_of('0'));
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return digits;
+}
+
+// The fewest significant digits with which printf writes `value` so that it
+// reads back the same.
+std::string Shortest_by_printf(double value) {
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+TEST(CliBatch, CsvNumbersReadBackAsTheJsonDoubles) {
+  const Run_result csv = Run_cli({"--batch", Golden("two_rows.csv")});
+  const Run_result json = Run_cli({"--batch", Golden("two_rows.csv"), "--format", "json"});
+  ASSERT_EQ(csv.status, 0);
+  ASSERT_EQ(json.status, 0);
+  const std::vector<std::string> csv_lines = Lines(csv.out);
+  const std::vector<std::string> json_lines = Lines(json.out);
+  ASSERT_EQ(csv_lines.size(), 3u);
+  ASSERT_EQ(json_lines.size(), 2u);
+  const std::vector<std::string> names = Result_fields(csv_lines[0], 10);
+  ASSERT_EQ(names.size(), 20u);
+  for (std::size_t row = 0; row < 2; ++row) {
+    const nlohmann::json object = nlohmann::json::parse(json_lines[row]);
+    const std::vector<std::string> fields = Result_fields(csv_lines[row + 1], 10);
+    ASSERT_EQ(fields.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i] + " = " + fields[i]);
+      if (object[names[i]].is_null()) {
+        EXPECT_EQ(fields[i], "");
+        continue;
+      }
+      const double value = object[names[i]].get<double>();
+      EXPECT_EQ(std::strtod(fields[i].c_str(), nullptr), value);
+      EXPECT_EQ(Significant_digits(fields[i]), Significant_digits(Shortest_by_printf(value)));
+    }
+  }
+  EXPECT_EQ(Result_fields(csv_lines[1], 10)[2], "54") << "PredictedY";
+}
+
+TEST(CliBatch, ColumnsHelpDescribesEveryResultColumn) {
+  const Run_result columns = Run_cli({"--columns"});
+  EXPECT_EQ(columns.status, 0);
+  const Run_result csv = Run_cli({"--batch", Golden("two_rows.csv")});
+  for (const std::string& name : Result_fields(Lines(csv.out)[0], 10)) {
+    EXPECT_NE(columns.out.find("\n  " + name + " "), std::string::npos) << name;
+  }
 }
 
 TEST(CliBatch, JsonReadsBack) {
@@ -231,25 +483,95 @@ TEST(CliBatch, JsonReadsBack) {
   EXPECT_EQ(second.size(), 10u + 20u);
 }
 
-TEST(CliBatch, LargeBatchKeepsInputOrder) {
-  // Enough rows for both workers; the same case must give the same line
-  // whichever worker computed it, in its own place.
-  const char* const cases[] = {"100,15,50,10,0.6,100,110,41", "50,10,50,10,0.5,21,60,75",
-                               "0,1,0,1,-0.3,4,1.5,-2"};
+TEST(CliBatch, OutputInInputOrderWhateverTheWorkers) {
+  // Enough rows for every worker; the same case must give the same line
+  // whichever worker computed it, in its own place, with refused rows
+  // reported in between in order.
+  const char* const cases[] = {"100,15,50,10,0.6,100,110,41", "50,10,50,10,0.5,21,60,75", "0,1,0,1,-0.3,4,1.5,-2",
+                               "0,0,0,1,-0.3,4,1.5,-2"};
   std::string input = std::string("id,") + Header + "\n";
   constexpr int Rows = 60;
-  for (int i = 0; i < Rows; ++i) input += std::to_string(i) + "," + cases[i % 3] + "\n";
-  const Run_result run = Run_cli({"--batch", "-"}, input);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), Rows + 1u);
-  for (int i = 0; i < Rows; ++i) {
-    const std::string& line = lines[i + 1];
-    ASSERT_EQ(line.rfind(std::to_string(i) + ",", 0), 0u) << line;
-    const std::string& first_of_kind = lines[i % 3 + 1];
+  for (int i = 0; i < Rows; ++i) input += std::to_string(i) + "," + cases[i % 4] + "\n";
+  const Run_result one = Run_cli({"--batch", "-", "--jobs", "1"}, input);
+  EXPECT_EQ(one.status, 1);
+  const std::vector<std::string> lines = Lines(one.out);
+  ASSERT_EQ(lines.size(), Rows * 3 / 4 + 1u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int id = static_cast<int>(i - 1) / 3 * 4 + static_cast<int>(i - 1) % 3;
+    const std::string& line = lines[i];
+    ASSERT_EQ(line.rfind(std::to_string(id) + ",", 0), 0u) << line;
+    const std::string& first_of_kind = lines[id % 4 + 1];
     EXPECT_EQ(line.substr(line.find(',')), first_of_kind.substr(first_of_kind.find(',')));
   }
+  const std::vector<std::string> refusals = Lines(one.err);
+  ASSERT_EQ(refusals.size(), Rows / 4u);
+  for (int i = 0; i < Rows / 4; ++i)
+    EXPECT_EQ(refusals[i].rfind("quillmar-es: <stdin>:" + std::to_string(4 * i + 5) + ":", 0), 0u);
+  for (const char* jobs : {"2", "3"}) {
+    const Run_result many = Run_cli({"--batch", "-", "--jobs", jobs}, input);
+    EXPECT_EQ(many.out, one.out) << jobs << " workers";
+    EXPECT_EQ(many.err, one.err) << jobs << " workers";
+  }
+}
+
+// Writes `text` to `fd` in full.
+bool Write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t count = write(fd, text.data() + done, text.size() - done);
+    if (count <= 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+TEST(CliBatch, ResultsStreamBeforeTheInputEnds) {
+  // The input stays open after its first row: that row's result must come
+  // out while the tool is still waiting for more.
+  int to_tool[2];
+  int from_tool[2];
+  ASSERT_EQ(pipe(to_tool), 0);
+  ASSERT_EQ(pipe(from_tool), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_tool[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, from_tool[1], 1);
+  posix_spawn_file_actions_addclose(&actions, to_tool[1]);
+  posix_spawn_file_actions_addclose(&actions, from_tool[0]);
+  std::vector<std::string> argv_text = {QUILLMAR_CLI, "--batch", "-"};
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, QUILLMAR_CLI, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(to_tool[0]);
+  close(from_tool[1]);
+
+  ASSERT_TRUE(Write_all(to_tool[1], std::string(Header) + "\n100,15,50,10,0.6,100,110,41\n"));
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::count(out.begin(), out.end(), '\n') < 2 && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{from_tool[0], POLLIN, 0};
+    if (poll(&ready, 1, 1000) <= 0) continue;
+    char buffer[4096];
+    const ssize_t count = read(from_tool[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(count));
+  }
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << "no result while the input is open: " << out;
+
+  ASSERT_TRUE(Write_all(to_tool[1], "50,10,50,10,0.5,21,60,75\n"));
+  close(to_tool[1]);
+  char buffer[4096];
+  for (ssize_t count; (count = read(from_tool[0], buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(from_tool[0]);
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+  EXPECT_EQ(Lines(out).size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The columns of a batch file: which of the header's columns hold the eight
+// case values and the optional limits column.  Names match without regard
+// to letter case or the spaces around them ("Mean_X", " sd_x").
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cli/case_fields.h"
+#include "cli/csv_table.h"
+
+namespace cli {
+
+inline constexpr const char* Limits_column = "limits";
+
+struct Batch_columns {
+  std::array<std::size_t, Case_field_count> case_fields{};  // in Case_field_columns order
+  std::optional<std::size_t> limits;
+};
+
+// The header lacks a required column or names one twice: the input cannot
+// give what the batch needs.
+class Header_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The name as it is matched: without surrounding spaces and tabs, ASCII
+// letters in lower case.
+std::string Column_key(std::string_view name);
+
+// Throws Header_error.  Other columns are not interpreted; each must still
+// be named once, since the JSON output keys its objects by name.
+Batch_columns Map_batch_columns(const Csv_record& header);
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+// How the command-line tool speaks: every message is one line that starts
+// with the program's name, and the exit status sums up what happened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+inline constexpr const char* Program_name = "quillmar-es";
+
+// Exit status.
+inline constexpr int Exit_done = 0;      // every case computed, no warning
+inline constexpr int Exit_refused = 1;   // a value, row or case refused or failed, or a warning
+inline constexpr int Exit_unusable = 2;  // a usage error, or an input that cannot be used at all
+
+// "quillmar-es: " followed by the text made one line.
+std::string Message_line(std::string_view text);
+
+// The text on one line: its lines (split at CR or LF, as a dialog's text
+// is) without surrounding spaces, blank ones dropped, joined by one space.
+std::string One_line(std::string_view text);
+
+// The reason for the last failed system call, from errno.
+std::string System_reason();
+
+}  // namespace cli
