@@ -4,6 +4,7 @@
 
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateResults/widgets/template_results.h"
+#include "platform/qt/picture_printer.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/services.h"
@@ -16,10 +17,12 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
   platform::qt::QtApplication app;
   platform::qt::QtPrinter printer;
   platform::qt::QtFileDialogs file_dialogs;
+  platform::qt::QtPicturePrinter picture_printer;
   platform::Install_ui(&ui);
   platform::Install_application(&app);
   platform::Install_printer(&printer);
   platform::Install_file_dialogs(&file_dialogs);
+  platform::qt::Install_picture_printer(&picture_printer);
 
   int code = 0;
   {
@@ -31,6 +34,7 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
     code = application.exec();
   }
 
+  platform::qt::Install_picture_printer(nullptr);
   platform::Install_file_dialogs(nullptr);
   platform::Install_printer(nullptr);
   platform::Install_application(nullptr);
