@@ -1,11 +1,13 @@
 #include "TemplateResults/widgets/case_plot_window.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include "TemplateResults/widgets/case_plot_export.h"
@@ -67,6 +69,9 @@ TfrmCasePlot::TfrmCasePlot(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   pnlPlot->setMinimumSize(Minimum_width, Minimum_height);
   setCentralWidget(pnlPlot);
   resize(CasePlotFigureSize.toSize() + QSize(0, menuBar()->sizeHint().height()));
+  // Centred like the program's other windows, so that the whole figure shows.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmCasePlot::Set_plot(CasePlot plot) {
