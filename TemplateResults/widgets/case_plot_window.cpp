@@ -25,22 +25,20 @@ const char* const File_filter = "Pictures (*.png *.svg *.pdf)";
 constexpr int Minimum_width = 760;
 constexpr int Minimum_height = 400;
 
+}  // namespace
+
 // Paints the picture over its whole area; nothing else.
-class CasePlotView : public QWidget {
+class TfrmCasePlot::View : public QWidget {
  public:
-  CasePlotView(const CasePlot& plot, QWidget* parent) : QWidget(parent), plot_(plot) {}
+  using QWidget::QWidget;
+  CasePlot plot;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    PaintCasePlot(painter, QRectF(rect()), plot_);
+    PaintCasePlot(painter, QRectF(rect()), plot);
   }
-
- private:
-  const CasePlot& plot_;
 };
-
-}  // namespace
 
 TfrmCasePlot::TfrmCasePlot(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmCasePlot"));
@@ -64,7 +62,8 @@ TfrmCasePlot::TfrmCasePlot(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   connect(mnuPrintPlot, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPrintPlotClick(); }));
   connect(mnuClose, &QAction::triggered, this, &QWidget::close);
 
-  pnlPlot = new CasePlotView(plot_, this);
+  view_ = new View(this);
+  pnlPlot = view_;
   pnlPlot->setObjectName(QStringLiteral("pnlPlot"));
   pnlPlot->setMinimumSize(Minimum_width, Minimum_height);
   setCentralWidget(pnlPlot);
@@ -75,9 +74,11 @@ TfrmCasePlot::TfrmCasePlot(QWidget* parent) : QMainWindow(parent, Qt::Window) {
 }
 
 void TfrmCasePlot::Set_plot(CasePlot plot) {
-  plot_ = std::move(plot);
-  pnlPlot->update();
+  view_->plot = std::move(plot);
+  view_->update();
 }
+
+const CasePlot& TfrmCasePlot::Plot() const { return view_->plot; }
 
 void TfrmCasePlot::mnuSavePlotClick() {
   const std::optional<std::string> chosen =
@@ -89,11 +90,11 @@ void TfrmCasePlot::mnuSavePlotClick() {
     return;
   }
   save_dialog_file_name_ = *chosen;
-  SaveCasePlot(*chosen, *format, plot_);
+  SaveCasePlot(*chosen, *format, Plot());
 }
 
 void TfrmCasePlot::mnuPrintPlotClick() {
   platform::qt::Current_picture_printer().Print_picture(
       platform::Current_application().Title(),
-      [this](QPainter& painter, const QRectF& page) { PaintCasePlotFitted(painter, page, plot_); });
+      [this](QPainter& painter, const QRectF& page) { PaintCasePlotFitted(painter, page, Plot()); });
 }

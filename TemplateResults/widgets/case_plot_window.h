@@ -19,7 +19,7 @@ class TfrmCasePlot : public QMainWindow {
   explicit TfrmCasePlot(QWidget* parent = nullptr);
 
   void Set_plot(CasePlot plot);
-  const CasePlot& Plot() const { return plot_; }
+  const CasePlot& Plot() const;
 
   // The file name that the save dialog proposes next.
   const std::string& SaveDialogFileName() const { return save_dialog_file_name_; }
@@ -35,6 +35,7 @@ class TfrmCasePlot : public QMainWindow {
   void mnuPrintPlotClick();
 
  private:
-  CasePlot plot_;
+  class View;
+  View* view_ = nullptr;
   std::string save_dialog_file_name_;
 };
