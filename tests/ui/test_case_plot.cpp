@@ -93,8 +93,12 @@ class TestCasePlot : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> folder_;
+  platform::ScriptedUi ui_;
+  std::unique_ptr<platform::Scoped_ui> installed_ui_;
   platform::qt::ScriptedFileDialogs dialogs_;
   std::unique_ptr<platform::qt::PdfPicturePrinter> printer_;
+  // A plot window showing the worked example.
+  std::unique_ptr<TfrmCasePlot> window_;
 
   QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
 
@@ -102,16 +106,22 @@ class TestCasePlot : public QObject {
   void init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
+    ui_ = platform::ScriptedUi();
+    installed_ui_ = std::make_unique<platform::Scoped_ui>(ui_);
     dialogs_ = platform::qt::ScriptedFileDialogs();
     printer_ = std::make_unique<platform::qt::PdfPicturePrinter>(folder_->path().toStdString());
     platform::Install_file_dialogs(&dialogs_);
     platform::qt::Install_picture_printer(printer_.get());
+    window_ = std::make_unique<TfrmCasePlot>();
+    window_->Set_plot(Plot_of(Example));
   }
 
   void cleanup() {
+    window_.reset();
     platform::qt::Install_picture_printer(nullptr);
     platform::Install_file_dialogs(nullptr);
     printer_.reset();
+    installed_ui_.reset();
     folder_.reset();
   }
 
@@ -145,11 +155,8 @@ class TestCasePlot : public QObject {
   }
 
   void screenAndPngShowTheCaseWhereItsNumbersMap() {
-    platform::ScriptedUi ui;
-    platform::Scoped_ui scoped(ui);
-    TfrmCasePlot window;
-    const CasePlot plot = Plot_of(Example);
-    window.Set_plot(plot);
+    TfrmCasePlot& window = *window_;
+    const CasePlot& plot = window.Plot();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -166,14 +173,11 @@ class TestCasePlot : public QObject {
     QCOMPARE(png.size(), (CasePlotFigureSize * 2).toSize());
     png = png.convertToFormat(QImage::Format_RGB32);
     Verify_case_and_band(png, plot, LayOutCasePlot(QRectF(QPointF(0, 0), CasePlotFigureSize), plot), 2);
-    QVERIFY(ui.shown.empty());
+    QVERIFY(ui_.shown.empty());
   }
 
   void savesSvgAndPdfThroughTheDialog() {
-    platform::ScriptedUi ui;
-    platform::Scoped_ui scoped(ui);
-    TfrmCasePlot window;
-    window.Set_plot(Plot_of(Example));
+    TfrmCasePlot& window = *window_;
 
     // Cancelled: nothing written, the same name proposed again.
     window.mnuSavePlot->trigger();
@@ -207,14 +211,11 @@ class TestCasePlot : public QObject {
       QVERIFY(text->contains(QStringLiteral("X (predictor)")));
       QVERIFY(text->contains(QStringLiteral("Estimated percentage of population more extreme = 5.583547%")));
     }
-    QVERIFY(ui.shown.empty());
+    QVERIFY(ui_.shown.empty());
   }
 
   void refusesOtherNamesAndReportsWhatCannotBeWritten() {
-    platform::ScriptedUi ui;
-    platform::Scoped_ui scoped(ui);
-    TfrmCasePlot window;
-    window.Set_plot(Plot_of(Example));
+    TfrmCasePlot& window = *window_;
 
     dialogs_.answers.push_back(Path("case.jpg").toStdString());
     window.mnuSavePlot->trigger();
@@ -225,18 +226,15 @@ class TestCasePlot : public QObject {
     dialogs_.answers.push_back(missing_folder);
     window.mnuSavePlot->trigger();
 
-    QCOMPARE(ui.shown.size(), std::size_t{2});
-    QCOMPARE(ui.shown[0].kind, Dialog_kind::Warning);
-    QCOMPARE(ui.shown[0].text, std::string("Please choose a file name ending in .png, .svg or .pdf."));
-    QCOMPARE(ui.shown[1].kind, Dialog_kind::Error);
-    QCOMPARE(ui.shown[1].text, "The plot could not be written to " + missing_folder + ".");
+    QCOMPARE(ui_.shown.size(), std::size_t{2});
+    QCOMPARE(ui_.shown[0].kind, Dialog_kind::Warning);
+    QCOMPARE(ui_.shown[0].text, std::string("Please choose a file name ending in .png, .svg or .pdf."));
+    QCOMPARE(ui_.shown[1].kind, Dialog_kind::Error);
+    QCOMPARE(ui_.shown[1].text, "The plot could not be written to " + missing_folder + ".");
   }
 
   void printsOneLandscapePage() {
-    platform::ScriptedUi ui;
-    platform::Scoped_ui scoped(ui);
-    TfrmCasePlot window;
-    window.Set_plot(Plot_of(Example));
+    TfrmCasePlot& window = *window_;
     QCOMPARE(window.mnuPrintPlot->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     QCOMPARE(window.mnuSavePlot->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
 
@@ -253,9 +251,9 @@ class TestCasePlot : public QObject {
     platform::qt::QtPicturePrinter no_printer([] { return QPrinterInfo(); });
     platform::qt::Install_picture_printer(&no_printer);
     window.mnuPrintPlot->trigger();
-    QCOMPARE(ui.shown.size(), std::size_t{1});
-    QCOMPARE(ui.shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(ui.shown[0].text, std::string("There is no default printer installed."));
+    QCOMPARE(ui_.shown.size(), std::size_t{1});
+    QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
+    QCOMPARE(ui_.shown[0].text, std::string("There is no default printer installed."));
     QCOMPARE(printer_->jobs.size(), std::size_t{1});
   }
 };
