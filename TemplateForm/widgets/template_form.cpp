@@ -287,7 +287,9 @@ void TfrmTemplate::cmdComputeClick() {
   results_->show();
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  platform::qt::Append_paragraph_lines(*results_->memoResults, std::get<ComputedCase>(outcome).report_lines);
+  const ComputedCase& computed = std::get<ComputedCase>(outcome);
+  platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
+  results_->Set_latest_case(computed.checked.inputs, computed.results);
   // The same failure again, Compute after Compute, is not repeated.
   if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
   last_save_failure_ = save_failure;

@@ -7,6 +7,7 @@
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/template_smoke_test.h"
 #include "TemplateResults/widgets/template_results.h"
+#include "platform/qt/picture_printer.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/services.h"
@@ -37,10 +38,12 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
   platform::qt::QtApplication app;
   platform::qt::QtPrinter printer;
   platform::qt::QtFileDialogs file_dialogs;
+  platform::qt::QtPicturePrinter picture_printer;
   platform::Install_ui(smoke_test ? static_cast<platform::Ui*>(&smoke_ui) : &ui);
   platform::Install_application(&app);
   platform::Install_printer(&printer);
   platform::Install_file_dialogs(&file_dialogs);
+  platform::qt::Install_picture_printer(&picture_printer);
 
   int code = 0;
   {
@@ -56,6 +59,7 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
     }
   }
 
+  platform::qt::Install_picture_printer(nullptr);
   platform::Install_file_dialogs(nullptr);
   platform::Install_printer(nullptr);
   platform::Install_application(nullptr);

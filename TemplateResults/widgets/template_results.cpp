@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "TemplateResults/results_text.h"
+#include "TemplateResults/widgets/case_plot_window.h"
+#include "analysis/case_plot.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/memo_lines.h"
@@ -78,6 +80,13 @@ void TfrmTemplateResults::Build_controls() {
   connect(mnuPrint, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPrintClick(); }));
   connect(mnuPrintSelection, &QAction::triggered, this,
           platform::Guarded([this](bool) { mnuPrintSelectionClick(); }));
+  // Straight on the menu bar: one click, or Ctrl+L; there is nothing to
+  // draw until a case has been computed.
+  mnuPlot = menuBar()->addAction(QStringLiteral("Plot"));
+  mnuPlot->setObjectName(QStringLiteral("mnuPlot"));
+  mnuPlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  mnuPlot->setEnabled(false);
+  connect(mnuPlot, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPlotClick(); }));
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
@@ -203,6 +212,26 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
   selection.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   selection.replace(QChar::LineSeparator, QLatin1Char('\n'));
   Print(selection);
+}
+
+// ---------------------------------------------------------------------------
+// Plot of the latest case
+// ---------------------------------------------------------------------------
+
+void TfrmTemplateResults::Set_latest_case(const CaseInputs& inputs, const CaseResults& results) {
+  latest_case_ = Computed_case{inputs, results};
+  mnuPlot->setEnabled(true);
+  if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(ComputeCasePlot(inputs, results));
+}
+
+void TfrmTemplateResults::mnuPlotClick() {
+  if (!latest_case_) return;
+  CasePlot plot = ComputeCasePlot(latest_case_->inputs, latest_case_->results);
+  if (plot_window_ == nullptr) plot_window_ = new TfrmCasePlot(this);
+  plot_window_->Set_plot(std::move(plot));
+  plot_window_->show();
+  plot_window_->raise();
+  plot_window_->activateWindow();
 }
 
 // ---------------------------------------------------------------------------

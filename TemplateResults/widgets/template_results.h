@@ -7,7 +7,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 #include <string>
+
+#include "analysis/case_analysis.h"
 
 class QAction;
 class QCloseEvent;
@@ -16,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
+class TfrmCasePlot;
 
 // Full name of the file last chosen in the save (or open) dialog; empty at
 // start.
@@ -29,6 +33,12 @@ class TfrmTemplateResults : public QMainWindow {
 
   // The window that "Return to Worksheet" shows again (not owned).
   void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
+
+  // The case of the latest report, which "Plot" draws; an open plot window
+  // moves on to it at once.
+  void Set_latest_case(const CaseInputs& inputs, const CaseResults& results);
+  // The plot window, once "Plot" has opened it.
+  TfrmCasePlot* Plot_window() const { return plot_window_; }
 
   // The template's results folder; nothing in this program asks for it.
   std::string GetResultsPath() const;
@@ -48,6 +58,7 @@ class TfrmTemplateResults : public QMainWindow {
   QMenu* File1 = nullptr;
   QAction* mnuPrint = nullptr;
   QAction* mnuPrintSelection = nullptr;
+  QAction* mnuPlot = nullptr;
 
  public slots:
   void FormCreate();
@@ -59,6 +70,7 @@ class TfrmTemplateResults : public QMainWindow {
   void cmdExitClick();
   void mnuPrintClick();
   void mnuPrintSelectionClick();
+  void mnuPlotClick();
   // Template operations that nothing in this program invokes.
   void cmdOpenPreviousFileClick();
   void mnuSaveClick();
@@ -77,4 +89,10 @@ class TfrmTemplateResults : public QMainWindow {
   QWidget* worksheet_ = nullptr;
   std::string save_dialog_file_name_;
   std::string open_dialog_file_name_;
+  struct Computed_case {
+    CaseInputs inputs;
+    CaseResults results;
+  };
+  std::optional<Computed_case> latest_case_;
+  TfrmCasePlot* plot_window_ = nullptr;
 };

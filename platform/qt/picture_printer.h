@@ -1,0 +1,69 @@
+// Printing a picture (a drawing rather than lines of text) as one job on the
+// default printer, with no print dialog; and, for tests, the same page layout
+// printed into PDF files.  Installed and looked up like the desktop services
+// of platform/services.h; apart from them because a picture is drawn with the
+// toolkit's painter.
+#pragma once
+
+#include <QPagedPaintDevice>
+#include <QPrinterInfo>
+#include <QRectF>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace platform::qt {
+
+// Draws the picture into `page`, the printable area in the painter's
+// coordinates.
+using Picture = std::function<void(QPainter& painter, const QRectF& page)>;
+
+class Picture_printer {
+ public:
+  virtual ~Picture_printer() = default;
+  // Prints `picture` on one landscape page as the job `document_name`.
+  // Throws std::runtime_error (whose text the error box shows) when there is
+  // no default printer or the job fails.
+  virtual void Print_picture(const std::string& document_name, const Picture& picture) = 0;
+};
+
+// The installed one; without one, printing fails as with no printer.
+Picture_printer& Current_picture_printer();
+// Installs (not owned); nullptr restores the default.  Returns the previous one.
+Picture_printer* Install_picture_printer(Picture_printer* printer);
+
+// The page layout shared by the printer and the PDF printer: one landscape
+// page, the picture given the device's whole printable area.
+void Print_picture_page(QPagedPaintDevice& device, const Picture& picture);
+
+class QtPicturePrinter : public Picture_printer {
+ public:
+  using Printer_lookup = std::function<QPrinterInfo()>;
+  // `lookup` finds the default printer (tests pass one that finds none).
+  explicit QtPicturePrinter(Printer_lookup lookup = &QPrinterInfo::defaultPrinter);
+  void Print_picture(const std::string& document_name, const Picture& picture) override;
+
+ private:
+  Printer_lookup lookup_;
+};
+
+// Prints job k (from 1) into "<folder>/picture-<k>.pdf".
+class PdfPicturePrinter : public Picture_printer {
+ public:
+  struct Job {
+    std::string document_name;
+    std::string pdf_path;
+  };
+
+  explicit PdfPicturePrinter(std::string folder) : folder_(std::move(folder)) {}
+  void Print_picture(const std::string& document_name, const Picture& picture) override;
+
+  std::vector<Job> jobs;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace platform::qt
