@@ -6,8 +6,11 @@
 // memoResults, sets the caption and shows this window.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
+#include <functional>
 #include <string>
+#include <utility>
 
 class QAction;
 class QCloseEvent;
@@ -29,6 +32,8 @@ class TfrmTemplateResults : public QMainWindow {
 
   // The window that "Return to Worksheet" shows again (not owned).
   void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
+  // What F1 shows: the program's About box.
+  void Set_about_box(std::function<void()> show) { about_box_ = std::move(show); }
 
   // The template's results folder; nothing in this program asks for it.
   std::string GetResultsPath() const;
@@ -41,6 +46,7 @@ class TfrmTemplateResults : public QMainWindow {
   QPlainTextEdit* memoResults = nullptr;
   QPushButton* cmdOpenPreviousFile = nullptr;
   QPushButton* cmdSaveOutput = nullptr;
+  QPushButton* cmdSavePdf = nullptr;
   QPushButton* cmdClearResults = nullptr;
   QPushButton* cmdReturn = nullptr;
   QPushButton* cmdExit = nullptr;
@@ -54,6 +60,9 @@ class TfrmTemplateResults : public QMainWindow {
   void FormShow();
   void FormActivate() {}
   void cmdSaveOutputClick();
+  // "Save as PDF...": the whole report as the printer lays it out, in a PDF
+  // file chosen in a save dialog.
+  void cmdSavePdfClick();
   void cmdClearResultsClick();
   void cmdReturnClick();
   void cmdExitClick();
@@ -63,18 +72,29 @@ class TfrmTemplateResults : public QMainWindow {
   void cmdOpenPreviousFileClick();
   void mnuSaveClick();
   void mnuSelectAllClick();
+  // F1: the About box.
+  void About();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build_controls();
   // The memo's text as Save Output writes it.
   std::string Memo_bytes() const;
   void Print(const QString& text);
+  // What a print job writes for `text`, and in which font.
+  static QString Print_text(const QString& text);
+  QFont Print_font() const;
 
   QWidget* worksheet_ = nullptr;
   std::string save_dialog_file_name_;
   std::string open_dialog_file_name_;
+  std::string pdf_dialog_file_name_;
+  std::function<void()> about_box_;
+  // The text last saved, whole, to a file; Clear Results asks before
+  // clearing a memo that differs from it.
+  std::string saved_bytes_;
 };

@@ -216,8 +216,8 @@ class TestCompute : public QObject {
     const auto shown = f.Take_shown();
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].kind, Dialog_kind::Error);
-    // A folder that is a file: "not a directory", read as an invalid file name.
-    QCOMPARE(shown[0].text, std::string("Invalid filename."));
+    // The file's full path and the system's reason.
+    QCOMPARE(shown[0].text, "Cannot write " + not_a_folder + "/quillmar_es.txt: Not a directory.");
     QVERIFY(w.isVisible());
     QVERIFY(!f.results->isVisible());
     QVERIFY(f.results->memoResults->toPlainText().isEmpty());
