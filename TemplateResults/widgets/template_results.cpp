@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -74,7 +75,10 @@ QPushButton* Black_button(QWidget* parent, const char* name, const QString& capt
   // Return on the focused button presses it.
   button->setAutoDefault(true);
   button->setFixedHeight(Button_height);
-  button->setMaximumWidth(Button_max_width);
+  // Never narrower than its caption, whatever the font; no wider than the
+  // row's buttons always were, unless the caption needs it.
+  button->setMinimumWidth(button->sizeHint().width());
+  button->setMaximumWidth(std::max(Button_max_width, button->sizeHint().width()));
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return button;
 }
@@ -130,7 +134,9 @@ void TfrmTemplateResults::Build_controls() {
   memoResults = new QPlainTextEdit(Panel1);
   memoResults->setObjectName(QStringLiteral("memoResults"));
   auto* report = new QVBoxLayout(Panel1);
-  report->setContentsMargins(Panel1_margin, Panel1_margin, Panel1_margin, Panel1_margin);
+  // The layouts' margins count from inside the panels' bevels.
+  const int inside = Panel1_margin - Panel1->frameWidth();
+  report->setContentsMargins(inside, inside, inside, inside);
   report->addWidget(memoResults);
   // Whole-pixel advances (7 px at 12 px for Courier New and its metric twin
   // Liberation Mono) keep the report's widest line, 99 characters, on one
@@ -158,7 +164,7 @@ void TfrmTemplateResults::Build_controls() {
   cmdReturn = Black_button(Panel2, "cmdReturn", QStringLiteral("Return to &Worksheet"));
   cmdExit = Black_button(Panel2, "cmdExit", QStringLiteral("E&xit"));
   auto* row = new QHBoxLayout(Panel2);
-  row->setContentsMargins(Row_margins);
+  row->setContentsMargins(Row_margins - QMargins(1, 1, 1, 1) * Panel2->frameWidth());
   for (QPushButton* button : {cmdSaveOutput, cmdSavePdf, cmdClearResults, cmdReturn, cmdExit})
     row->addWidget(button);
   column->addWidget(Panel1, 1);
