@@ -83,26 +83,45 @@ bool CheckSampleSize(const std::string& caption, double value) {
   return Range_check(valid, caption, value, "The value for sample size must be an integer greater than 3.");
 }
 
+namespace {
+
+// The characters of a number, which the key filter lets through as text.
+bool Is_number_character(char ch) { return ch == '-' || ch == '.' || (ch >= '0' && ch <= '9'); }
+
+void Refuse_key() {
+  platform::Current_ui().Beep();
+  platform::Current_ui().Warning("INPUT ERROR\r\r" + Numeric_only_sentence);
+}
+
+void Refuse_length() {
+  platform::Current_ui().Beep();
+  platform::Current_ui().Warning("Maximum length of input is 6 characters.");
+}
+
+}  // namespace
+
 char FilterNumericKey(char key) {
-  switch (key) {
-    case 8:    // backspace
-    case 9:    // tab
-    case 13:   // return
-    case '-':
-    case '.':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-      return key;
-    default:
-      platform::Current_ui().Beep();
-      platform::Current_ui().Warning("INPUT ERROR\r\r" + Numeric_only_sentence);
-      return '\0';
-  }
+  // Backspace, tab and return edit the text or leave the input.
+  if (key == 8 || key == 9 || key == 13 || Is_number_character(key)) return key;
+  Refuse_key();
+  return '\0';
 }
 
 std::string CheckEntryLength(const std::string& text) {
   std::string kept = text.substr(0, MaxEntryLength);
-  platform::Current_ui().Beep();
-  platform::Current_ui().Warning("Maximum length of input is 6 characters.");
+  Refuse_length();
   return kept;
+}
+
+bool CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length) {
+  // Editing keys among pasted text are refused like any other non-digit.
+  if (!std::all_of(inserted.begin(), inserted.end(), Is_number_character)) {
+    Refuse_key();
+    return false;
+  }
+  if (resulting_length > MaxEntryLength) {
+    Refuse_length();
+    return false;
+  }
+  return true;
 }

@@ -32,3 +32,9 @@ char FilterNumericKey(char key);
 inline constexpr std::size_t MaxEntryLength = 6;
 // The first six characters of an over-long text, after a beep and a warning.
 std::string CheckEntryLength(const std::string& text);
+// Text pasted or dropped into an input, which would leave `resulting_length`
+// characters in it: taken only when every character is one the key filter
+// lets through as text (a digit, '-' or '.') and the result keeps to six
+// characters.  Otherwise false after the key filter's or the length limit's
+// beep and warning.
+bool CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length);

@@ -1,6 +1,8 @@
 // The worksheet's description paragraph.
 #include "TemplateForm/description_text.h"
 
+#include "TemplateForm/about_text.h"
+
 // One paragraph without line breaks; the sentences are joined by the spaces
 // written between them (two as a rule, one before the fourth and seventh
 // sentences, three before the fifth).
@@ -21,4 +23,4 @@ const std::string DescriptionText =
     "  "
     "A companion program, Quillmar_t_ES.exe, performs the necessary calculations."
     "  "
-    "(This version of program compiled on 25/06/2013)";
+    + BuildSentence();

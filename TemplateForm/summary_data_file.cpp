@@ -27,7 +27,7 @@ constexpr int Invalid_numeric_input = 106;
 // The character that ends a text file wherever it stands.
 constexpr int End_of_file_mark = 26;
 
-[[noreturn]] void Throw_errno(int err) { throw In_out_error(In_out_error::Code_from_errno(err)); }
+[[noreturn]] void Throw_errno(int err) { throw In_out_error::From_errno(err); }
 
 bool Is_separator(int ch) { return ch >= 0 && ch <= 32; }
 bool Is_digit(char ch) { return ch >= '0' && ch <= '9'; }

@@ -13,7 +13,7 @@ using platform::In_out_error;
 
 namespace {
 
-[[noreturn]] void Throw_errno(int err) { throw In_out_error(In_out_error::Code_from_errno(err)); }
+[[noreturn]] void Throw_errno(int err) { throw In_out_error::From_errno(err); }
 
 // Closes a descriptor on every path out of a function that has not closed it.
 class Open_file {

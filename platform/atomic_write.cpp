@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-[[noreturn]] void Throw_errno(int err) { throw In_out_error(In_out_error::Code_from_errno(err)); }
+[[noreturn]] void Throw_errno(int err) { throw In_out_error::From_errno(err); }
 
 // The folder part of `path`: "" for a file in the root folder ("/name"),
 // "." for a bare file name.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/application_title.h"
@@ -89,6 +90,18 @@ Printer* Install_printer(Printer* printer) { return installed_printer.exchange(p
 File_dialogs* Install_file_dialogs(File_dialogs* dialogs) { return installed_file_dialogs.exchange(dialogs); }
 
 In_out_error::In_out_error(int code) : code_(code), text_(Failure_text(code)) {}
+
+In_out_error In_out_error::From_errno(int err) {
+  In_out_error error(Code_from_errno(err));
+  error.os_error_ = err;
+  return error;
+}
+
+std::string In_out_error::Reason() const { return os_error_ != 0 ? std::strerror(os_error_) : text_; }
+
+std::string File_failure_text(const std::string& action, const std::string& path, const In_out_error& error) {
+  return action + " " + path + ": " + error.Reason();
+}
 
 int In_out_error::Code_from_errno(int err) {
   switch (err) {

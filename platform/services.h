@@ -6,7 +6,9 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -29,13 +31,14 @@ class Application {
   virtual void Bring_to_front() = 0;
 };
 
-// The default printer, used as a text device.
+// The printer, used as a text device.
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Prints `text` as one job on the default printer in the given font at the
-  // given size, with no print dialog.  Throws std::runtime_error (whose text
-  // the error box shows) when there is no default printer or the job fails.
+  // Opens the print dialog (printer, copies, printing to a PDF file) and,
+  // unless it is cancelled, prints `text` as one job in the given font at the
+  // given size.  Throws std::runtime_error (whose text the error box shows)
+  // when the job fails.
   virtual void Print_text(const std::string& text, const std::string& font_family, int point_size) = 0;
 };
 
@@ -67,15 +70,39 @@ File_dialogs* Install_file_dialogs(File_dialogs* dialogs);
 class In_out_error : public std::exception {
  public:
   explicit In_out_error(int code);
+  // A failure reported by the operating system with error number `err`.
+  static In_out_error From_errno(int err);
   int Code() const { return code_; }
   const char* what() const noexcept override { return text_.c_str(); }
+  // The operating system's error number; 0 for a failure of the file's
+  // contents (such as invalid numeric input).
+  int Os_error() const { return os_error_; }
+  // The operating system's wording of the failure, else the table's text.
+  std::string Reason() const;
   // Maps an errno value to the table's code (ENOENT 2, EACCES/EPERM/EROFS 5,
   // EMFILE/ENFILE 4, ENOSPC/EDQUOT 101, ENAMETOOLONG/EINVAL 3, else the errno).
   static int Code_from_errno(int err);
 
  private:
   int code_;
+  int os_error_ = 0;
   std::string text_;
 };
+
+// A file failure as the error box tells it: what could not be done, the
+// file's full path and the reason ("Cannot write /home/u/results.txt: Permission
+// denied").  The error box adds the full stop.
+std::string File_failure_text(const std::string& action, const std::string& path, const In_out_error& error);
+
+// Runs f(); an input/output failure it raises comes out as a
+// std::runtime_error whose text is File_failure_text, for the error box.
+template <class F>
+void Naming_file(const std::string& action, const std::string& path, F&& f) {
+  try {
+    std::forward<F>(f)();
+  } catch (const In_out_error& error) {
+    throw std::runtime_error(File_failure_text(action, path, error));
+  }
+}
 
 }  // namespace platform

@@ -20,8 +20,10 @@ class Console_ui : public Ui {
     Write("Confirmation", text + " (answered No)");
     return false;
   }
+  bool Confirm_default_no(const std::string& text) override { return Confirm(text); }
   void Information(const std::string& text) override { Write("Information", text); }
   void Error_box(const std::string& text) override { Write("Error", text); }
+  void About(const std::string& caption, const std::string& text) override { Write("About", caption + "\r" + text); }
   // A console has no default beep worth sounding.
   void Beep() override {}
 
@@ -55,8 +57,10 @@ class Capturing_ui : public Ui {
     captured_messages->push_back(text);
     return false;
   }
+  bool Confirm_default_no(const std::string& text) override { return Confirm(text); }
   void Information(const std::string& text) override { captured_messages->push_back(text); }
   void Error_box(const std::string& text) override { captured_messages->push_back(text); }
+  void About(const std::string&, const std::string& text) override { captured_messages->push_back(text); }
   void Beep() override {}
 };
 
@@ -94,6 +98,16 @@ bool ScriptedUi::Confirm(const std::string& text) {
   const bool answer = answers.front();
   answers.pop_front();
   return answer;
+}
+
+bool ScriptedUi::Confirm_default_no(const std::string& text) {
+  const bool answer = Confirm(text);
+  shown.back().no_is_default = true;
+  return answer;
+}
+
+void ScriptedUi::About(const std::string& caption, const std::string& text) {
+  shown.push_back({Dialog_kind::About, text, false, caption});
 }
 
 void ScriptedUi::Information(const std::string& text) {

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-enum class Dialog_kind { Warning, Confirmation, Information, Error };
+enum class Dialog_kind { Warning, Confirmation, Information, Error, About };
 
 class Ui {
  public:
@@ -22,11 +22,16 @@ class Ui {
   virtual void Warning(const std::string& text) = 0;
   // Question icon, Yes and No buttons; true when answered Yes.
   virtual bool Confirm(const std::string& text) = 0;
+  // As Confirm, but Return answers No: for questions before something is
+  // deleted.
+  virtual bool Confirm_default_no(const std::string& text) = 0;
   // Information icon, one OK button.
   virtual void Information(const std::string& text) = 0;
   // Error icon, one OK button, the application's title as caption; the text
   // is shown as given (callers append the full stop).
   virtual void Error_box(const std::string& text) = 0;
+  // The program's About box: `caption` as its title, `text` as shown.
+  virtual void About(const std::string& caption, const std::string& text) = 0;
   // The system's default beep.
   virtual void Beep() = 0;
 };
@@ -65,12 +70,16 @@ class ScriptedUi : public Ui {
   struct Shown {
     Dialog_kind kind;
     std::string text;
+    bool no_is_default = false;  // a confirmation that Return answers No
+    std::string caption = {};    // the About box's title
   };
 
   void Warning(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool Confirm_default_no(const std::string& text) override;
   void Information(const std::string& text) override;
   void Error_box(const std::string& text) override;
+  void About(const std::string& caption, const std::string& text) override;
   void Beep() override;
 
   std::vector<Shown> shown;

@@ -20,12 +20,14 @@
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/save_failure.h"
+#include "TemplateForm/about_text.h"
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
 #include "analysis/case_entry.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/memo_lines.h"
+#include "platform/qt/qt_services.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 
@@ -121,10 +123,15 @@ void TfrmTemplate::Apply_input_visibility() {
 }
 
 bool TfrmTemplate::InputKeyPress(int, const QKeyEvent& event) {
-  // Keys that type no character (arrows, Home, End, Shift) and Delete, which
-  // edits without typing one, pass untouched.
+  // Keys that type no character (arrows, Home, End, Shift), Delete, which
+  // edits without typing one, and the Ctrl combinations (the editing
+  // shortcuts) pass untouched; what a paste brings is checked by the input
+  // itself.
   const QString text = event.text();
   if (text.isEmpty() || event.key() == Qt::Key_Delete) return false;
+  if (event.modifiers() & Qt::ControlModifier) return false;
+  // An Alt key that no button answers types nothing either.
+  if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
   const char16_t code = text.at(0).unicode();
   // A character beyond the 8-bit range is refused like any other non-digit.
   const char key = code <= 0xFF ? static_cast<char>(code) : '?';
@@ -210,9 +217,32 @@ void TfrmTemplate::changeEvent(QEvent* event) {
 }
 
 void TfrmTemplate::closeEvent(QCloseEvent* event) {
-  // The worksheet is the main window: closing it ends the program.
+  // The worksheet is the main window: closing it ends the program, after the
+  // same question as Exit.  The program's own end closes it without asking.
+  if (platform::qt::QtApplication::Terminating()) {
+    event->accept();
+    return;
+  }
+  bool leave = false;
+  platform::Run_guarded([&] { leave = platform::Current_ui().Confirm("Exit from program?"); });
+  if (!leave) {
+    event->ignore();
+    return;
+  }
   event->accept();
   platform::Run_guarded([] { platform::Current_application().Terminate(); });
+}
+
+void TfrmTemplate::keyPressEvent(QKeyEvent* event) {
+  // Return that no control took (an input, a limits item) presses Compute,
+  // as in a dialog with Compute as its default button.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && cmdCompute->isVisible() &&
+      cmdCompute->isEnabled()) {
+    cmdCompute->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 std::vector<std::string> TfrmTemplate::NotesLines() const { return platform::qt::Wrapped_lines(*memoComments); }
@@ -250,6 +280,15 @@ void TfrmTemplate::cmdReturnClick() {
   cmdCompute->show();
   btnclearData->show();
   ExitBtn->show();
+}
+
+void TfrmTemplate::Set_results_window(TfrmTemplateResults* results) {
+  results_ = results;
+  if (results_ != nullptr) results_->Set_about_box([this] { ShowAbout(); });
+}
+
+void TfrmTemplate::ShowAbout() {
+  platform::Current_ui().About(AboutCaption(program_), AboutText(program_, Data_path()));
 }
 
 void TfrmTemplate::ExitBtnClick() {
@@ -325,7 +364,7 @@ void TfrmTemplate::LoadPreviousData() {
     if (MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
         for (int j = 0; j <= StoredMatrixSize; ++j) StoredMatrix[i][j] = data->matrix[i][j];
-      cmdCompute->setText(QStringLiteral("Continue"));
+      cmdCompute->setText(QStringLiteral("&Continue"));
     }
     PreviousDataLoaded = true;
   } else if (GridMode) {
@@ -346,13 +385,18 @@ void TfrmTemplate::SaveCurrentData() {
     bytes += GridSectionBytes(Grid_texts());
   }
   if (MatrixMode) bytes += MatrixSectionBytes(StoredMatrix, MatrixColumns);
-  WriteSummaryData(Data_path(), bytes);
+  const std::string path = Data_path();
+  platform::Naming_file("Cannot write", path, [&] { WriteSummaryData(path, bytes); });
 }
 
 void TfrmTemplate::btnclearDataClick() {
+  if (!platform::Current_ui().Confirm_default_no(
+          "Clear the data and delete the stored summary statistics?"))
+    return;
   for (int k = 1; k <= 8; ++k) Input(k)->clear();
   memoComments->clear();
-  DeleteSummaryData(Data_path());
+  const std::string path = Data_path();
+  platform::Naming_file("Cannot delete", path, [&] { DeleteSummaryData(path); });
   ClearStoredMatrix();
   for (int row = 0; row < GridRows && row < grdData->rowCount(); ++row)
     for (int column = 1; column <= GridColumns && column < grdData->columnCount(); ++column)

@@ -55,8 +55,13 @@ class TfrmTemplate : public QWidget {
 
   const ProgramDescription& Program() const { return program_; }
 
-  // The results window that Compute shows and writes to (not owned).
-  void Set_results_window(TfrmTemplateResults* results) { results_ = results; }
+  // The results window that Compute shows and writes to (not owned); F1 in
+  // it shows this program's About box.
+  void Set_results_window(TfrmTemplateResults* results);
+
+  // The About box (F1): the program, its version, licence, data file and
+  // methods.
+  void ShowAbout();
 
   // The summary-data file.
   void LoadPreviousData();
@@ -145,6 +150,7 @@ class TfrmTemplate : public QWidget {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Build_controls();

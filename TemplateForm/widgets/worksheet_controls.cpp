@@ -1,6 +1,7 @@
 // The worksheet's controls: what each one is, where it sits, and the tab
 // order.  Only built here; what they do is in template_form.cpp and
 // template_grid.cpp.
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "platform/guarded_handler.h"
@@ -104,7 +106,7 @@ void TfrmTemplate::Build_controls() {
     const QString number = QString::number(i + 1);
     *labels[i] = Label(Panel1, ("Label" + number).toLatin1().constData(), QString(),
                        {Label_left, Label_tops[i], Label_widths[i], Label_height});
-    auto* input = new QLineEdit(Panel1);
+    auto* input = new TNumericEdit(Panel1);
     input->setObjectName(i < 7 ? "txtInput" + number : QStringLiteral("txtinput8"));
     input->setGeometry(Input_left, Input_tops[i], Input_width, Input_height);
     input->setFont(Bold(input->font()));
@@ -112,8 +114,8 @@ void TfrmTemplate::Build_controls() {
     *inputs[i] = input;
   }
   RadioGroup1 = new TRadioGroup(QStringLiteral("Required 95% limits..."),
-                                {QStringLiteral("two-sided"), QStringLiteral("one-sided lower"),
-                                 QStringLiteral("one-sided upper")},
+                                {QStringLiteral("&two-sided"), QStringLiteral("one-sided &lower"),
+                                 QStringLiteral("one-sided &upper")},
                                 Panel1);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(8, 32, 169, 137);
@@ -142,11 +144,15 @@ void TfrmTemplate::Build_controls() {
   }));
 
   pan1 = Panel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
-  cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close Help"), {400, 6, 161, 37});
-  cmdCompute = Button(this, "cmdCompute", QStringLiteral("Compute"), {28, 506, 165, 37});
-  btnclearData = Button(this, "btnclearData", QStringLiteral("Clear Data "), {220, 506, 161, 37});
-  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with matrix..."), {411, 506, 161, 37});
-  ExitBtn = Button(this, "ExitBtn", QStringLiteral("Exit"), {603, 506, 161, 37});
+  // Each button has its Alt key; Return on a focused button presses it, and
+  // Compute is the one that Return elsewhere in the window presses.
+  cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close &Help"), {400, 6, 161, 37});
+  cmdCompute = Button(this, "cmdCompute", QStringLiteral("&Compute"), {28, 506, 165, 37});
+  btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506, 161, 37});
+  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506, 161, 37});
+  ExitBtn = Button(this, "ExitBtn", QStringLiteral("E&xit"), {603, 506, 161, 37});
+  for (QPushButton* button : {cmdReturn, cmdCompute, btnclearData, cmdHelp, ExitBtn}) button->setAutoDefault(true);
+  cmdCompute->setDefault(true);
   connect(cmdCompute, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdComputeClick(); }));
   connect(btnclearData, &QPushButton::clicked, this, platform::Guarded([this](bool) { btnclearDataClick(); }));
   connect(ExitBtn, &QPushButton::clicked, this, platform::Guarded([this](bool) { ExitBtnClick(); }));
@@ -218,6 +224,11 @@ void TfrmTemplate::Build_controls() {
   Label_N->setFont(bold_italic);
   lbl_r = Label(this, "lbl_r", QStringLiteral("r"), {220, 320, 16, 16});
   lbl_r->setFont(bold_italic);
+
+  auto* about = new QAction(this);
+  about->setShortcut(QKeySequence::HelpContents);
+  addAction(about);
+  connect(about, &QAction::triggered, this, platform::Guarded([this](bool) { ShowAbout(); }));
 
   // Tab order: the inputs, the radio group, the notes, then the buttons.
   std::vector<QWidget*> order;

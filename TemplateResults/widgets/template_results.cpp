@@ -1,7 +1,10 @@
 #include "TemplateResults/widgets/template_results.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
@@ -11,7 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTextCursor>
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "TemplateResults/results_text.h"
@@ -22,6 +29,7 @@
 #include "platform/qt/memo_lines.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_printing.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 
@@ -33,12 +41,26 @@ using platform::qt::Font;
 using platform::qt::Panel;
 using platform::qt::Typed_lines;
 
-// Client area of the window, below its menu bar.
+// Client area of the window, below its menu bar, when it is first shown;
+// the user may then resize it.
 constexpr int Client_width = 792;
 constexpr int Client_height = 554;
-// Both file dialogs propose this name until one has been chosen.
+// Margins of the client area around the report and the button row, the gap
+// between them, and the room inside the report's panel and the row's panel.
+constexpr QMargins Client_margins{12, 2, 15, 23};
+constexpr int Row_gap = 12;
+constexpr int Panel1_margin = 8;
+constexpr QMargins Row_margins{16, 6, 16, 6};
+constexpr int Button_height = 37;
+// A button is at most as wide as the row's buttons were before Save as PDF
+// joined them.
+constexpr int Button_max_width = 161;
+// Both file dialogs propose this name, in the user's documents folder, until
+// one has been chosen.
 const char* const First_proposed_name = "results.txt";
-const char* const File_filter = "*.txt";
+const char* const First_proposed_pdf = "results.pdf";
+const char* const File_filter = "Text files (*.txt)";
+const char* const Pdf_filter = "PDF files (*.pdf)";
 // The printer writes in the memo's font at this size.
 constexpr int Print_point_size = 8;
 // Opening a results file with a line longer than this adds a horizontal
@@ -46,19 +68,39 @@ constexpr int Print_point_size = 8;
 constexpr int Wide_line_length = 75;
 
 // The buttons' font: bold System at 13 pixels, in black.
-QPushButton* Black_button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-  QPushButton* button = platform::qt::Button(parent, name, QString::fromLatin1(caption), geometry);
+QPushButton* Black_button(QWidget* parent, const char* name, const QString& caption) {
+  QPushButton* button = platform::qt::Button(parent, name, caption, {});
   button->setFont(Font("System", QFont::System, 13, true));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);
+  // Return on the focused button presses it.
+  button->setAutoDefault(true);
+  button->setFixedHeight(Button_height);
+  // Never narrower than its caption, whatever the font; no wider than the
+  // row's buttons always were, unless the caption needs it.
+  button->setMinimumWidth(button->sizeHint().width());
+  button->setMaximumWidth(std::max(Button_max_width, button->sizeHint().width()));
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return button;
+}
+
+// The user's documents folder (the home folder when it has none).
+std::string Documents_folder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return platform::qt::To_std(folder);
+}
+
+// A chosen name without an extension gets `extension`.
+std::string With_extension(const std::string& chosen, const char* extension) {
+  if (!QFileInfo(platform::qt::To_qstring(chosen)).suffix().isEmpty()) return chosen;
+  return chosen + "." + extension;
 }
 
 }  // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmTemplateResults::TfrmTemplateResults(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   Build_controls();
   platform::Run_guarded([this] { FormCreate(); });
 }
@@ -71,11 +113,12 @@ void TfrmTemplateResults::Build_controls() {
   // The menu bar stays in the window on every desktop, so that the client
   // area below it keeps its size.
   menuBar()->setNativeMenuBar(false);
-  File1 = menuBar()->addMenu(QStringLiteral("Printer options..."));
+  File1 = menuBar()->addMenu(QStringLiteral("&Printer options..."));
   File1->setObjectName(QStringLiteral("File1"));
-  mnuPrint = File1->addAction(QStringLiteral("Print All"));
+  mnuPrint = File1->addAction(QStringLiteral("Print &All"));
   mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-  mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+  mnuPrint->setShortcut(QKeySequence::Print);
+  mnuPrintSelection = File1->addAction(QStringLiteral("Print &Selection"));
   mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
   connect(mnuPrint, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPrintClick(); }));
   connect(mnuPrintSelection, &QAction::triggered, this,
@@ -90,15 +133,20 @@ void TfrmTemplateResults::Build_controls() {
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setFixedSize(Client_width, Client_height);
   setCentralWidget(client);
-  // Fixed border: the window keeps the size of its menu bar and client area.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(Client_margins);
+  column->setSpacing(Row_gap);
 
-  Panel1 = Panel(client, "Panel1", {12, 2, 765, 468}, QFrame::Raised);
+  // The report grows with the window; the button row stays at the bottom.
+  Panel1 = Panel(client, "Panel1", {}, QFrame::Raised);
   memoResults = new QPlainTextEdit(Panel1);
   memoResults->setObjectName(QStringLiteral("memoResults"));
-  memoResults->setGeometry(8, 8, 749, 452);
+  auto* report = new QVBoxLayout(Panel1);
+  // The layouts' margins count from inside the panels' bevels.
+  const int inside = Panel1_margin - Panel1->frameWidth();
+  report->setContentsMargins(inside, inside, inside, inside);
+  report->addWidget(memoResults);
   // Whole-pixel advances (7 px at 12 px for Courier New and its metric twin
   // Liberation Mono) keep the report's widest line, 99 characters, on one
   // line of the memo; fractional advances would wrap it by a few pixels.
@@ -115,36 +163,71 @@ void TfrmTemplateResults::Build_controls() {
     memo_palette.setColor(QPalette::Inactive, role, memo_palette.color(QPalette::Active, role));
   memoResults->setPalette(memo_palette);
 
-  cmdOpenPreviousFile = Black_button(client, "cmdOpenPreviousFile", "Open Results File", {28, 440, 161, 37});
-  // Created before the buttons of the row, so that it lies behind them.
-  Panel2 = Panel(client, "Panel2", {12, 482, 765, 49}, QFrame::Sunken);
-  cmdSaveOutput = Black_button(client, "cmdSaveOutput", "Save Output", {28, 488, 161, 37});
-  cmdClearResults = Black_button(client, "cmdClearResults", "Clear Results", {220, 488, 161, 37});
-  cmdReturn = Black_button(client, "cmdReturn", "Return to Worksheet", {411, 488, 161, 37});
-  cmdExit = Black_button(client, "cmdExit", "Exit", {603, 488, 161, 37});
+  // Hidden for good; it keeps its place above the row's left end.
+  cmdOpenPreviousFile = Black_button(client, "cmdOpenPreviousFile", QStringLiteral("&Open Results File"));
+  Panel2 = Panel(client, "Panel2", {}, QFrame::Sunken);
+  Panel2->setFixedHeight(Row_margins.top() + Button_height + Row_margins.bottom());
+  cmdSaveOutput = Black_button(Panel2, "cmdSaveOutput", QStringLiteral("&Save Output"));
+  cmdSavePdf = Black_button(Panel2, "cmdSavePdf", QStringLiteral("Save as P&DF\u2026"));
+  cmdClearResults = Black_button(Panel2, "cmdClearResults", QStringLiteral("Clear &Results"));
+  cmdReturn = Black_button(Panel2, "cmdReturn", QStringLiteral("Return to &Worksheet"));
+  cmdExit = Black_button(Panel2, "cmdExit", QStringLiteral("E&xit"));
+  auto* row = new QHBoxLayout(Panel2);
+  row->setContentsMargins(Row_margins - QMargins(1, 1, 1, 1) * Panel2->frameWidth());
+  for (QPushButton* button : {cmdSaveOutput, cmdSavePdf, cmdClearResults, cmdReturn, cmdExit})
+    row->addWidget(button);
+  column->addWidget(Panel1, 1);
+  column->addWidget(Panel2);
+  client->installEventFilter(this);
 
   const auto on_click = [this](QPushButton* button, void (TfrmTemplateResults::*handler)()) {
     connect(button, &QPushButton::clicked, this, platform::Guarded([this, handler](bool) { (this->*handler)(); }));
   };
   on_click(cmdOpenPreviousFile, &TfrmTemplateResults::cmdOpenPreviousFileClick);
   on_click(cmdSaveOutput, &TfrmTemplateResults::cmdSaveOutputClick);
+  on_click(cmdSavePdf, &TfrmTemplateResults::cmdSavePdfClick);
   on_click(cmdClearResults, &TfrmTemplateResults::cmdClearResultsClick);
   on_click(cmdReturn, &TfrmTemplateResults::cmdReturnClick);
   on_click(cmdExit, &TfrmTemplateResults::cmdExitClick);
 
-  const std::vector<QWidget*> order = {memoResults, cmdSaveOutput, cmdClearResults,
+  // Ctrl+S saves; Escape returns to the worksheet, as the close box does.
+  const auto window_key = [this](const QKeySequence& key, void (TfrmTemplateResults::*handler)()) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, platform::Guarded([this, handler](bool) { (this->*handler)(); }));
+  };
+  window_key(QKeySequence::Save, &TfrmTemplateResults::cmdSaveOutputClick);
+  window_key(QKeySequence(Qt::Key_Escape), &TfrmTemplateResults::cmdReturnClick);
+  window_key(QKeySequence::HelpContents, &TfrmTemplateResults::About);
+
+  const std::vector<QWidget*> order = {memoResults, cmdSaveOutput, cmdSavePdf, cmdClearResults,
                                        cmdReturn,   cmdExit,       cmdOpenPreviousFile};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
+  resize(Client_width, Client_height + menuBar()->sizeHint().height());
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QRect(QPoint(), sizeHint()).center());
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event) {
+  // The hidden template button sits just above the button row's left end.
+  if (watched == centralWidget() && event->type() == QEvent::Resize) {
+    const QRect row = Panel2->geometry();
+    cmdOpenPreviousFile->setGeometry(row.left() + Row_margins.left(), row.top() - Button_height - 5,
+                                     Button_max_width, Button_height);
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmTemplateResults::FormCreate() {
   cmdOpenPreviousFile->hide();
   memoResults->clear();
-  save_dialog_file_name_ = First_proposed_name;
-  open_dialog_file_name_ = First_proposed_name;
+  const std::string documents = Documents_folder();
+  save_dialog_file_name_ = documents + "/" + First_proposed_name;
+  open_dialog_file_name_ = save_dialog_file_name_;
+  pdf_dialog_file_name_ = documents + "/" + First_proposed_pdf;
+  saved_bytes_.clear();
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
@@ -161,12 +244,14 @@ void TfrmTemplateResults::showEvent(QShowEvent* event) {
 void TfrmTemplateResults::FormShow() { platform::Current_application().Bring_to_front(); }
 
 void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
-  // The window has no close box: only Return to Worksheet and Exit leave it.
-  // The program's own end, and closes asked for by the program, close it.
-  if (event->spontaneous() && !platform::qt::QtApplication::Terminating())
-    event->ignore();
-  else
+  // The close box (and Alt+F4) return to the worksheet; the program's own end
+  // closes the window.
+  if (platform::qt::QtApplication::Terminating()) {
     QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  platform::Run_guarded([this] { cmdReturnClick(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -180,24 +265,51 @@ std::string TfrmTemplateResults::Memo_bytes() const {
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {
-  const std::optional<std::string> chosen =
+  const std::optional<std::string> answer =
       platform::Current_file_dialogs().Save_file_name(save_dialog_file_name_, File_filter);
-  if (!chosen) return;
-  save_dialog_file_name_ = *chosen;
-  LastResultsFile = *chosen;
-  open_dialog_file_name_ = *chosen;
-  WriteResultsFile(*chosen, Memo_bytes());
+  if (!answer) return;
+  const std::string chosen = With_extension(*answer, "txt");
+  save_dialog_file_name_ = chosen;
+  LastResultsFile = chosen;
+  open_dialog_file_name_ = chosen;
+  const std::string bytes = Memo_bytes();
+  platform::Naming_file("Cannot write", chosen, [&] { WriteResultsFile(chosen, bytes); });
+  saved_bytes_ = bytes;
 }
 
-void TfrmTemplateResults::mnuSaveClick() { WriteResultsFile(LastResultsFile, Memo_bytes()); }
+void TfrmTemplateResults::mnuSaveClick() {
+  const std::string bytes = Memo_bytes();
+  platform::Naming_file("Cannot write", LastResultsFile, [&] { WriteResultsFile(LastResultsFile, bytes); });
+  saved_bytes_ = bytes;
+}
+
+void TfrmTemplateResults::cmdSavePdfClick() {
+  const std::optional<std::string> answer =
+      platform::Current_file_dialogs().Save_file_name(pdf_dialog_file_name_, Pdf_filter);
+  if (!answer) return;
+  const std::string chosen = With_extension(*answer, "pdf");
+  pdf_dialog_file_name_ = chosen;
+  const QByteArray pdf = platform::qt::Pdf_document(Print_text(Typed_lines(*memoResults).join(QLatin1Char('\n'))),
+                                                    Print_font());
+  platform::Naming_file("Cannot write", chosen, [&] { WriteResultsFile(chosen, pdf.toStdString()); });
+  saved_bytes_ = Memo_bytes();
+}
 
 // ---------------------------------------------------------------------------
 // Printing
 // ---------------------------------------------------------------------------
 
-void TfrmTemplateResults::Print(const QString& text) {
+QString TfrmTemplateResults::Print_text(const QString& text) {
   // A text device ends what it writes with one line break.
-  platform::Current_printer().Print_text(platform::qt::To_std(text + QLatin1Char('\n')),
+  return text + QLatin1Char('\n');
+}
+
+QFont TfrmTemplateResults::Print_font() const {
+  return platform::qt::Print_font(memoResults->font().family(), Print_point_size);
+}
+
+void TfrmTemplateResults::Print(const QString& text) {
+  platform::Current_printer().Print_text(platform::qt::To_std(Print_text(text)),
                                          platform::qt::To_std(memoResults->font().family()), Print_point_size);
 }
 
@@ -238,11 +350,22 @@ void TfrmTemplateResults::mnuPlotClick() {
 // Clearing and leaving
 // ---------------------------------------------------------------------------
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick() {
+  // Reports that have not been saved are cleared only when the user agrees.
+  if (!memoResults->document()->isEmpty() && Memo_bytes() != saved_bytes_ &&
+      !platform::Current_ui().Confirm_default_no("The results have not been saved. Clear them?"))
+    return;
+  memoResults->clear();
+  saved_bytes_.clear();
+}
 
 void TfrmTemplateResults::cmdReturnClick() {
   hide();
   if (worksheet_ != nullptr) worksheet_->show();
+}
+
+void TfrmTemplateResults::About() {
+  if (about_box_) about_box_();
 }
 
 void TfrmTemplateResults::cmdExitClick() {
@@ -261,7 +384,9 @@ void TfrmTemplateResults::cmdOpenPreviousFileClick() {
   memoResults->clear();
   LastResultsFile = *chosen;
   save_dialog_file_name_ = *chosen;
-  for (const std::string& read : ReadResultsFile(*chosen)) {
+  std::vector<std::string> lines;
+  platform::Naming_file("Cannot read", *chosen, [&] { lines = ReadResultsFile(*chosen); });
+  for (const std::string& read : lines) {
     const QString line = platform::qt::To_qstring(read);
     memoResults->appendPlainText(line);
     if (line.size() > Wide_line_length) {

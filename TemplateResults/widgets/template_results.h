@@ -6,9 +6,12 @@
 // memoResults, sets the caption and shows this window.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <optional>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "analysis/case_analysis.h"
 
@@ -33,6 +36,8 @@ class TfrmTemplateResults : public QMainWindow {
 
   // The window that "Return to Worksheet" shows again (not owned).
   void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
+  // What F1 shows: the program's About box.
+  void Set_about_box(std::function<void()> show) { about_box_ = std::move(show); }
 
   // The case of the latest report, which "Plot" draws; an open plot window
   // moves on to it at once.
@@ -51,6 +56,7 @@ class TfrmTemplateResults : public QMainWindow {
   QPlainTextEdit* memoResults = nullptr;
   QPushButton* cmdOpenPreviousFile = nullptr;
   QPushButton* cmdSaveOutput = nullptr;
+  QPushButton* cmdSavePdf = nullptr;
   QPushButton* cmdClearResults = nullptr;
   QPushButton* cmdReturn = nullptr;
   QPushButton* cmdExit = nullptr;
@@ -65,6 +71,9 @@ class TfrmTemplateResults : public QMainWindow {
   void FormShow();
   void FormActivate() {}
   void cmdSaveOutputClick();
+  // "Save as PDF...": the whole report as the printer lays it out, in a PDF
+  // file chosen in a save dialog.
+  void cmdSavePdfClick();
   void cmdClearResultsClick();
   void cmdReturnClick();
   void cmdExitClick();
@@ -75,16 +84,22 @@ class TfrmTemplateResults : public QMainWindow {
   void cmdOpenPreviousFileClick();
   void mnuSaveClick();
   void mnuSelectAllClick();
+  // F1: the About box.
+  void About();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build_controls();
   // The memo's text as Save Output writes it.
   std::string Memo_bytes() const;
   void Print(const QString& text);
+  // What a print job writes for `text`, and in which font.
+  static QString Print_text(const QString& text);
+  QFont Print_font() const;
 
   QWidget* worksheet_ = nullptr;
   std::string save_dialog_file_name_;
@@ -95,4 +110,9 @@ class TfrmTemplateResults : public QMainWindow {
   };
   std::optional<Computed_case> latest_case_;
   TfrmCasePlot* plot_window_ = nullptr;
+  std::string pdf_dialog_file_name_;
+  std::function<void()> about_box_;
+  // The text last saved, whole, to a file; Clear Results asks before
+  // clearing a memo that differs from it.
+  std::string saved_bytes_;
 };

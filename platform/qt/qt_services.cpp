@@ -1,7 +1,12 @@
 #include "platform/qt/qt_services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QWidget>
@@ -22,6 +27,11 @@ std::optional<std::string> Run_file_dialog(QFileDialog::AcceptMode mode, const s
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilter(To_qstring(filter));
+  // A typed name without an extension gets the filter's, before the dialog
+  // asks about replacing an existing file.
+  const QRegularExpressionMatch extension =
+      QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(To_qstring(filter));
+  if (mode == QFileDialog::AcceptSave && extension.hasMatch()) dialog.setDefaultSuffix(extension.captured(1));
   // The save dialog asks before an existing file is replaced (Qt's default,
   // stated here because the program relies on it).
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -64,10 +74,20 @@ void QtApplication::Bring_to_front() {
 QtPrinter::QtPrinter(Printer_lookup lookup) : lookup_(std::move(lookup)) {}
 
 void QtPrinter::Print_text(const std::string& text, const std::string& font_family, int point_size) {
+  QPrinter printer(QPrinter::HighResolution);
   const QPrinterInfo info = lookup_();
-  if (info.isNull()) throw std::runtime_error("There is no default printer installed");
-  QPrinter printer(info, QPrinter::HighResolution);
+  if (!info.isNull()) {
+    printer.setPrinterName(info.printerName());
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    printer.setOutputFileName(QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
+                                  .filePath(QStringLiteral("results.pdf")));
+  }
   printer.setDocName(To_qstring(Application_title_of(Running_executable_path())));
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("printDialog"));
+  if (dialog.exec() != QDialog::Accepted) return;
   Print_text_pages(printer, To_qstring(text), Print_font(To_qstring(font_family), point_size));
   if (printer.printerState() == QPrinter::Error) throw std::runtime_error("The print job failed");
 }

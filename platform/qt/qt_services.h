@@ -27,12 +27,13 @@ class QtApplication : public Application {
   static bool Terminating();
 };
 
-// The default printer used as a text device: no print dialog, one job per
-// call.
+// The printer used as a text device: the print dialog first, then one job
+// per call.
 class QtPrinter : public Printer {
  public:
   using Printer_lookup = std::function<QPrinterInfo()>;
-  // `lookup` finds the default printer (tests pass one that finds none).
+  // `lookup` finds the printer the dialog proposes; without one the dialog
+  // proposes printing to a PDF file.
   explicit QtPrinter(Printer_lookup lookup = &QPrinterInfo::defaultPrinter);
   void Print_text(const std::string& text, const std::string& font_family, int point_size) override;
 

@@ -20,9 +20,11 @@ QString QtUi::Shown_text(const std::string& text) {
 }
 
 QMessageBox::StandardButton QtUi::Show(QMessageBox::Icon icon, const QString& caption, const std::string& text,
-                                       QMessageBox::StandardButtons buttons) {
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton default_button) {
   // Over the active window, so that the box is centred on it and blocks it.
   QMessageBox box(icon, caption, Shown_text(text), buttons, QApplication::activeWindow());
+  if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -35,6 +37,19 @@ void QtUi::Warning(const std::string& text) {
 bool QtUi::Confirm(const std::string& text) {
   return Show(QMessageBox::Question, Confirmation_caption, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool QtUi::Confirm_default_no(const std::string& text) {
+  return Show(QMessageBox::Question, Confirmation_caption, text, QMessageBox::Yes | QMessageBox::No,
+              QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUi::About(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Information, To_qstring(caption), Shown_text(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  if (!QApplication::windowIcon().isNull()) box.setIconPixmap(QApplication::windowIcon().pixmap(64));
+  box.exec();
 }
 
 void QtUi::Information(const std::string& text) {

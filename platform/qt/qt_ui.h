@@ -14,8 +14,10 @@ class QtUi : public Ui {
  public:
   void Warning(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool Confirm_default_no(const std::string& text) override;
   void Information(const std::string& text) override;
   void Error_box(const std::string& text) override;
+  void About(const std::string& caption, const std::string& text) override;
   void Beep() override;
 
   // Captions of the kinds; the error box takes the application's title.
@@ -29,7 +31,8 @@ class QtUi : public Ui {
 
  private:
   static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& caption, const std::string& text,
-                                          QMessageBox::StandardButtons buttons);
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 };
 
 }  // namespace platform::qt

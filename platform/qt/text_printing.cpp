@@ -1,6 +1,8 @@
 #include "platform/qt/text_printing.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPainter>
 #include <algorithm>
 #include <stdexcept>
@@ -73,6 +75,16 @@ std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QStri
   }
   if (!painter.end()) throw std::runtime_error("The print job could not be completed");
   return pages;
+}
+
+QByteArray Pdf_document(const QString& text, const QFont& font) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    Print_text_pages(writer, text, font);
+  }
+  return buffer.data();
 }
 
 }  // namespace platform::qt

@@ -4,6 +4,7 @@
 // tests read back is what the printer lays out.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QString>
@@ -25,5 +26,9 @@ QStringList Text_lines(const QString& text);
 // the next line, so that no character falls off the page.  Throws
 // std::runtime_error when the device cannot start the job.
 std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QString& text, const QFont& font);
+
+// The PDF document of `text` printed in `font` by Print_text_pages on a PDF
+// writer's default page: what "Save as PDF" writes to disk.
+QByteArray Pdf_document(const QString& text, const QFont& font);
 
 }  // namespace platform::qt

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@ struct Seen_box {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton default_button = QMessageBox::NoButton;
 };
 
 // Runs `show` while a timer reads the modal message box it opens and
@@ -32,7 +34,8 @@ Seen_box Answer_box(const std::function<void()>& show, QMessageBox::StandardButt
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+            box->standardButton(box->defaultButton())};
     box->button(press)->click();
   });
   show();
@@ -66,6 +69,17 @@ class TestPlatformQt : public QObject {
     QVERIFY(!answer);
     Answer_box([&] { answer = ui.Confirm("Exit from program?"); }, QMessageBox::Yes);
     QVERIFY(answer);
+    // Before a deletion Return answers No.
+    seen = Answer_box([&] { answer = ui.Confirm_default_no("Delete?"); }, QMessageBox::Yes);
+    QCOMPARE(seen.caption, QString("Confirm"));
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen.default_button, QMessageBox::No);
+    QVERIFY(answer);
+
+    seen = Answer_box([&] { ui.About("About Quillmar_ES", "Quillmar_ES version 1.0\r\rLicence"); }, QMessageBox::Ok);
+    QCOMPARE(seen.caption, QString("About Quillmar_ES"));
+    QCOMPARE(seen.text, QString("Quillmar_ES version 1.0\n\nLicence"));
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     seen = Answer_box([&] { ui.Information("one\r\ntwo"); }, QMessageBox::Ok);
     QCOMPARE(seen.caption, QString("Information"));

@@ -1,6 +1,7 @@
-// Wiring of the results window: its layout, Save Output byte for byte, Clear
-// Results, Return to Worksheet, Exit, and printing into PDF files through the
-// same page layout as the printer.  Runs on the offscreen platform with
+// Wiring of the results window: its layout and resizing, Save Output byte for
+// byte, Save as PDF, Clear Results and its question, Return to Worksheet,
+// Exit, the window's keys and close box, the print dialog, and printing into
+// PDF files through the same page layout as the printer.  Runs on the offscreen platform with
 // scripted dialogs, application and printer.
 #include <QAction>
 #include <QApplication>
@@ -9,10 +10,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -62,6 +66,7 @@ class TestResultsWindow : public QObject {
   std::unique_ptr<TfrmTemplateResults> window_;
 
   QString Path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+  std::string Documents(const char* name) const { return Path("home/Documents/").toStdString() + name; }
   // Types `text` into the memo key by key, characters beyond ASCII included.
   void Type(const QString& text) {
     for (const QChar ch : text)
@@ -79,6 +84,10 @@ class TestResultsWindow : public QObject {
   void init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
+    // A home of the test's own, with a documents folder.
+    QVERIFY(QDir(folder_->path()).mkpath("home/Documents"));
+    qputenv("HOME", Path("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", Path("home/.config").toLocal8Bit());
     ui_ = platform::ScriptedUi();
     application_ = platform::qt::ScriptedApplication();
     dialogs_ = platform::qt::ScriptedFileDialogs();
@@ -108,15 +117,15 @@ class TestResultsWindow : public QObject {
     QVERIFY(!w.isVisible());
     QVERIFY(w.memoResults->document()->isEmpty());
     QVERIFY(w.cmdOpenPreviousFile->isHidden());
-    // No title-bar buttons.
+    // The title bar's usual buttons; the window can be resized.
     for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
                                 Qt::WindowMaximizeButtonHint})
-      QVERIFY(!(w.windowFlags() & hint));
+      QVERIFY(w.windowFlags() & hint);
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.centralWidget()->size(), QSize(792, 554));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(w.minimumSize() != w.maximumSize());
     QCOMPARE(w.Panel1->geometry(), QRect(12, 2, 765, 468));
     QCOMPARE(w.memoResults->geometry(), QRect(8, 8, 749, 452));
     QCOMPARE(w.Panel2->geometry(), QRect(12, 482, 765, 49));
@@ -124,20 +133,19 @@ class TestResultsWindow : public QObject {
     const struct {
       QPushButton* button;
       const char* caption;
-      QRect geometry;
     } buttons[] = {
-        {w.cmdOpenPreviousFile, "Open Results File", {28, 440, 161, 37}},
-        {w.cmdSaveOutput, "Save Output", {28, 488, 161, 37}},
-        {w.cmdClearResults, "Clear Results", {220, 488, 161, 37}},
-        {w.cmdReturn, "Return to Worksheet", {411, 488, 161, 37}},
-        {w.cmdExit, "Exit", {603, 488, 161, 37}},
+        {w.cmdSaveOutput, "&Save Output"},
+        {w.cmdSavePdf, "Save as P&DF\u2026"},
+        {w.cmdClearResults, "Clear &Results"},
+        {w.cmdReturn, "Return to &Worksheet"},
+        {w.cmdExit, "E&xit"},
     };
     for (const auto& b : buttons) {
-      QCOMPARE(b.button->text(), QString(b.caption));
-      QCOMPARE(b.button->geometry(), b.geometry);
+      QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
       QVERIFY(b.button->font().bold());
       QCOMPARE(b.button->font().pixelSize(), 13);
     }
+    QCOMPARE(w.cmdOpenPreviousFile->text(), QString("&Open Results File"));
     QCOMPARE(w.font().pixelSize(), 11);
     QCOMPARE(w.memoResults->font().family(), QString("Courier New"));
     QCOMPARE(w.memoResults->font().pixelSize(), 12);
@@ -145,18 +153,51 @@ class TestResultsWindow : public QObject {
     QVERIFY(!w.memoResults->isReadOnly());
 
     // Tab order: the memo, then the buttons of the row, then the hidden one.
-    QWidget* expected[] = {w.memoResults, w.cmdSaveOutput, w.cmdClearResults, w.cmdReturn, w.cmdExit,
-                           w.cmdOpenPreviousFile};
+    QWidget* expected[] = {w.memoResults, w.cmdSaveOutput, w.cmdSavePdf, w.cmdClearResults,
+                           w.cmdReturn,   w.cmdExit,       w.cmdOpenPreviousFile};
     for (std::size_t i = 1; i < std::size(expected); ++i) {
       QWidget* next = expected[i - 1]->nextInFocusChain();
       while (next != expected[i] && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
       QCOMPARE(next, expected[i]);
     }
 
-    QCOMPARE(w.File1->title(), QString("Printer options..."));
+    QCOMPARE(w.File1->title(), QString("&Printer options..."));
     QCOMPARE(w.File1->actions(), (QList<QAction*>{w.mnuPrint, w.mnuPrintSelection}));
-    QCOMPARE(w.mnuPrint->text(), QString("Print All"));
-    QCOMPARE(w.mnuPrintSelection->text(), QString("Print Selection"));
+    QCOMPARE(w.mnuPrint->text(), QString("Print &All"));
+    QCOMPARE(w.mnuPrint->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(w.mnuPrintSelection->text(), QString("Print &Selection"));
+  }
+
+  // The report grows and shrinks with the window; the buttons keep their
+  // order in one row at the bottom, each caption whole.
+  void resizing_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("first size") << QSize(792, 554);
+    QTest::newRow("wide and tall") << QSize(1400, 900);
+    QTest::newRow("as small as it goes") << QSize(100, 100);
+  }
+  void resizing() {
+    QFETCH(QSize, client);
+    TfrmTemplateResults& w = *window_;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(client.width(), client.height() + w.menuBar()->height());
+    QTRY_COMPARE(w.centralWidget()->size(), client.expandedTo(w.centralWidget()->minimumSizeHint()));
+    const QSize area = w.centralWidget()->size();
+    QCOMPARE(w.Panel1->geometry(), QRect(12, 2, area.width() - 27, area.height() - 86));
+    QCOMPARE(w.memoResults->geometry(), w.Panel1->rect().adjusted(8, 8, -8, -8));
+    QCOMPARE(w.Panel2->geometry(), QRect(12, area.height() - 72, area.width() - 27, 49));
+    int right = 0;
+    for (QPushButton* button : {w.cmdSaveOutput, w.cmdSavePdf, w.cmdClearResults, w.cmdReturn, w.cmdExit}) {
+      QCOMPARE(button->parentWidget(), w.Panel2);
+      QCOMPARE(button->geometry().top(), 6);
+      QCOMPARE(button->height(), 37);
+      QVERIFY2(button->x() > right, qPrintable(button->text()));
+      right = button->geometry().right();
+      const QString caption = QString(button->text()).remove('&');
+      QVERIFY2(button->fontMetrics().horizontalAdvance(caption) <= button->width() - 8, qPrintable(caption));
+    }
+    QVERIFY(right < w.Panel2->width());
   }
 
   void shown_it_brings_the_program_forward_with_the_focus_on_return() {
@@ -189,8 +230,9 @@ class TestResultsWindow : public QObject {
     QCOMPARE(File_bytes(Path("first.txt")), QByteArray("Line one\r\n\r\nZ-OP = 1.25\r\n\xc3\xa9t\xc3\xa9 \xe2\x82\xac"));
     QCOMPARE(dialogs_.requests.size(), std::size_t{1});
     QVERIFY(dialogs_.requests[0].save);
-    QCOMPARE(dialogs_.requests[0].proposed_name, std::string("results.txt"));
-    QCOMPARE(dialogs_.requests[0].filter, std::string("*.txt"));
+    // The first save proposes the documents folder.
+    QCOMPARE(dialogs_.requests[0].proposed_name, Documents("results.txt"));
+    QCOMPARE(dialogs_.requests[0].filter, std::string("Text files (*.txt)"));
     QCOMPARE(LastResultsFile, Path("first.txt").toStdString());
     QCOMPARE(window_->OpenDialogFileName(), Path("first.txt").toStdString());
     QVERIFY(ui_.shown.empty());
@@ -209,18 +251,25 @@ class TestResultsWindow : public QObject {
     window_->cmdSaveOutput->click();
     QCOMPARE(dialogs_.requests.at(2).proposed_name, Path("second.txt").toStdString());
     QCOMPARE(File_bytes(Path("second.txt")), QByteArray("a\r\n"));
+
+    // A name typed without an extension gets ".txt".
+    dialogs_.answers.push_back(Path("third").toStdString());
+    window_->cmdSaveOutput->click();
+    QCOMPARE(File_bytes(Path("third.txt")), QByteArray("a\r\n"));
+    QVERIFY(!QFileInfo::exists(Path("third")));
+    QCOMPARE(LastResultsFile, Path("third.txt").toStdString());
   }
 
   void cancelled_save_writes_nothing() {
     window_->memoResults->setPlainText("report");
     window_->cmdSaveOutput->click();
     QCOMPARE(dialogs_.requests.size(), std::size_t{1});
-    QVERIFY(QDir(folder_->path()).isEmpty());
+    QVERIFY(QDir(folder_->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(LastResultsFile.empty());
     QVERIFY(ui_.shown.empty());
     // A cancelled dialog keeps proposing the name it proposed.
     window_->cmdSaveOutput->click();
-    QCOMPARE(dialogs_.requests.at(1).proposed_name, std::string("results.txt"));
+    QCOMPARE(dialogs_.requests.at(1).proposed_name, Documents("results.txt"));
   }
 
   void failed_save_shows_the_error_box_and_keeps_the_memo() {
@@ -234,20 +283,66 @@ class TestResultsWindow : public QObject {
     dialogs_.answers.push_back(Path("plain/out.txt").toStdString());
     window_->cmdSaveOutput->click();
 
+    // Each names the file's full path and the system's reason.
     QCOMPARE(ui_.shown.size(), std::size_t{2});
     QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[0].text, std::string("File not found."));
+    QCOMPARE(ui_.shown[0].text, "Cannot write " + Path("missing/out.txt").toStdString() + ": No such file or directory.");
     QCOMPARE(ui_.shown[1].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[1].text, std::string("Invalid filename."));  // ENOTDIR
+    QCOMPARE(ui_.shown[1].text, "Cannot write " + Path("plain/out.txt").toStdString() + ": Not a directory.");
     QCOMPARE(window_->memoResults->toPlainText(), QString("report"));
   }
 
   void clear_results_empties_the_memo_and_touches_no_file() {
     window_->memoResults->setPlainText("first report\nsecond report");
+    ui_.answers = {true};
     window_->cmdClearResults->click();
     QVERIFY(window_->memoResults->document()->isEmpty());
     QVERIFY(dialogs_.requests.empty());
-    QVERIFY(QDir(folder_->path()).isEmpty());
+    QVERIFY(QDir(folder_->path()).entryList(QDir::Files).isEmpty());
+  }
+
+  // Clear Results asks (No the default) only when the memo holds text that
+  // was not saved whole.
+  void clear_results_asks_before_unsaved_reports_go_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("saved");  // "text", "pdf" or nothing
+    QTest::addColumn<QString>("typed_after");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("empty") << "" << "" << "" << false;
+    QTest::newRow("never saved") << "report" << "" << "" << true;
+    QTest::newRow("saved as text") << "report" << "text" << "" << false;
+    QTest::newRow("saved as PDF") << "report" << "pdf" << "" << false;
+    QTest::newRow("edited after saving") << "report" << "text" << "x" << true;
+  }
+  void clear_results_asks_before_unsaved_reports_go() {
+    QFETCH(QString, memo);
+    QFETCH(QString, saved);
+    QFETCH(QString, typed_after);
+    QFETCH(bool, asks);
+    window_->memoResults->setPlainText(memo);
+    if (saved == "text") {
+      dialogs_.answers.push_back(Path("saved.txt").toStdString());
+      window_->cmdSaveOutput->click();
+    } else if (saved == "pdf") {
+      dialogs_.answers.push_back(Path("saved.pdf").toStdString());
+      window_->cmdSavePdf->click();
+    }
+    window_->memoResults->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window_->memoResults, typed_after);
+    QVERIFY(ui_.shown.empty());
+
+    ui_.answers = {false};
+    window_->cmdClearResults->click();
+    QCOMPARE(ui_.shown.size(), std::size_t{asks ? 1u : 0u});
+    if (asks) {
+      QCOMPARE(ui_.shown[0].kind, Dialog_kind::Confirmation);
+      QCOMPARE(ui_.shown[0].text, std::string("The results have not been saved. Clear them?"));
+      QVERIFY(ui_.shown[0].no_is_default);
+      QCOMPARE(window_->memoResults->toPlainText(), memo + typed_after);
+      ui_.answers = {true};
+      window_->cmdClearResults->click();
+    }
+    QVERIFY(window_->memoResults->document()->isEmpty());
   }
 
   void return_to_worksheet_swaps_the_windows_and_keeps_the_reports() {
@@ -276,23 +371,58 @@ class TestResultsWindow : public QObject {
     QCOMPARE(application_.terminate_calls, 1);
   }
 
-  void the_window_system_cannot_close_it() {
+  // The close box, Escape, Ctrl+S, Ctrl+P, F1, and Return on a focused
+  // button.
+  void keys_and_close_box_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("does");
+    QTest::newRow("close box") << "close" << "return";
+    QTest::newRow("Escape") << "Escape" << "return";
+    QTest::newRow("Escape in the memo") << "Escape in memo" << "return";
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << "save";
+    QTest::newRow("Ctrl+P") << "Ctrl+P" << "print";
+    QTest::newRow("F1") << "F1" << "about";
+    QTest::newRow("Return on Save Output") << "Return on save" << "save";
+    QTest::newRow("Return on Return to Worksheet") << "Return on return" << "return";
+  }
+  void keys_and_close_box() {
+    QFETCH(QString, how);
+    QFETCH(QString, does);
+    QWidget worksheet;
+    window_->Set_worksheet(&worksheet);
+    int about_boxes = 0;
+    window_->Set_about_box([&] { ++about_boxes; });
+    window_->memoResults->setPlainText("report");
     window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    // A close asked for by the window manager (Alt+F4, a task bar menu).
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    // Delivered straight to the handler: sending it would clear the flag.
-    struct Exposed : TfrmTemplateResults {
-      using TfrmTemplateResults::closeEvent;
-    };
-    void (TfrmTemplateResults::*handler)(QCloseEvent*) = &Exposed::closeEvent;
-    (window_.get()->*handler)(&close);
-    QVERIFY(!close.isAccepted());
-    QVERIFY(window_->isVisible());
-    // The program's own closes still close it.
-    QVERIFY(window_->close());
-    QVERIFY(!window_->isVisible());
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->memoResults->setFocus();
+
+    if (how == "close") {
+      QVERIFY(!window_->close());
+    } else if (how == "Escape") {
+      QTest::keyClick(window_->cmdExit, Qt::Key_Escape);
+    } else if (how == "Escape in memo") {
+      QTest::keyClick(window_->memoResults, Qt::Key_Escape);
+    } else if (how == "Ctrl+S") {
+      QTest::keyClick(window_->memoResults, Qt::Key_S, Qt::ControlModifier);
+    } else if (how == "Ctrl+P") {
+      QTest::keyClick(window_->memoResults, Qt::Key_P, Qt::ControlModifier);
+    } else if (how == "F1") {
+      QTest::keyClick(window_->memoResults, Qt::Key_F1);
+    } else {
+      QPushButton* button = how == "Return on save" ? window_->cmdSaveOutput : window_->cmdReturn;
+      button->setFocus();
+      QTest::keyClick(button, Qt::Key_Return);
+    }
+    QCOMPARE(window_->isVisible(), does != "return");
+    QCOMPARE(worksheet.isVisible(), does == "return");
+    QCOMPARE(dialogs_.requests.size(), std::size_t{does == "save" ? 1u : 0u});
+    QCOMPARE(printer_->jobs.size(), std::size_t{does == "print" ? 1u : 0u});
+    QCOMPARE(about_boxes, does == "about" ? 1 : 0);
+    QCOMPARE(window_->memoResults->toPlainText(), QString("report"));
+    QVERIFY(ui_.shown.empty());
+    QCOMPARE(application_.terminate_calls, 0);
   }
 
   void print_all_prints_the_edited_memo_as_one_job() {
@@ -343,21 +473,70 @@ class TestResultsWindow : public QObject {
     QCOMPARE(ui_.shown[0].text, std::string("You have not selected any text."));
   }
 
-  void printing_without_a_default_printer_shows_the_error_box() {
+  void printing_opens_the_print_dialog_and_cancelling_prints_nothing() {
+    // With no printer the dialog proposes a PDF file in the documents folder.
+    const QString pdf = QString::fromStdString(Documents("results.pdf"));
     platform::qt::QtPrinter no_printer([] { return QPrinterInfo(); });
     platform::Install_printer(&no_printer);
     window_->memoResults->setPlainText("report");
+    QString seen;
+    const auto answer = [&](bool accept) {
+      QTimer::singleShot(0, [&, accept] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = dialog->objectName();
+        if (accept)
+          dialog->accept();
+        else
+          dialog->reject();
+      });
+    };
+    answer(false);
     window_->mnuPrint->trigger();
+    QCOMPARE(seen, QString("printDialog"));
+    QVERIFY(!QFileInfo::exists(pdf));
+
+    seen.clear();
+    answer(true);
     Select(0, 3);
     window_->mnuPrintSelection->trigger();
     platform::Install_printer(printer_.get());
+    QCOMPARE(seen, QString("printDialog"));
+    QVERIFY(ui_.shown.empty());
+    if (const std::optional<QString> printed = Pdf_text(pdf.toStdString()))
+      QCOMPARE(printed->trimmed(), QString("rep"));
+  }
 
-    QCOMPARE(ui_.shown.size(), std::size_t{2});
-    for (const auto& shown : ui_.shown) {
-      QCOMPARE(shown.kind, Dialog_kind::Error);
-      QCOMPARE(shown.text, std::string("There is no default printer installed."));
-    }
-    QCOMPARE(window_->memoResults->toPlainText(), QString("report"));
+  // Save as PDF writes the pages that Print All prints.
+  void save_as_pdf_writes_the_printed_pages() {
+    QString text;
+    for (int line = 1; line <= 150; ++line)
+      text += QString("Line %1 of a report long enough for two pages%2").arg(line).arg(line < 150 ? "\n" : "");
+    window_->memoResults->setPlainText(text);
+    dialogs_.answers.push_back(Path("report").toStdString());
+    window_->cmdSavePdf->click();
+    QCOMPARE(dialogs_.requests.at(0).proposed_name, Documents("results.pdf"));
+    QCOMPARE(dialogs_.requests.at(0).filter, std::string("PDF files (*.pdf)"));
+    // ".pdf" added to a name typed without an extension.
+    QVERIFY(File_bytes(Path("report.pdf")).startsWith("%PDF"));
+    QVERIFY(ui_.shown.empty());
+
+    window_->mnuPrint->trigger();
+    QCOMPARE(printer_->jobs.size(), std::size_t{1});
+    QVERIFY(printer_->jobs[0].pages.size() >= 2);
+    const std::optional<QString> saved = Pdf_text(Path("report.pdf").toStdString());
+    const std::optional<QString> printed = Pdf_text(printer_->jobs[0].pdf_path);
+    if (!saved || !printed) QSKIP("pdftotext (poppler-utils) is not installed");
+    QCOMPARE(*saved, *printed);
+    QCOMPARE(saved->count(QChar('\f')), static_cast<qsizetype>(printer_->jobs[0].pages.size()));
+    QVERIFY(saved->contains("Line 150 of a report"));
+
+    // A file that cannot be written names its path and the reason.
+    dialogs_.answers.push_back(Path("missing/report.pdf").toStdString());
+    window_->cmdSavePdf->click();
+    QCOMPARE(ui_.shown.size(), std::size_t{1});
+    QCOMPARE(ui_.shown[0].text,
+             "Cannot write " + Path("missing/report.pdf").toStdString() + ": No such file or directory.");
   }
 
   // The template's operations that the program never invokes.
@@ -369,7 +548,7 @@ class TestResultsWindow : public QObject {
     window_->memoResults->setPlainText("replaced");
     dialogs_.answers.push_back(Path("old.txt").toStdString());
     window_->cmdOpenPreviousFileClick();
-    QCOMPARE(dialogs_.requests.at(0).proposed_name, std::string("results.txt"));
+    QCOMPARE(dialogs_.requests.at(0).proposed_name, Documents("results.txt"));
     QVERIFY(!dialogs_.requests.at(0).save);
     QCOMPARE(window_->memoResults->toPlainText(), "short\n" + QString(76, 'x') + "\nend");
     QCOMPARE(window_->memoResults->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -98,7 +98,7 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.Label6->text(), QStringLiteral("Sample size:"));
     QCOMPARE(w.Label8->text(), QStringLiteral("Case's OBTAINED score on Y :"));
     QCOMPARE(w.lblComments->text(), QStringLiteral("User's Notes:"));
-    QCOMPARE(w.btnclearData->text(), QStringLiteral("Clear Data "));
+    QCOMPARE(w.btnclearData->text(), QStringLiteral("Clear &Data "));
     QCOMPARE(w.DescripFld->toPlainText().toStdString(), DescriptionText);
     QVERIFY(!DescriptionText.empty() && DescriptionText.find('\n') == std::string::npos);
     QCOMPARE(w.DescripFld->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -126,7 +126,7 @@ class TestWorksheet : public QObject {
     // Straight to the case's score on X.
     QCOMPARE(w.focusWidget(), w.txtInput7);
     QCOMPARE(f.app.bring_to_front_calls, 1);
-    QCOMPARE(w.cmdCompute->text(), QStringLiteral("Compute"));
+    QCOMPARE(w.cmdCompute->text(), QStringLiteral("&Compute"));
   }
 
   void startWithStoredValuesNeedingAnExponent() {
@@ -229,14 +229,13 @@ class TestWorksheet : public QObject {
     QCOMPARE(f.ui.beeps, 3);
   }
 
-  void tabAndReturnStillWork() {
+  void tabStillWorks() {
     Worksheet_fixture f;
     f.Start();
     TfrmTemplate& w = *f.worksheet;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.txtInput1->setFocus();
-    QTest::keyClick(w.txtInput1, Qt::Key_Return);
     QTest::keyClick(w.txtInput1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.txtInput2);
     QVERIFY(f.ui.shown.empty());
@@ -306,20 +305,23 @@ class TestWorksheet : public QObject {
     w.RadioGroup1->SetItemIndex(2);
     StoredMatrix[2][1] = 0.5;
 
+    f.ui.answers = {true, true};
     w.btnclearData->click();
     QCOMPARE(Input_texts(w), QStringList(8, QString()));
     QVERIFY(w.memoComments->toPlainText().isEmpty());
     QVERIFY(!f.Data_file_exists());
     QCOMPARE(StoredMatrix[2][1], 0.0);
     QCOMPARE(w.focusWidget(), w.txtInput1);
-    // Nothing asked, nothing else changed.
-    QVERIFY(f.ui.shown.empty());
+    // Asked first; nothing else changed.
+    QCOMPARE(f.Take_shown().size(), std::size_t{1});
     QCOMPARE(w.RadioGroup1->ItemIndex(), 2);
     QVERIFY(PreviousDataLoaded);
 
-    // Clearing again with no file is silent too.
+    // Clearing again with no file is no failure.
     w.btnclearData->click();
-    QVERIFY(f.ui.shown.empty());
+    const auto shown = f.Take_shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].kind, Dialog_kind::Confirmation);
   }
 
   void exitAnsweredNoThenYes() {
@@ -383,7 +385,7 @@ class TestWorksheet : public QObject {
     // The lower triangle written fills both sides of the diagonal.
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) QCOMPARE(StoredMatrix[i][j], r[i][j]);
-    QCOMPARE(v.cmdCompute->text(), QStringLiteral("Continue"));
+    QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Continue"));
 
     // The matrix help panel: open, only Close Help is left; closed, the
     // three buttons are back.
@@ -399,6 +401,7 @@ class TestWorksheet : public QObject {
     QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
 
     // Clear Data empties the data cells and keeps the row numbers.
+    f.ui.answers = {true};
     v.btnclearData->click();
     QCOMPARE(Grid_texts(v), (QStringList{"1", "", "", "2", "", "", "3", "", ""}));
     QCOMPARE(StoredMatrix[1][2], 0.0);
@@ -505,7 +508,7 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.grdData->item(6, 4)->text(), QStringLiteral("0"));
     // The matrix help comes with matrix mode only.
     QVERIFY(!w.cmdHelp->isVisible());
-    QCOMPARE(w.cmdCompute->text(), QStringLiteral("Compute"));
+    QCOMPARE(w.cmdCompute->text(), QStringLiteral("&Compute"));
 
     // This program's switches are the defaults.
     Worksheet_fixture g;

@@ -1,0 +1,90 @@
+#include "TemplateForm/widgets/numeric_input.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <memory>
+
+#include "Metrics_Papers/numeric_entry.h"
+#include "platform/guarded_handler.h"
+
+namespace {
+
+// Copying a line or a spreadsheet cell ends the text with a line break, which
+// is not part of the number.
+QString Without_final_line_break(QString text) {
+  if (text.endsWith(QStringLiteral("\r\n")))
+    text.chop(2);
+  else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+    text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) {
+  bool accepted = false;
+  // A character beyond the 8-bit range becomes '?', which the rules refuse.
+  platform::Run_guarded([&] {
+    accepted = CheckInsertedEntry(inserted.toLatin1().toStdString(), static_cast<std::size_t>(length_after));
+  });
+  return accepted;
+}
+
+void TNumericEdit::Paste(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  const QString inserted = Without_final_line_break(QGuiApplication::clipboard()->text(mode));
+  if (Accepts(inserted, text().size() - selectedText().size() + inserted.size())) insert(inserted);
+}
+
+void TNumericEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    Paste();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TNumericEdit::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  // The menu's Paste is the action connected to paste(); it pastes through
+  // the rules instead.
+  for (QAction* action : menu->actions())
+    if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+        disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+      connect(action, &QAction::triggered, this, [this] { Paste(); });
+  menu->exec(event->globalPos());
+}
+
+void TNumericEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The X11 middle-button paste of the mouse selection.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+    deselect();
+    Paste(QClipboard::Selection);
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumericEdit::dropEvent(QDropEvent* event) {
+  // Text dragged within the input was typed or pasted here already.
+  if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  const QString inserted = Without_final_line_break(event->mimeData()->text());
+  if (!Accepts(inserted, text().size() + inserted.size())) {
+    event->ignore();
+    return;
+  }
+  deselect();
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  insert(inserted);
+  event->acceptProposedAction();
+  setFocus(Qt::MouseFocusReason);
+}
