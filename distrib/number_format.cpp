@@ -136,7 +136,7 @@ int Read_count(std::string_view pattern, std::size_t& i) {
   int count = -1;
   while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
     count = (count < 0 ? 0 : count) * 10 + (pattern[i] - '0');
-    if (count > Max_field_size) throw std::invalid_argument("Format pattern field too large");
+    if (count > Max_field_size) throw Format_pattern_error("Format pattern field too large");
     ++i;
   }
   return count;
@@ -203,21 +203,21 @@ std::string Format_pattern(std::string_view pattern, std::initializer_list<Forma
       ++i;
       precision = std::max(Read_count(pattern, i), 0);
     }
-    if (i >= pattern.size()) throw std::invalid_argument("Format pattern ends inside a conversion");
+    if (i >= pattern.size()) throw Format_pattern_error("Format pattern ends inside a conversion");
     const char conversion = pattern[i++];
     if (conversion != 'f' && conversion != 'g' && conversion != 'd' && conversion != 'D') {
-      throw std::invalid_argument("Format pattern has an unknown conversion");
+      throw Format_pattern_error("Format pattern has an unknown conversion");
     }
-    if (next == args.end()) throw std::invalid_argument("Format pattern lacks an argument");
+    if (next == args.end()) throw Format_pattern_error("Format pattern lacks an argument");
     const Format_arg& arg = *next++;
     std::string text;
     if (conversion == 'd' || conversion == 'D') {
       const auto* integer = std::get_if<std::int64_t>(&arg);
-      if (integer == nullptr) throw std::invalid_argument("Format pattern needs an integer argument");
+      if (integer == nullptr) throw Format_pattern_error("Format pattern needs an integer argument");
       text = Integer_text(*integer, precision);
     } else {
       const auto* real = std::get_if<long double>(&arg);
-      if (real == nullptr) throw std::invalid_argument("Format pattern needs a real argument");
+      if (real == nullptr) throw Format_pattern_error("Format pattern needs a real argument");
       const int digits = precision < 0 ? 6 : precision;
       text = conversion == 'f' ? Fixed_text(*real, digits) : General_text(*real, digits);
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,8 +25,12 @@ using Format_arg = std::variant<long double, std::int64_t>;
 //          no plus sign, no leading exponent zeros)
 //   %%     one percent sign
 // A field is never truncated.  A point is the decimal separator.
-// Throws std::invalid_argument for a malformed pattern or a missing or
+// Throws Format_pattern_error for a malformed pattern or a missing or
 // mismatched argument.
+class Format_pattern_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 std::string Format_pattern(std::string_view pattern, std::initializer_list<Format_arg> args);
 
 // The value rounded half away from zero to `decimals` decimals from its

@@ -24,7 +24,7 @@
 // the processor computes with.
 // Bytes after the first ten are a pattern of their own for Format_pattern
 // with the value and an integer as arguments: it may only fail with
-// std::invalid_argument.
+// Format_pattern_error.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&integer, data, sizeof integer);
     try {
       Format_pattern(pattern, {value, integer});
-    } catch (const std::invalid_argument&) {
+    } catch (const Format_pattern_error&) {
     }
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "distrib/number_format.h"
+#include "test_support.h"
 
 namespace {
 
@@ -104,13 +105,16 @@ TEST(FormatPattern, ReportAndEntryPatterns) {
 }
 
 TEST(FormatPattern, MalformedPatternsAndArguments) {
-  EXPECT_THROW(Format_pattern("%", {}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%7.3", {1.0L}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%7.3x", {1.0L}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%7.3f", {}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%7.3f", {std::int64_t{1}}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%7d", {1.0L}), std::invalid_argument);
-  EXPECT_THROW(Format_pattern("%99999999999f", {1.0L}), std::invalid_argument);
+  const auto error = [](std::string_view pattern, std::initializer_list<Format_arg> args) {
+    return test_support::Error_of<Format_pattern_error>([&] { Format_pattern(pattern, args); });
+  };
+  EXPECT_EQ(error("%", {}), "Format pattern ends inside a conversion");
+  EXPECT_EQ(error("%7.3", {1.0L}), "Format pattern ends inside a conversion");
+  EXPECT_EQ(error("%7.3x", {1.0L}), "Format pattern has an unknown conversion");
+  EXPECT_EQ(error("%7.3f", {}), "Format pattern lacks an argument");
+  EXPECT_EQ(error("%7.3f", {std::int64_t{1}}), "Format pattern needs a real argument");
+  EXPECT_EQ(error("%7d", {1.0L}), "Format pattern needs an integer argument");
+  EXPECT_EQ(error("%99999999999f", {1.0L}), "Format pattern field too large");
 }
 
 }  // namespace

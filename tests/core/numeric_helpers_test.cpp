@@ -98,43 +98,19 @@ TEST(CheckBound, RulesByIdentifierAndMessageWithFormattedBound) {
       EXPECT_TRUE(Check_bound(c.id, c.value, c.bound));
       continue;
     }
-    try {
-      Check_bound(c.id, c.value, c.bound);
-      ADD_FAILURE() << "no error";
-    } catch (const EArgumentError& e) {
-      EXPECT_EQ(e.what(), Load_string(c.id) + Number_text(c.bound));
-    }
+    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Check_bound(c.id, c.value, c.bound); }),
+              Load_string(c.id) + Number_text(c.bound));
   }
-  EXPECT_THROW(
-      {
-        try {
-          Check_bound(1301, 0, 0);
-        } catch (const EArgumentError& e) {
-          EXPECT_STREQ(e.what(), "Parameter 1 must be greater than 0");
-          throw;
-        }
-      },
-      EArgumentError);
-  EXPECT_THROW(
-      {
-        try {
-          Check_bound(1315, 1.0000001L, 1);
-        } catch (const EArgumentError& e) {
-          EXPECT_STREQ(e.what(), "Probability must not be greater than 1");
-          throw;
-        }
-      },
-      EArgumentError);
+  EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Check_bound(1301, 0, 0); }),
+            "Parameter 1 must be greater than 0");
+  EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Check_bound(1315, 1.0000001L, 1); }),
+            "Probability must not be greater than 1");
 }
 
 TEST(RaiseIf, RaisesWithTheTextOfTheIdentifier) {
   EXPECT_TRUE(Raise_if(false, Msg_argument_too_large));
-  try {
-    Raise_if(true, Msg_variance_undefined);
-    ADD_FAILURE() << "no error";
-  } catch (const EArgumentError& e) {
-    EXPECT_EQ(e.what(), Load_string(Msg_variance_undefined));
-  }
+  EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Raise_if(true, Msg_variance_undefined); }),
+            Load_string(Msg_variance_undefined));
 }
 
 TEST(Powers, IntegerAndRealPaths) {

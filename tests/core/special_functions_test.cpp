@@ -95,12 +95,8 @@ TEST(IncompleteGamma, ArgumentErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    try {
-      Incomplete_gamma(c.x, c.a);
-      ADD_FAILURE() << "no error";
-    } catch (const EArgumentError& e) {
-      EXPECT_EQ(e.what(), Load_string(c.id) + c.bound);
-    }
+    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Incomplete_gamma(c.x, c.a); }),
+              Load_string(c.id) + c.bound);
   }
   EXPECT_THROW(Gamma_fraction(std::numeric_limits<Extended>::quiet_NaN(), 1), EInvalidOp);
 }

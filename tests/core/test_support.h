@@ -31,15 +31,20 @@ inline ::testing::AssertionResult RelNearFormat(const char* actual_expr, const c
   return ::testing::AssertionFailure() << out.str();
 }
 
-// The message of an EArgumentError raised by `action`, or "(no error)".
-inline std::string Error_text(const std::function<void()>& action) {
+// The message of the error of class E that `action` raises, or "(no error)"
+// when it raises none.  Another class propagates and fails the test.
+template <class E>
+std::string Error_of(const std::function<void()>& action) {
   try {
     action();
-  } catch (const EArgumentError& error) {
+  } catch (const E& error) {
     return error.what();
   }
   return "(no error)";
 }
+
+// The message of an EArgumentError raised by `action`, or "(no error)".
+inline std::string Error_text(const std::function<void()>& action) { return Error_of<EArgumentError>(action); }
 
 }  // namespace test_support
 
