@@ -385,8 +385,9 @@ void TfrmTemplate::SaveCurrentData() {
     bytes += GridSectionBytes(Grid_texts());
   }
   if (MatrixMode) bytes += MatrixSectionBytes(StoredMatrix, MatrixColumns);
-  const std::string path = Data_path();
-  platform::Naming_file("Cannot write", path, [&] { WriteSummaryData(path, bytes); });
+  // A failure comes out as the file error itself: Compute names the file
+  // and the reason in its warning and still shows the results.
+  WriteSummaryData(Data_path(), bytes);
 }
 
 void TfrmTemplate::btnclearDataClick() {
