@@ -86,7 +86,10 @@ const char* const Columns_outro =
     "(df as an integer).  A limit that --limits (or the row's limits column) does\n"
     "not ask for is empty, null in JSON: lower leaves par_u and PercentageUpper\n"
     "empty, upper leaves par_l and PercentageLower empty.  ZOPLower and ZOPUpper\n"
-    "are always given; with one-sided limits each is a one-sided 95% limit.\n";
+    "are always given; with one-sided limits each is a one-sided 95% limit.\n"
+    "When the input has a paired_t column, a last column r_derived gives the\n"
+    "correlation derived from the row's paired t (empty, null in JSON, for a row\n"
+    "that gave r_xy).\n";
 
 constexpr std::size_t Text_width = 79;
 constexpr std::size_t Name_width = 20;
