@@ -27,12 +27,15 @@ std::string Field_message(const std::string& caption, const std::string& shown, 
 
 bool Range_check(bool valid, const std::string& caption, double value, const std::string& sentence) {
   if (valid) return true;
-  platform::Current_ui().Warning(
-      Field_message(caption, Format_pattern("%3.3f", {static_cast<long double>(value)}), "\r", sentence));
+  platform::Current_ui().Warning(FieldValueMessage(caption, value, sentence));
   return false;
 }
 
 }  // namespace
+
+std::string FieldValueMessage(const std::string& caption, double value, const std::string& sentence) {
+  return Field_message(caption, Format_pattern("%3.3f", {static_cast<long double>(value)}), "\r", sentence);
+}
 
 double ParseEntry(const std::string& text) {
   InvalidEntryFlag = false;

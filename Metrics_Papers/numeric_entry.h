@@ -22,6 +22,9 @@ NumberScan ScanNumber(const std::string& text);
 
 double ParseEntry(const std::string& text);
 double ReadNumericField(const std::string& text, const std::string& caption);
+// The warning about a field's value that breaks a rule: "INPUT ERROR", the
+// caption and the value to three decimals, then the rule's sentence.
+std::string FieldValueMessage(const std::string& caption, double value, const std::string& sentence);
 bool CheckCorrelation(const std::string& caption, double value);
 bool CheckStandardDeviation(const std::string& caption, double value);
 bool CheckSampleSize(const std::string& caption, double value);

@@ -24,3 +24,18 @@ const std::string DescriptionText =
     "A companion program, Quillmar_t_ES.exe, performs the necessary calculations."
     "  "
     + BuildSentence();
+
+const std::string PairedTDescriptionText =
+    "Quillmar_t_ES.exe is the companion of Quillmar_ES.exe for studies that report the means and SDs of a predictor (X) and a criterion (Y) and the t value of a paired samples t-test on them, but not the correlation between the two."
+    "  "
+    "It recovers the correlation from that t value (the SD of the differences between X and Y follows from the difference between the means, the sample size and t; the correlation then follows from the three SDs), builds the (bivariate) regression equation and applies it to a case's data."
+    "  "
+    "The report is that of Quillmar_ES.exe, with the paired t among the inputs and the correlation derived from it: the regression equation with its accompanying statistics, a significance test (one-tailed and two-tailed) on the difference between the case's obtained and predicted score, a point and interval estimate of the effect size (z_OP) for that discrepancy, and a point and interval estimate of the percentage of the control population that would exhibit a larger discrepancy."
+    "  "
+    "Enter the t value with the sign of the mean of X minus the mean of Y."
+    "  "
+    "The summary statistics entered are saved to file and read back in to the program for use with additional individuals."
+    "  "
+    "If you want to enter statistics to build a new equation then click on \"Clear Data\"."
+    "  "
+    "When a study reports the correlation itself, use Quillmar_ES.exe instead.";

@@ -5,3 +5,7 @@
 #include <string>
 
 extern const std::string DescriptionText;
+
+// The companion's paragraph (the program that derives the correlation from a
+// paired t).
+extern const std::string PairedTDescriptionText;

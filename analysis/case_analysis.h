@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ class ELimitsError : public std::runtime_error {
 
 // The point statistics (Slope down to ZOP).
 void ComputeCaseStatistics(const CaseInputs& inputs, CaseResults& results);
+
+// The correlation of X and Y recovered from the t of a paired-samples t test
+// on the same N people, or why none can be.
+struct PairedTCorrelation {
+  bool derived = false;
+  Extended r = 0;
+  std::string refusal;  // when not derived: the sentence that says why
+};
+// Takes the means, SDs and N of `sample` (its RXY is not read), which must
+// have passed the worksheet's checks (SDs above 0, N above 3).  Refuses a t or
+// a difference between the means of 0, a t whose sign is not that of
+// MeanX - MeanY, and inputs giving a correlation outside (-1, 1) once rounded
+// to the double the analysis takes.
+PairedTCorrelation CorrelationFromPairedT(const CaseInputs& sample, double paired_t);
 // The limit fields, by non-centrality search; ELimitsError when they cannot
 // be found.
 void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& results);
@@ -68,10 +83,13 @@ void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& r
 Extended FindNoncentrality(Extended df, Extended observed, Extended p);
 
 // Appends the plain-text report of one case to `lines`, headed by `title`; a
-// separator line first when `lines` already holds at least one line.
+// separator line first when `lines` already holds at least one line.  With a
+// `paired_t`, the correlation was derived from it: the inputs show the paired
+// t in the correlation's place, and the outputs open with the derived
+// correlation (inputs.RXY).
 void AppendCaseReport(std::vector<std::string>& lines, const std::string& title, const CaseInputs& inputs,
                       const CaseResults& results, LimitsKind kind, const std::vector<std::string>& notes,
-                      const std::string& notes_caption);
+                      const std::string& notes_caption, std::optional<double> paired_t = std::nullopt);
 // The same, headed by this program's ProgramTitle.
 void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs,
                       const CaseResults& results, LimitsKind kind,

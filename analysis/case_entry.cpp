@@ -18,7 +18,9 @@ std::variant<FieldRefusal, CheckedCase> CheckCaseTexts(const ProgramDescription&
       return FieldRefusal{i, shown.empty() ? std::string("The value was refused.") : shown.back()};
     checked.values[i] = value;
   }
-  checked.inputs = program.case_from_values(checked.values);
+  auto made = program.case_from_values(checked.values);
+  if (auto* refusal = std::get_if<FieldRefusal>(&made)) return std::move(*refusal);
+  checked.inputs = std::get<CaseInputs>(made);
   return checked;
 }
 

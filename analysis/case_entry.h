@@ -20,11 +20,6 @@
 
 using CaseTexts = std::array<std::string, CaseFieldCount>;
 
-struct FieldRefusal {
-  int field = 0;        // 0-based index of the input
-  std::string warning;  // the warning as the check words it, carriage returns included
-};
-
 struct CaseRequest {
   CaseTexts texts;
   LimitsKind kind = LimitsKind::TwoSided;

@@ -2,6 +2,7 @@
 // memo.  The layout is fixed column for column: the patterns below are the
 // report's own text, spaces included, and every number goes through
 // Format_pattern.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs,
 
 void AppendCaseReport(std::vector<std::string>& lines, const std::string& title, const CaseInputs& inputs,
                       const CaseResults& results, LimitsKind kind, const std::vector<std::string>& notes,
-                      const std::string& notes_caption) {
+                      const std::string& notes_caption, std::optional<double> paired_t) {
   if (!lines.empty()) lines.push_back(Separator);
   lines.push_back("");
   lines.push_back(title);
@@ -69,8 +70,13 @@ void AppendCaseReport(std::vector<std::string>& lines, const std::string& title,
                                  {Real(inputs.MeanY)}));
   lines.push_back(Format_pattern(" Standard deviation for the criterion variable (Y) in sample =          %7.3f",
                                  {Real(inputs.SdY)}));
-  lines.push_back(Format_pattern(" Correlation between predictor and criterion variable =                 %7.3f",
-                                 {Real(inputs.RXY)}));
+  if (paired_t) {
+    lines.push_back(Format_pattern(" t value from a paired samples t-test on X and Y =                      %7.3f",
+                                   {Real(*paired_t)}));
+  } else {
+    lines.push_back(Format_pattern(" Correlation between predictor and criterion variable =                 %7.3f",
+                                   {Real(inputs.RXY)}));
+  }
   lines.push_back(Format_pattern(" Sample size =                                                      %7d",
                                  {Integer(inputs.N)}));
   lines.push_back(Format_pattern(" Case's score on the predictor (X) variable =                           %7.3f",
@@ -81,6 +87,7 @@ void AppendCaseReport(std::vector<std::string>& lines, const std::string& title,
   lines.push_back("");
 
   lines.push_back(" OUTPUTS:");
+  if (paired_t) lines.push_back(Format_pattern(" Correlation derived from the paired t = %1.3f", {Real(inputs.RXY)}));
   lines.push_back(
       Format_pattern(" Regression equation built from the summary data:  Predicted Y =  %3.4f + (%3.4f * X)",
                      {Real(results.Intercept), Real(results.Slope)}));

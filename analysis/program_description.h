@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/case_analysis.h"
@@ -25,6 +26,13 @@ inline constexpr const char* NotesCaption = "User's Notes:";
 struct InputField {
   const char* caption = "";
   bool (*check)(const std::string& caption, double value) = nullptr;
+};
+
+// An input refused on reading, checking or making the case: which one, and
+// the warning to show for it.
+struct FieldRefusal {
+  int field = 0;        // 0-based index of the input
+  std::string warning;  // the warning as the check words it, carriage returns included
 };
 
 // A case whose eight texts have all been read and passed their checks.
@@ -44,13 +52,23 @@ struct ProgramDescription {
   std::string description;  // the worksheet's description paragraph
   std::array<InputField, CaseFieldCount> inputs;
   std::string data_file_name;
-  // The case the analysis takes from the eight checked values.
-  CaseInputs (*case_from_values)(const std::array<double, CaseFieldCount>& values) = nullptr;
+  // The case the analysis takes from the eight checked values, or the input
+  // that keeps them from making one (a refusal no single input's check can
+  // see).
+  std::variant<FieldRefusal, CaseInputs> (*case_from_values)(const std::array<double, CaseFieldCount>& values) =
+      nullptr;
   // Appends the case's report to the results memo's lines; a separator
   // first when `memo` already holds lines.
   void (*append_report)(std::vector<std::string>& memo, const CheckedCase& checked, const CaseResults& results,
                         LimitsKind kind, const ReportNotes& notes) = nullptr;
 };
 
+// The eight values in input order as the analysis's fields; the sample size
+// (already checked to be whole) as an integer.
+CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values);
+
 // This program: the regression equation from means, SDs and the correlation.
 const ProgramDescription& QuillmarEsProgram();
+// The companion: the same, with the correlation derived from the t value of a
+// paired-samples t test on X and Y.
+const ProgramDescription& QuillmarTEsProgram();

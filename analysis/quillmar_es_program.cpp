@@ -6,9 +6,7 @@
 #include "TemplateForm/description_text.h"
 #include "analysis/program_description.h"
 
-namespace {
-
-CaseInputs Case_from_values(const std::array<double, CaseFieldCount>& values) {
+CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values) {
   CaseInputs inputs;
   inputs.MeanX = values[0];
   inputs.SdX = values[1];
@@ -20,6 +18,12 @@ CaseInputs Case_from_values(const std::array<double, CaseFieldCount>& values) {
   inputs.CaseX = values[6];
   inputs.CaseY = values[7];
   return inputs;
+}
+
+namespace {
+
+std::variant<FieldRefusal, CaseInputs> Case_from_values(const std::array<double, CaseFieldCount>& values) {
+  return CaseInputsFromValues(values);
 }
 
 void Append_report(std::vector<std::string>& memo, const CheckedCase& checked, const CaseResults& results,

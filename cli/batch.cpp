@@ -117,6 +117,7 @@ struct Row_slot {
   Csv_record fields;
   std::size_t cost = 0;  // its share of Window_bytes
   std::string refusal;   // why the row is not computed; empty when it is
+  const ProgramDescription* program = &QuillmarEsProgram();  // the companion's for a paired t
   CheckedCase checked;
   LimitsKind kind = LimitsKind::TwoSided;
   Case_outcome outcome;
@@ -147,11 +148,23 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t head
     }
     slot.kind = *named;
   }
+  // Exactly one of r_xy and paired_t when the header has both.
+  const bool gives_r = columns.r_xy && !slot.fields[*columns.r_xy].empty();
+  const bool gives_t = columns.paired_t && !slot.fields[*columns.paired_t].empty();
+  if (columns.r_xy && columns.paired_t && gives_r == gives_t) {
+    slot.refusal = "r_xy and paired_t: Give exactly one of r_xy and paired_t.";
+    return slot;
+  }
+  const bool paired = gives_t || !columns.r_xy;
   CaseTexts texts;
   for (int f = 0; f < Case_field_count; ++f) texts[f] = slot.fields[columns.case_fields[f]];
-  auto read = CheckCaseTexts(QuillmarEsProgram(), texts);
+  texts[Correlation_field] = slot.fields[paired ? *columns.paired_t : *columns.r_xy];
+  if (paired) slot.program = &QuillmarTEsProgram();
+  auto read = CheckCaseTexts(*slot.program, texts);
   if (const auto* refusal = std::get_if<FieldRefusal>(&read)) {
-    slot.refusal = std::string(Case_field_columns[refusal->field]) + ": " + Rule_sentence(refusal->warning);
+    const char* column =
+        paired && refusal->field == Correlation_field ? Paired_t_column : Case_field_columns[refusal->field];
+    slot.refusal = std::string(column) + ": " + Rule_sentence(refusal->warning);
   } else {
     slot.checked = std::move(std::get<CheckedCase>(read));
   }
@@ -179,17 +192,32 @@ void Append_csv_number(std::string& line, Extended value, std::size_t index) {
   line.append(text, written.ptr);
 }
 
-void Append_csv_output_row(std::string& out, const Csv_record& record, const CaseResults& results) {
+// The correlation derived from a row's paired t, when the header offers one:
+// the value for such rows, nothing (empty, null) for rows that gave r_xy.
+struct Derived_r {
+  bool column = false;
+  std::optional<double> value;
+};
+constexpr const char* Derived_r_column = "r_derived";
+
+void Append_csv_output_row(std::string& out, const Csv_record& record, const CaseResults& results,
+                           const Derived_r& derived) {
   for (const std::string& field : record) (out += Csv_field(field)) += ',';
   const std::array<Extended, Result_count> values = Result_values(results);
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ',';
     Append_csv_number(out, values[i], i);
   }
+  if (derived.column) {
+    out += ',';
+    // Not the df column: written as a real.
+    if (derived.value) Append_csv_number(out, *derived.value, 0);
+  }
   out += '\n';
 }
 
-std::string Json_output_row(const Csv_record& header, const Csv_record& record, const CaseResults& results) {
+std::string Json_output_row(const Csv_record& header, const Csv_record& record, const CaseResults& results,
+                            const Derived_r& derived) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < header.size(); ++i) object[header[i]] = record[i];
   const std::array<Extended, Result_count> values = Result_values(results);
@@ -203,15 +231,23 @@ std::string Json_output_row(const Csv_record& header, const Csv_record& record, 
       object[name] = static_cast<double>(values[i]);
     }
   }
+  if (derived.column) {
+    if (derived.value) {
+      object[Derived_r_column] = *derived.value;
+    } else {
+      object[Derived_r_column] = nullptr;
+    }
+  }
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // Writes finished rows, in order; used by one thread at a time.
 class Result_writer {
  public:
-  Result_writer(const Batch_options& options, std::string input_name, Csv_record header, std::ostream& output,
-                std::ostream& errors)
+  Result_writer(const Batch_options& options, std::string input_name, Csv_record header, bool derived_r_column,
+                std::ostream& output, std::ostream& errors)
       : options_(options),
+        derived_r_column_(derived_r_column),
         input_name_(std::move(input_name)),
         header_(std::move(header)),
         output_(output),
@@ -219,6 +255,7 @@ class Result_writer {
     if (options_.format == Batch_format::Csv) {
       std::vector<std::string> names = header_;
       for (const Result_column& column : Result_columns) names.emplace_back(column.name);
+      if (derived_r_column_) names.emplace_back(Derived_r_column);
       pending_ += Csv_line(names);
     }
   }
@@ -238,15 +275,17 @@ class Result_writer {
       refused_ = true;
       return;
     }
+    Derived_r derived{derived_r_column_, std::nullopt};
+    if (row.program == &QuillmarTEsProgram()) derived.value = row.checked.inputs.RXY;
     switch (options_.format) {
       case Batch_format::Csv:
-        Append_csv_output_row(pending_, row.fields, row.outcome.results);
+        Append_csv_output_row(pending_, row.fields, row.outcome.results, derived);
         break;
       case Batch_format::Json:
-        pending_ += Json_output_row(header_, row.fields, row.outcome.results);
+        pending_ += Json_output_row(header_, row.fields, row.outcome.results, derived);
         break;
       case Batch_format::Report:
-        for (const std::string& line : CaseReportLines(QuillmarEsProgram(), row.checked, row.outcome.results, row.kind,
+        for (const std::string& line : CaseReportLines(*row.program, row.checked, row.outcome.results, row.kind,
                                                        {options_.notes}, memo_has_lines_)) {
           (pending_ += line) += '\n';
         }
@@ -285,6 +324,7 @@ class Result_writer {
 
  private:
   const Batch_options& options_;
+  bool derived_r_column_ = false;  // the header offers paired_t, so rows carry r_derived
   std::string input_name_;
   Csv_record header_;
   std::ostream& output_;
@@ -470,7 +510,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
         return Exit_unusable;
       }
       header = std::move(row.fields);
-      writer.emplace(options, name, *header, output, errors);
+      writer.emplace(options, name, *header, columns.paired_t.has_value(), output, errors);
       pipeline.emplace(options.jobs, *writer);
     }
     rows.clear();

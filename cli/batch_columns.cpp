@@ -36,13 +36,16 @@ Batch_columns Map_batch_columns(const Csv_record& header) {
   };
 
   Batch_columns columns;
+  columns.paired_t = find(Paired_t_column);
   std::string missing;
   for (int f = 0; f < Case_field_count; ++f) {
     if (const auto position = find(Case_field_columns[f])) {
       columns.case_fields[f] = *position;
-    } else {
+      if (f == Correlation_field) columns.r_xy = position;
+    } else if (f != Correlation_field || !columns.paired_t) {
       missing += missing.empty() ? "" : ", ";
       missing += Case_field_columns[f];
+      if (f == Correlation_field) missing += std::string(" (or ") + Paired_t_column + ")";
     }
   }
   if (!missing.empty()) throw Header_error("the header lacks the column(s) " + missing);

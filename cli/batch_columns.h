@@ -16,9 +16,14 @@
 namespace cli {
 
 inline constexpr const char* Limits_column = "limits";
+// A paired t may stand in for the correlation; such a row goes to the
+// companion program, which derives r from it.
+inline constexpr const char* Paired_t_column = "paired_t";
 
 struct Batch_columns {
-  std::array<std::size_t, Case_field_count> case_fields{};  // in Case_field_columns order
+  std::array<std::size_t, Case_field_count> case_fields{};  // in Case_field_columns order; r_xy's unused
+  std::optional<std::size_t> r_xy;                           // the header may give r_xy, paired_t or both
+  std::optional<std::size_t> paired_t;
   std::optional<std::size_t> limits;
 };
 

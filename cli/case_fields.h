@@ -14,6 +14,8 @@
 namespace cli {
 
 inline constexpr int Case_field_count = CaseFieldCount;
+// The fifth value: the correlation, or the paired t it is derived from.
+inline constexpr int Correlation_field = 4;
 
 // Column names of a batch file, in the worksheet's order.
 extern const std::array<const char*, Case_field_count> Case_field_columns;

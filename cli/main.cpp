@@ -29,6 +29,8 @@ const char* const Usage_text =
     "Usage:\n"
     "  quillmar-es [--limits two-sided|lower|upper] [--notes TEXT]\n"
     "              MEAN_X SD_X MEAN_Y SD_Y R_XY N CASE_X CASE_Y\n"
+    "  quillmar-es --paired-t [--limits ...] [--notes TEXT]\n"
+    "              MEAN_X SD_X MEAN_Y SD_Y PAIRED_T N CASE_X CASE_Y\n"
     "  quillmar-es --batch FILE [--limits two-sided|lower|upper]\n"
     "              [--format csv|json|report] [--jobs N] [--notes TEXT]\n"
     "  quillmar-es --help | --columns | --version\n"
@@ -42,6 +44,9 @@ const char* const Usage_text =
     "Options:\n"
     "  --limits KIND    95% limits: two-sided (default), lower or upper (one-sided).\n"
     "  --notes TEXT     notes for the report, one notes line per line of TEXT.\n"
+    "  --paired-t       the fifth value is the t of a paired-samples t test on X\n"
+    "                   and Y (signed as mean X minus mean Y), for studies that\n"
+    "                   report no correlation: the correlation is derived from it.\n"
     "  --batch FILE     read cases from a CSV file (- for standard input) whose\n"
     "                   header names mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y\n"
     "                   in any order (letter case and spaces around a name do not\n"
@@ -81,7 +86,10 @@ const char* const Columns_outro =
     "(df as an integer).  A limit that --limits (or the row's limits column) does\n"
     "not ask for is empty, null in JSON: lower leaves par_u and PercentageUpper\n"
     "empty, upper leaves par_l and PercentageLower empty.  ZOPLower and ZOPUpper\n"
-    "are always given; with one-sided limits each is a one-sided 95% limit.\n";
+    "are always given; with one-sided limits each is a one-sided 95% limit.\n"
+    "When the input has a paired_t column, a last column r_derived gives the\n"
+    "correlation derived from the row's paired t (empty, null in JSON, for a row\n"
+    "that gave r_xy).\n";
 
 constexpr std::size_t Text_width = 79;
 constexpr std::size_t Name_width = 20;
@@ -122,13 +130,13 @@ int Usage_error(const std::string& message) {
 }
 
 // How a refused value is named: the usage's name for it.
-std::string Value_name(int field) {
-  std::string name = cli::Case_field_columns[field];
+std::string Value_name(int field, bool paired_t) {
+  std::string name = paired_t && field == cli::Correlation_field ? "paired_t" : cli::Case_field_columns[field];
   for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return name;
 }
 
-int Run_single(const std::vector<std::string>& values, LimitsKind kind, const std::string& notes) {
+int Run_single(bool paired_t, const std::vector<std::string>& values, LimitsKind kind, const std::string& notes) {
   CaseRequest request;
   for (int i = 0; i < cli::Case_field_count; ++i) request.texts[i] = values[i];
   request.kind = kind;
@@ -141,13 +149,13 @@ int Run_single(const std::vector<std::string>& values, LimitsKind kind, const st
   {
     platform::Scoped_capture capture(warnings);
     try {
-      outcome = ComputeCase(QuillmarEsProgram(), request);
+      outcome = ComputeCase(paired_t ? QuillmarTEsProgram() : QuillmarEsProgram(), request);
     } catch (const std::exception& failure) {
       error = failure.what();
     }
   }
   if (const auto* refusal = outcome ? std::get_if<FieldRefusal>(&*outcome) : nullptr) {
-    std::cerr << Message_line(Value_name(refusal->field) + ": " + cli::Rule_sentence(refusal->warning));
+    std::cerr << Message_line(Value_name(refusal->field, paired_t) + ": " + cli::Rule_sentence(refusal->warning));
     return Exit_refused;
   }
   for (const std::string& warning : warnings) std::cerr << Message_line("warning: " + warning);
@@ -203,6 +211,7 @@ int main(int argc, char** argv) {
   bool help = false;
   bool columns = false;
   bool version = false;
+  bool paired_t = false;
   std::string limits = "two-sided";
   std::string notes;
   std::string batch_file;
@@ -214,6 +223,7 @@ int main(int argc, char** argv) {
   app.add_flag("--version", version);
   app.add_option("--limits", limits)->check(CLI::IsMember({"two-sided", "lower", "upper"}));
   app.add_option("--notes", notes);
+  app.add_flag("--paired-t", paired_t);
   app.add_option("--batch", batch_file);
   app.add_option("--format", format)->check(CLI::IsMember({"csv", "json", "report"}));
   app.add_option("--jobs", jobs)->check(CLI::Range(std::size_t{1}, std::size_t{1024}));
@@ -251,10 +261,11 @@ int main(int argc, char** argv) {
     if (values.size() != cli::Case_field_count) {
       return Usage_error("expected 8 values, got " + std::to_string(values.size()));
     }
-    return Run_single(values, kind, notes);
+    return Run_single(paired_t, values, kind, notes);
   }
 
   if (!values.empty()) return Usage_error("--batch takes no values on the command line");
+  if (paired_t) return Usage_error("--paired-t is for one case; a batch file names its paired_t column");
   cli::Batch_options options;
   options.file = batch_file;
   options.default_kind = kind;

@@ -110,6 +110,13 @@ std::vector<std::string> With(std::vector<std::string> options, const std::vecto
 
 const char* const Header = "mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y";
 
+// The companion's worked check: X 100 (15), Y 95 (14), N 40, paired t 3.2
+// (r = 0.7699); the case scores 110 and 90.
+const std::vector<std::string> Paired_worked_check = {"100", "15", "95", "14", "3.2", "40", "110", "90"};
+// The first worked example built backwards: its r of .6 and N of 100 give a
+// paired t of 500 / sqrt(145) = 41.522740 (r = 0.6000000017 from 41.52274).
+const std::vector<std::string> Paired_first_example = {"100", "15", "50", "10", "41.52274", "100", "110", "41"};
+
 TEST(CliReport, MatchesGoldenFiles) {
   struct Row {
     std::vector<std::string> args;
@@ -126,6 +133,8 @@ TEST(CliReport, MatchesGoldenFiles) {
       {{"123456", "15", "50", "10", "0.6", "100", "110", "41"}, "wide_value.txt"},
       // Two rows as the results memo accumulates them: the second after the separator.
       {{"--batch", Golden("two_rows.csv"), "--format", "report"}, "two_reports.txt"},
+      {With({"--paired-t"}, Paired_worked_check), "paired_t_worked_check.txt"},
+      {With({"--paired-t"}, Paired_first_example), "paired_t_first_example.txt"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.golden);
@@ -240,6 +249,90 @@ TEST(CliMessages, OneLineEachWithTheReason) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(Lines(version.out).size(), 1u);
   EXPECT_EQ(version.out.rfind("quillmar-es 1.", 0), 0u) << version.out;
+}
+
+TEST(CliPairedT, FirstExampleBackwardsIsTheMainReportWithThePairedT) {
+  // The companion's report differs from the main one in the title, the fifth
+  // input and the line of the derived correlation only.
+  std::vector<std::string> expected = Lines(Read_file(Golden("example_two_sided.txt")));
+  const auto at = [&](const std::string& prefix) {
+    const auto found = std::find_if(expected.begin(), expected.end(),
+                                    [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    EXPECT_NE(found, expected.end()) << prefix;
+    return found;
+  };
+  *at("Quillmar_ES.EXE:") =
+      "Quillmar_t_ES.EXE: Builds a regression equation from summary data and a paired t value and applies it to an "
+      "individual's scores";
+  *at(" Correlation between predictor and criterion variable =") =
+      " t value from a paired samples t-test on X and Y =                       41.523";
+  expected.insert(at(" OUTPUTS:") + 1, " Correlation derived from the paired t = 0.600");
+  EXPECT_EQ(Lines(Read_file(Golden("paired_t_first_example.txt"))), expected);
+}
+
+TEST(CliPairedT, PairedTThatGivesNoCorrelationIsRefused) {
+  std::vector<std::string> values = Paired_worked_check;
+  values[4] = "-3.2";
+  const Run_result run = Run_cli(With({"--paired-t"}, values));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "quillmar-es: PAIRED_T: The paired t (-3.200) and the difference between the means of X and Y "
+            "(100.000 - 95.000 = 5.000) have opposite signs; the t of X paired with Y has the sign of mean X minus "
+            "mean Y.\n");
+}
+
+TEST(CliPairedT, BatchRowsGiveExactlyOneOfRAndPairedT) {
+  const std::string input =
+      "id,mean_x,sd_x,mean_y,sd_y,r_xy,paired_t,n,case_x,case_y\n"
+      "r,100,15,95,14,0.7,,40,110,90\n"            // line 2
+      "t,100,15,95,14,,3.2,40,110,90\n"            // line 3
+      "both,100,15,95,14,0.7,3.2,40,110,90\n"      // line 4
+      "neither,100,15,95,14,,,40,110,90\n"         // line 5
+      "zero,100,15,95,14,,0,40,110,90\n"           // line 6
+      "too-small,100,15,95,14,,0.3,40,110,90\n";   // line 7
+  const std::string refusals =
+      "quillmar-es: <stdin>:4: r_xy and paired_t: Give exactly one of r_xy and paired_t.\n"
+      "quillmar-es: <stdin>:5: r_xy and paired_t: Give exactly one of r_xy and paired_t.\n"
+      "quillmar-es: <stdin>:6: paired_t: A paired t of 0, or equal means of X and Y (here 100.000 and 95.000), "
+      "leaves the correlation undetermined.\n"
+      "quillmar-es: <stdin>:7: paired_t: These inputs are inconsistent: the means and SDs of X and Y, the sample "
+      "size and the paired t give a correlation of -25.45, and a correlation must lie between -1 and 1.\n";
+
+  const Run_result csv = Run_cli({"--batch", "-"}, input);
+  EXPECT_EQ(csv.status, 1);
+  EXPECT_EQ(csv.err, refusals);
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("id,mean_x,sd_x,mean_y,sd_y,r_xy,paired_t,n,case_x,case_y,Slope,", 0), 0u);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 18), "ZOPUpper,r_derived") << lines[0];
+  EXPECT_EQ(lines[1].back(), ',') << "no derived r for a row that gave r_xy";
+  // r = 323.34375 / 420 = 0.769866071428571428..., as the double it was used as.
+  EXPECT_EQ(lines[2].substr(lines[2].rfind(',')), ",0.7698660714285714") << lines[2];
+
+  const Run_result json = Run_cli({"--batch", "-", "--format", "json"}, input);
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.err, refusals);
+  const std::vector<std::string> objects = Lines(json.out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_TRUE(nlohmann::json::parse(objects[0])["r_derived"].is_null());
+  ExpectRelNear(nlohmann::json::parse(objects[1])["r_derived"].get<double>(), 0.7698660714285714, 1e-15);
+
+  // A paired_t column alone serves every row; a row's report is the
+  // companion's.
+  const Run_result only_t =
+      Run_cli({"--batch", "-", "--format", "report"},
+              "mean_x,sd_x,mean_y,sd_y,paired_t,n,case_x,case_y\n100,15,95,14,3.2,40,110,90\n");
+  EXPECT_EQ(only_t.status, 0) << only_t.err;
+  EXPECT_EQ(only_t.out, Read_file(Golden("paired_t_worked_check.txt")));
+
+  // Neither column: the header cannot serve; --paired-t is for one case.
+  const Run_result neither = Run_cli({"--batch", "-"}, "mean_x,sd_x,mean_y,sd_y,n,case_x,case_y\n");
+  EXPECT_EQ(neither.status, 2);
+  EXPECT_NE(neither.err.find("r_xy (or paired_t)"), std::string::npos) << neither.err;
+  const Run_result batch_flag = Run_cli({"--batch", "-", "--paired-t"}, std::string(Header) + "\n");
+  EXPECT_EQ(batch_flag.status, 2);
+  EXPECT_NE(batch_flag.err.find("--paired-t is for one case"), std::string::npos) << batch_flag.err;
 }
 
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {

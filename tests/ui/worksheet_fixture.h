@@ -31,9 +31,10 @@ class Worksheet_fixture {
 
   // Creates both windows (the worksheet reads its file as it is created) and
   // shows the worksheet.
-  void Start(TemplateFormOptions options = {}) {
+  void Start(TemplateFormOptions options = {}, const ProgramDescription& program = QuillmarEsProgram()) {
     if (!options.data_folder) options.data_folder = folder.path().toStdString();
-    worksheet = std::make_unique<TfrmTemplate>(QuillmarEsProgram(), options);
+    program_ = &program;
+    worksheet = std::make_unique<TfrmTemplate>(program, options);
     results = std::make_unique<TfrmTemplateResults>();
     worksheet->Set_results_window(results.get());
     results->Set_worksheet(worksheet.get());
@@ -41,7 +42,8 @@ class Worksheet_fixture {
     QVERIFY(QTest::qWaitForWindowExposed(worksheet.get()));
   }
 
-  std::string Data_path() const { return SummaryDataPath(folder.path().toStdString()); }
+  // The data file of the program last started (the main program's before any).
+  std::string Data_path() const { return SummaryDataPath(folder.path().toStdString(), program_->data_file_name); }
   bool Data_file_exists() const { return QFile::exists(QString::fromStdString(Data_path())); }
   std::string Data_file() const {
     std::ifstream in(Data_path(), std::ios::binary);
@@ -71,6 +73,7 @@ class Worksheet_fixture {
   std::unique_ptr<TfrmTemplateResults> results;
 
  private:
+  const ProgramDescription* program_ = &QuillmarEsProgram();
   platform::Application* previous_application_;
   platform::Scoped_ui scoped_ui_;
 };
