@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a program keeps its data file; see data_folder.h.
 #include "Metrics_Papers/data_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a program keeps its data file: beside the executable when that
 // folder takes new files (a portable, unpacked copy), otherwise in the
 // user's own data folder (an installed copy, whose folder belongs to the

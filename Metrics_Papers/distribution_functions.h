@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-alone distribution functions in double precision: the closed-form
 // Student t distribution function for whole degrees of freedom, and the
 // standard normal distribution function integrated by Simpson's rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running executable's folder.
 //
 // The path comes from the kernel's /proc/self/exe link, which names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder that holds the running executable: where the program keeps its
 // summary-data file.
 #pragma once

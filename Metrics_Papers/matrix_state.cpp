@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the correlation-matrix entry window: which cells exist, how
 // they are validated and stored, how Clear Data empties them.
 #include "Metrics_Papers/matrix_state.h"

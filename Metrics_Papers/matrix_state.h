@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state and the rules of the correlation-matrix entry window, kept apart
 // from the window itself: the program-wide variables through which the
 // window's buttons reach the caller's matrix, the scroll-bar rule, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  Standard normal distribution function by Simpson's rule.
  *
  *  Phi(x) = 1/2 + integral from 0 to x of the normal density, the integral

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own reading of typed numbers.  Deliberately narrower than a
 // library conversion: spaces are ignored anywhere (so '1 2' is 12), a minus is
 // accepted only as the very first character, there is at most one decimal

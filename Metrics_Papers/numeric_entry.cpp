@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and checking what the user types into the worksheet and the matrix
 // window.  Each function reports its own complaint at once in a warning
 // dialog (a carriage return in a message is a line break there) and returns a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own number parser for typed text, the key filter and length
 // limit of the worksheet's inputs, and the range checks of correlations,
 // standard deviations and the sample size.  Every complaint is shown at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  Student t distribution function for whole degrees of freedom.
  *
  *  P(T <= t) in closed form from the angle theta = arctan(t / sqrt(df)):

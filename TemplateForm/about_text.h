@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says about itself: its version and build date (also the
 // last sentence of the description), and the text of the About box.
 #pragma once

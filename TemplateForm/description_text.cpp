@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet's description paragraph.
 #include "TemplateForm/description_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description paragraph shown at the top of the worksheet: what the
 // program does, how its data are kept, and when it was built.
 #pragma once

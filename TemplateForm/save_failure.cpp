@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateForm/save_failure.h"
 
 std::string SaveFailureWarning(const std::string& path, const std::string& reason) {

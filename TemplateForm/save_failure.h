@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the worksheet says when Compute could not store the summary-data file.
 // The results are shown all the same; this warning follows them.
 #pragma once

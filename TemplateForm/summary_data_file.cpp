@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary-data file: its bytes, its reader and the display form of the
 // values read back.
 #include "TemplateForm/summary_data_file.h"

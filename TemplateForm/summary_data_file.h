@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary-data file: the worksheet's inputs kept between runs.
 //
 // The file is one line of plain 8-bit text: each input's text exactly as it

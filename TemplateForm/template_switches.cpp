@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet template's switches; see template_switches.h.
 #include "TemplateForm/template_switches.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet template's switches and the program-wide state that goes with
 // them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateResults/results_text.h"
 
 #include <fcntl.h>

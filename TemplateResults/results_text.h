@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window's text on disk: the bytes that Save Output writes, the
 // lines that opening a results file reads back, and the results folder of the
 // window's template.

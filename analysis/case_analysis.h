@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-case analysis: a regression equation built from a normative
 // sample's summary statistics, applied to one case, with the case's
 // statistics and their 95% limits.

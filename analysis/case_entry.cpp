@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One case from the eight texts to its report; see case_entry.h.
 #include "analysis/case_entry.h"
 

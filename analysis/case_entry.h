@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One case from the texts of the eight inputs to its report: the single path
 // that the worksheet's Compute command, the command-line tool and the tests
 // all take.

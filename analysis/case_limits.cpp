@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  95% limits on a case's abnormality and on its effect size Z-OP, by
  *  searching the non-centrality parameter of a non-central t distribution.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  The numbers behind the picture of one case.
  *
  *  Left panel: the regression line Y = a + bX of the equation built from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers behind the picture of one computed case: the regression line
 // with the 95% prediction band for a new person over a range of X, the case's
 // obtained and predicted points, and the t distribution on the case's degrees

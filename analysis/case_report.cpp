@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text report of one case, appended line by line to the results
 // memo.  The layout is fixed column for column: the patterns below are the
 // report's own text, spaces included, and every number goes through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  Point statistics of one case against a regression equation built from a
  *  normative sample's summary statistics.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  Where the non-central t distribution function at a fixed point crosses a
  *  probability, as a function of the non-centrality: the delta* with
  *  F(x0; delta*) = p, which settles every question of the non-centrality

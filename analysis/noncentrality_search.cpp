@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  The non-centrality search: the delta at which the p-quantile of the
  *  non-central t with df degrees of freedom equals an observed value.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The non-centrality search of FindNoncentrality: its record of work, the
 // step-by-step form that asks Quantile at every step, and the knowledge of
 // one distribution function that the searches of one case share.

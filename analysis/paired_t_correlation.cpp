@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*  The correlation of X and Y recovered from a paired-samples t test.
  *
  *  A paired t test on the same N people gives

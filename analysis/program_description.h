@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes one program on the worksheet template: its title, its
 // description paragraph, the captions and checks of its eight inputs, the
 // name of its summary-data file, and how its checked inputs become the case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program-wide strings: the title shown as the worksheet's caption, the
 // report's first line and part of the results window's caption, and the name
 // of the summary-data file kept beside the program.

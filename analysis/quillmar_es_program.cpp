@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // This program's description: a regression equation built from the means and
 // SDs of X and Y and their correlation, applied to one case.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion program's description: the regression equation from the
 // means and SDs of X and Y and the t value of a paired-samples t test on them,
 // for studies that do not report the correlation.  The worksheet, the checks

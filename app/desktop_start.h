@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a desktop program's main() does: without a display, say how to run
 // the command-line tool instead; otherwise run the program on the worksheet
 // template.

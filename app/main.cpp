@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillmar_ES: the desktop program.  Starts straight into the worksheet, with
 // the results window created hidden beside it, and runs until the user
 // leaves.  The summary-data file "quillmar_es.txt" lies beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillmar_t_ES: the companion desktop program, for studies that report a
 // paired t in place of the correlation.  The same worksheet and results
 // window as Quillmar_ES; its summary-data file is "quillmar_t_es.txt", kept

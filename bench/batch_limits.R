@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The four 95% limits per case (par_l, par_u and the two Z-OP limits) with R's
 # own non-central t: uniroot on pt(observed, df, ncp) - p in the
 # non-centrality, to 1e-6.  Timed against quillmar-es --batch by

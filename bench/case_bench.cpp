@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one case: the point statistics plus the limit searches, for the
 // two worked examples with two-sided limits (four searches) and one-sided
 // lower limits (three searches), and one search on its own.

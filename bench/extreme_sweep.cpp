@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one Compute for every combination of extreme inputs that the
 // worksheet's six-character fields can hold, and checks what comes out:
 // every case either gives finite limits (percentages within [0, 100] and

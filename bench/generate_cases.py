@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a CSV of random cases for the batch benchmark.
 
 Usage: generate_cases.py COUNT [SEED] > cases.csv

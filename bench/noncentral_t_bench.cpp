@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the non-central t distribution function, density and quantile at
 // the degrees of freedom and non-centralities a confidence-limit search meets:
 // df 98 with delta -16, -1 and 0.5, and df 19 with delta 10.  The point of

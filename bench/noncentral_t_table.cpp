@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dumps a seeded random table of non-central t results at everyday
 // parameters (df 5 to 10000, |delta| below 10), every value as a hexadecimal
 // float, so that two builds of the library can be compared bit for bit:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times quillmar-es --batch on 10,000 generated cases, and R finding the same
 # four limits per case with uniroot on pt(observed, df, ncp), on the same
 # CSV; then says how far apart the two sets of limits are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the limit searches of random cases twice, answering from the crossing
 // of the distribution function and asking Quantile at every step, and
 // counts the results that differ in any bit; reports the work each way.

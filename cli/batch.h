@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch mode: many cases from a comma-separated file, one per data row,
 // computed by several workers and written in input order as CSV, JSON lines
 // or the accumulated report.  The input is read as a stream and each result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a batch file: which of the header's columns hold the eight
 // case values and the optional limits column.  Names match without regard
 // to letter case or the spaces around them ("Mean_X", " sd_x").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight values of one case as the command line names them: the columns
 // of a batch file, the kind of limits by name, and the rule's sentence that a
 // refusal is reported by.  Reading and checking are the core's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One checked case computed on the core's path, with the library's failures
 // and the messages shown while computing kept for the caller instead of being
 // shown.  Safe to call from several threads at once.

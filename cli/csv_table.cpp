@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader of our own rather than a library's: the batch needs each record's
 // line for its messages, a quote that is never closed found without holding
 // the rest of the stream, and the byte-order mark and UTF-8 check of text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated tables (RFC 4180) as spreadsheets write them: read as a
 // stream, record by record, each with the line it starts on; and one field
 // written with the quoting that the format asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmar-es: the case analysis from the command line.  One case from eight
 // values on the command line, printed as the results window's report; or a
 // batch of cases from a comma-separated file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the command-line tool speaks: every message is one line that starts
 // with the program's name, and the exit status sums up what happened.
 #pragma once

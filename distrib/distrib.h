@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Probability and numerical library: the chief header.
 //
 // Declares the library's error classes, its numeric helpers and special

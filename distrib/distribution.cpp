@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distribution object model: parameter storage and checks, the support,
 // the generic interval probability and the quantile search shared by every
 // continuous distribution of the library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's floating-point error classes and the reading of the status
 // flags that raises them.
 #include <cfenv>

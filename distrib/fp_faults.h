@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point faults surfaced as the library's errors.
 //
 // Division by zero, invalid operations and overflow leave sticky status

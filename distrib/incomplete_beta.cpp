@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regularized incomplete beta function I_x(a, b).
 //
 // I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * CF(x, a, b), with the continued

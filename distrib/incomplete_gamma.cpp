@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regularized incomplete gamma function P(a, x) and its two evaluations.
 //
 // Gamma_series: the power series

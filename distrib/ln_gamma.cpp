@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ln_gamma: natural logarithm of the gamma function for x > 0.
 //
 // Reference: C. Lanczos (1964), "A precision approximation of the gamma

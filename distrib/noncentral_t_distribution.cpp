@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The non-central t distribution: (Z + delta) / sqrt(V/n), Z standard normal,
 // V chi-square with n (real, positive) degrees of freedom.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The normal distribution with a given mean and variance.
 //
 // Distribution function: Phi(z) = 1/2 + sign(z) P(1/2, z^2/2) / 2, with P the

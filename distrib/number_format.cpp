@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's number formatter: fixed-point, integer and general patterns.
 //
 // Method: a real is first written as its decimal form with 18 significant

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one number formatter.
 //
 // Every printed number of the program goes through Format_pattern: the report's

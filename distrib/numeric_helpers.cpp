@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric helpers of the probability library: the tolerance comparison, the
 // integer test, the text of a bound, the argument checks, integer and real
 // powers and the floor.

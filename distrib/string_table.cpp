@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the library's message identifiers.
 //
 // All texts live here, together.  Texts that Check_bound completes with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Student's t distribution with n (real, positive) degrees of freedom.
 //
 // Distribution function: for n up to 1000, 1 - I_w(n/2, 1/2)/2 for x >= 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Uniform_random: uniform draws in (0, 1) from a combined multiplicative
 // congruential generator, and its seeding from the clock.
 //

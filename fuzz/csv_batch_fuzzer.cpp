@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the command-line tool's reading of a batch file, up to the
 // point where the cases would be computed (the limit searches are left out:
 // they are slow and not a parser).

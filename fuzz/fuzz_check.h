@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fuzz target does when one of its properties fails: it prints the
 // property and the values involved, then aborts, so that libFuzzer keeps the
 // input as a crash artifact and prints the stack.

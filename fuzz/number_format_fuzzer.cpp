@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the number formatter on arbitrary extended-precision values.
 //
 // The first ten bytes of the input are the 80-bit value itself (sign,

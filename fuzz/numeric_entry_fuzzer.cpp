@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the worksheet's number scan, its two parsing entries, the
 // range checks, the key filter and the length limit, with the dialogs
 // recorded by a ScriptedUi instead of shown.

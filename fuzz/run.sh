@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the fuzz targets with clang, then runs each of them
 # for SECONDS (default 60), one after another on a single core.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the summary-data file reader and its section readers.
 //
 // The input's bytes are written to a summary-data file in a temporary folder

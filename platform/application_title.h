@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running executable's full path and the application title derived from
 // it.  No toolkit: both the console defaults and the Qt application use them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one wrapper that every event handler of the windows goes through: a
 // failure that escapes the handler (an input/output error of the data file, an
 // argument error or floating-point fault of the library) ends the handler and

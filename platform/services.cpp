@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed desktop services, the defaults that need no window system,
 // and the texts of the input/output failures.
 #include "platform/services.h"

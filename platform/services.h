@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop services beyond message dialogs: the application object, the
 // printer and the file dialogs.  Pure interfaces with no toolkit in them; the
 // Qt implementations live in platform/qt, scripted ones for tests in

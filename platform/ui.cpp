@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed user-interface services and the two implementations that
 // need no toolkit: the console default and the recording ScriptedUi.
 #include "platform/ui.h"

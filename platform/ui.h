@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's user-interface services that core code may call: modal
 // message dialogs, the default beep and the error box.
 //

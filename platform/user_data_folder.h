@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user data folder of a program, by the desktop's base-directory
 // rules, without a toolkit.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the Debian package
 # build-package/quillmar-es_<version>_amd64.deb and checks it: the desktop
 # entry, the AppStream metadata and the package itself must pass their

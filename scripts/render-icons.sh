@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the icon's PNG sizes from its SVG (needs librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")/../packaging/icons"

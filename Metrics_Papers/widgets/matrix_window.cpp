@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation-matrix entry window, built control by control at run time.
 // Positions are left, top in pixels on the window's scrolled surface; labels
 // sit on the large panel, whose own position they are relative to.

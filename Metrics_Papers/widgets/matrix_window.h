@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation-matrix entry window: a modal window, built at run time, with
 // one edit box per cell of a square (or lower-triangular) matrix and three
 // buttons, Continue, Clear Data and Return to Worksheet.  The rules the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numeric input of the worksheet.  Typing goes through the window's key
 // filter one key at a time; text that arrives whole (pasted with the keyboard
 // or the context menu, pasted with the middle mouse button, dropped) is taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A group box of mutually exclusive items with an item index, as the
 // worksheet's "Required 95% limits..." choice is kept.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet window: what creating and showing it does, the key handling
 // of the numeric inputs, the notes box, the Compute command, the
 // summary-data file operations and leaving the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet window: eight labelled numeric inputs, the kind of 95% limits,
 // the user's notes, and the Compute, Clear Data and Exit buttons.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template's data grid, shown only in grid mode: its shape and layout,
 // its section of the summary-data file, and where the focus goes in it.
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a program on the worksheet template: what a desktop program's
 // main() does once it knows a display is there.
 #pragma once

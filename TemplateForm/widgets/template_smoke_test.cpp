@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateForm/widgets/template_smoke_test.h"
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop program's self-check (--smoke-test): a worked example through the
 // real windows, with no one at the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet's controls: what each one is, where it sits, and the tab
 // order.  Only built here; what they do is in template_form.cpp and
 // template_grid.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes and places of the worksheet's controls that more than one of its
 // files needs: the control building, the notes box's handlers and the grid.
 #pragma once

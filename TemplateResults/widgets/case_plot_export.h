@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A case's picture saved as a file: PNG at twice the figure's size, SVG and
 // PDF at the figure's own size; all through the one drawing.
 #pragma once

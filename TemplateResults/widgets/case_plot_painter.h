@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one drawing of a case's picture, for the screen, the PNG, SVG and PDF
 // files and the printer alike: left, Y against X with the regression line,
 // the 95% prediction band and the case's obtained and predicted scores;

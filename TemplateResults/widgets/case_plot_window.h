@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window: a picture of the latest case (the regression line with
 // its prediction band and the case's scores; the t distribution with the
 // tail beyond the case), saved as PNG, SVG or PDF, or printed.  The results

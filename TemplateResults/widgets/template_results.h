@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window: the accumulated reports in an editable memo, saved to
 // a text file, printed whole or in part, cleared; from here the user returns
 // to the worksheet or leaves the program.

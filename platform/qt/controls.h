@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control factories shared by the windows: panels, labels and buttons placed
 // at fixed positions, as both windows are laid out, and the fonts they use.
 #pragma once

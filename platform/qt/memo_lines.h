@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A memo's text as lines, by the three rules the program needs, and adding
 // lines to a memo.  The names say the rule:
 //   Paragraph_lines: one line per paragraph, as a memo's line list counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a picture (a drawing rather than lines of text) as one job on the
 // default printer, with no print dialog; and, for tests, the same page layout
 // printed into PDF files.  Installed and looked up like the desktop services

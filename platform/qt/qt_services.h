@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object, the default printer and the file dialogs on Qt.
 #pragma once
 

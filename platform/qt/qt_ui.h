@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message dialogs and the beep on Qt: modal message boxes of the warning,
 // confirmation, information and error kinds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop services for tests: an application object that records what was
 // asked of it, file dialogs that answer from a queue, and a printer that
 // prints into PDF files through the same page layout as the real printer.

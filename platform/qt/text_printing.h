@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing plain text as a text device does: one job, a fixed font, line
 // after line down the page and on to the next page when the page is full.
 // Shared by the printer and the PDF printer of the tests, so that what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tool, run as a separate process: reports diffed byte for
 // byte against golden files, batch input with good and bad rows as
 // spreadsheets write it, the messages and exit status, the output read back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch's CSV reader on its own: each table is read whole, one byte at a
 // time and in pieces of three bytes, and must give the same records, lines
 // and fault every way, since a stream arrives in pieces of any size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case statistics, their limits and the non-centrality search.
 //
 // Pinned values: the worked examples' rounded figures (six or seven digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one path from a case's eight texts to its report: the first refused
 // input with its warning, the caller's hook between checking and computing,
 // and report lines that continue a memo.

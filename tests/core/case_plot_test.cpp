@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers behind the picture of a case: the prediction band, the t
 // density and its tail, the ranges and the texts.
 //

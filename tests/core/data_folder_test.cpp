@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data file lives: beside the executable when that folder takes new
 // files, else in the user's data folder, which is then created; and how the
 // user's data folder is found without a toolkit.

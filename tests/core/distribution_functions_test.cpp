@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closed-form Student t distribution function and the normal distribution
 // function integrated by Simpson's rule.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distribution object model (parameter checks, support, interval
 // probability, the generic quantile search) and the normal, gamma and central
 // t distributions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files for the tests of the program's own files: a temporary folder, whole
 // file contents, and a write run under a file-size limit.
 #pragma once

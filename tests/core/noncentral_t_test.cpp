@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The non-central t distribution: pinned values, identities, its moments and
 // quantile, and agreement with the high-precision table in tests/reference.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The non-centrality search that answers from the crossing of the
 // distribution function gives, bit for bit, what the search that asks
 // Quantile at every step gives: over a seeded random table, at near-ties

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number formatter: fixed point rounded from the 18-digit decimal form,
 // the general format of the data file's display form, and the patterns.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number scan, the two parsers with their messages and flag, the range
 // checks, the key filter and the length limit.
 #include <gtest/gtest.h>

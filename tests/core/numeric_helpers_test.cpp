@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric helpers: tolerance comparison, integer test, bound texts, argument
 // checks, powers, floor, floating-point faults and the uniform generator.
 #include <gtest/gtest.h>

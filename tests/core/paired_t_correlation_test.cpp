@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation recovered from a paired t: the identity by round trip, the
 // worked check, the refusals, and the companion's case path (the refusal as a
 // warning for the fifth input, the derived correlation in the analysis and

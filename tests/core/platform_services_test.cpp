@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop services' defaults, the texts of the input/output failures and
 // the application title rule.
 #include <gtest/gtest.h>

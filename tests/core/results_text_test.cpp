@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window's file: the bytes of Save Output, what a failed save
 // leaves, reading a results file back, and the template's results folder
 // rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ln_gamma, the regularized incomplete gamma function and the regularized
 // incomplete beta function.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary-data file: the bytes written, the reader's number rule, the
 // display form of values read back, the executable's folder, what a failed
 // write leaves behind, and the grid and matrix sections of the template.

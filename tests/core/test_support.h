@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one relative-error check of the numerical tests.
 //
 // ExpectRelNear(actual, expected, rel_tol) passes when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface services: the console default and the scripted ui.
 #include <gtest/gtest.h>
 

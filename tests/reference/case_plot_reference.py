@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """High-precision reference values for the picture of a case (mpmath).
 
 Independent of the C++ code: the 97.5th percentile of the t distribution by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """High-precision reference values for the case analysis (mpmath).
 
 Independent of the C++ code: the statistics of one case straight from their

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Accuracy check of `quillmar-es --batch` against mpmath.
 
 Generates cases (seeded) across sample sizes from 4 to 10,000 and all three

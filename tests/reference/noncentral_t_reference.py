@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of the non-central t distribution at high precision.
 
 Writes noncentral_t_reference.txt beside this script: one line per point,

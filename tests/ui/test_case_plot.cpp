@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot of the latest case: "Plot" (Ctrl+L) in the results window after a
 // Compute, the picture on screen and in its PNG at the pixels its numbers map
 // to, the SVG and PDF files, and printing.  The plot's numbers are tested in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion program on the worksheet template: its own title,
 // description, fifth input and data file; its reports for the worked check
 // and for the first worked example built backwards (golden files shared with

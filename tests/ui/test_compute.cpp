@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring of the Compute command: the inputs read and checked in order, the
 // summary-data file written, the report appended to the results window which
 // replaces the worksheet, and Return to Worksheet.  The report itself is the

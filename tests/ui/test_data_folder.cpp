@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the worksheet keeps its summary-data file, and what a failed save
 // does.  Without a folder given, the file lies beside the executable when that
 // folder takes files (a portable copy), else in the user's data folder (an

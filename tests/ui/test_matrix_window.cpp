@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring of the correlation-matrix entry window: its cells and buttons, the
 // questions and complaints of Continue, Clear Data, Return to Worksheet, and
 // when its content scrolls.  Runs on the offscreen platform with a scripted ui.

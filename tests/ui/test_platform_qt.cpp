@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt services: the message boxes of the four kinds, the page layout that
 // the printer and the PDF printer share, and the application object.
 #include <QAbstractButton>

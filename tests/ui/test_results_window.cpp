@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring of the results window: its layout and resizing, Save Output byte for
 // byte, Save as PDF, Clear Results and its question, Return to Worksheet,
 // Exit, the window's keys and close box, the print dialog, and printing into

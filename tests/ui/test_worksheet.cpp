@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring of the worksheet window: what it shows at start with and without a
 // stored file, the key filter and six-character limit of the inputs, the
 // notes box, Clear Data, Exit, the template switches, and the template's grid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet as a desktop window: Return presses Compute or the focused
 // button, every button has its own Alt key, the close box asks before
 // leaving, the editing shortcuts work in the inputs and whatever is pasted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A worksheet and its results window for the GUI tests: scripted dialogs and
 // application object, and a temporary folder in place of the executable's
 // folder for the summary-data file.
