@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateForm/about_text.h"
 
-#include <cstdio>
-#include <cstring>
 
 #include "analysis/program_description.h"
 
-#ifndef QUILLMAR_VERSION
-#error "QUILLMAR_VERSION is set by the build"
+#if !defined(QUILLMAR_VERSION) || !defined(QUILLMAR_BUILD_DATE)
+#error "QUILLMAR_VERSION and QUILLMAR_BUILD_DATE are set by the build"
 #endif
 
 namespace {
@@ -26,18 +24,9 @@ std::string Program_name(const ProgramDescription& program) {
 
 std::string ProgramVersion() { return QUILLMAR_VERSION; }
 
-std::string BuildDate() {
-  // __DATE__ is "Mmm dd yyyy", the day padded with a space; it follows
-  // SOURCE_DATE_EPOCH when that is set, so reproducible builds agree.
-  static const char* const months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const char* date = __DATE__;
-  const char* found = std::strstr(months, std::string(date, 3).c_str());
-  const int month = found != nullptr ? static_cast<int>(found - months) / 3 + 1 : 0;
-  const int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%s", day, month, date + 7);
-  return text;
-}
+// The build system stamps the date (dd/mm/yyyy) when the build is configured;
+// it follows SOURCE_DATE_EPOCH when that is set, so reproducible builds agree.
+std::string BuildDate() { return QUILLMAR_BUILD_DATE; }
 
 std::string BuildSentence() {
   return "(This version of program, " + ProgramVersion() + ", compiled on " + BuildDate() + ")";
