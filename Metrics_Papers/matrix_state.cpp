@@ -3,8 +3,6 @@
 // they are validated and stored, how Clear Data empties them.
 #include "Metrics_Papers/matrix_state.h"
 
-#include <stdexcept>
-
 #include "Metrics_Papers/numeric_entry.h"
 #include "distrib/number_format.h"
 #include "platform/ui.h"
@@ -38,7 +36,7 @@ void Store(MatrixCell cell, double value) {
 void OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle) {
   if (dimensions.columns < 0 || dimensions.columns > MaxMatrixSize || dimensions.rows < 0 ||
       dimensions.rows > MaxMatrixSize)
-    throw std::out_of_range("A matrix of more than 50 columns or rows cannot be shown");
+    throw EMatrixSizeError("A matrix of more than 50 columns or rows cannot be shown");
   MatrixReturnRequested = false;
   MatrixValues = &store;
   MatrixColumns = dimensions.columns;

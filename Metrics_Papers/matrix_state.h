@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,14 @@ extern std::int32_t MatrixCellIndex[MaxMatrixSize + 1][MaxMatrixSize + 1];
 // one window, so each window keeps its own.
 using MatrixConfirmations = std::array<std::array<bool, MaxMatrixSize + 1>, MaxMatrixSize + 1>;
 
+// A matrix whose size would reach past the store (a dimension outside 0..50).
+class EMatrixSizeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Takes the store, size and mode of a window that is being built: clears
-// MatrixReturnRequested and the cell index table.  Throws std::out_of_range
+// MatrixReturnRequested and the cell index table.  Throws EMatrixSizeError
 // when either dimension lies outside 0..50, which would reach past the store.
 void OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle);
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <cstring>
-#include <stdexcept>
 
 #include "platform/application_title.h"
 #include "platform/user_data_folder.h"
@@ -34,7 +33,7 @@ class Default_application : public Application {
 class Default_printer : public Printer {
  public:
   void Print_text(const std::string&, const std::string&, int) override {
-    throw std::runtime_error("No default printer");
+    throw Printer_error("No default printer");
   }
 };
 

@@ -32,14 +32,27 @@ class Application {
   virtual void Bring_to_front() = 0;
 };
 
+// A print job that cannot be done: no printer, or the job failed part way.
+// Its text is what the error box shows.
+class Printer_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file of the user's that cannot be read, written or deleted, told as the
+// error box tells it (File_failure_text, or an export's own sentence).
+class File_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The printer, used as a text device.
 class Printer {
  public:
   virtual ~Printer() = default;
   // Opens the print dialog (printer, copies, printing to a PDF file) and,
   // unless it is cancelled, prints `text` as one job in the given font at the
-  // given size.  Throws std::runtime_error (whose text the error box shows)
-  // when the job fails.
+  // given size.  Throws Printer_error when the job fails.
   virtual void Print_text(const std::string& text, const std::string& font_family, int point_size) = 0;
 };
 
@@ -95,14 +108,14 @@ class In_out_error : public std::exception {
 // denied").  The error box adds the full stop.
 std::string File_failure_text(const std::string& action, const std::string& path, const In_out_error& error);
 
-// Runs f(); an input/output failure it raises comes out as a
-// std::runtime_error whose text is File_failure_text, for the error box.
+// Runs f(); an input/output failure it raises comes out as a File_error
+// whose text is File_failure_text, for the error box.
 template <class F>
 void Naming_file(const std::string& action, const std::string& path, F&& f) {
   try {
     std::forward<F>(f)();
   } catch (const In_out_error& error) {
-    throw std::runtime_error(File_failure_text(action, path, error));
+    throw File_error(File_failure_text(action, path, error));
   }
 }
 

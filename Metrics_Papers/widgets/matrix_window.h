@@ -95,7 +95,7 @@ class MatrixEntryWindow : public QDialog {
 
 // Builds the window over the caller's store without showing it, after taking
 // the store, the size and the mode into the program-wide variables (throws
-// std::out_of_range for a dimension outside 0..50).  BuildMatrixWindow shows
+// EMatrixSizeError for a dimension outside 0..50).  BuildMatrixWindow shows
 // what this builds; tests inspect it directly.
 std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, MatrixDimensions dimensions,
                                                       const std::string& caption, const std::string& bottom_title,

@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -301,7 +300,7 @@ void TfrmTemplate::ExitBtnClick() {
 // ---------------------------------------------------------------------------
 
 void TfrmTemplate::cmdComputeClick() {
-  if (results_ == nullptr) throw std::logic_error("The worksheet has no results window");
+  if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
   CaseRequest request;
   for (int k = 1; k <= CaseFieldCount; ++k) request.texts[k - 1] = Eight_bit(Input(k)->text());
   request.kind = static_cast<LimitsKind>(RadioGroup1->ItemIndex());

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
 struct StoredSummaryData;
+
+// A worksheet used before it was given what it needs (Compute with no
+// results window): a fault of the program that set it up, not of the input.
+class EWorksheetSetupError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 // How a worksheet is created.
 struct TemplateFormOptions {
@@ -57,7 +65,8 @@ class TfrmTemplate : public QWidget {
   const ProgramDescription& Program() const { return program_; }
 
   // The results window that Compute shows and writes to (not owned); F1 in
-  // it shows this program's About box.
+  // it shows this program's About box.  Compute without one throws
+  // EWorksheetSetupError.
   void Set_results_window(TfrmTemplateResults* results);
 
   // The About box (F1): the program, its version, licence, data file and

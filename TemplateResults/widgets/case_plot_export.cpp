@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <stdexcept>
 
 #include "TemplateResults/widgets/case_plot_painter.h"
 #include "analysis/case_analysis.h"
 #include "platform/qt/qt_text.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr qreal Logical_dpi = 96;
 constexpr qreal Points_per_inch = 72;
 constexpr qreal Inches_per_metre = 1 / 0.0254;
 
-std::runtime_error Cannot_write(const std::string& path) {
-  return std::runtime_error("The plot could not be written to " + path);
+platform::File_error Cannot_write(const std::string& path) {
+  return platform::File_error("The plot could not be written to " + path);
 }
 
 QString Title_of(const CasePlot& plot) { return platform::qt::To_qstring(plot.Caption); }

@@ -15,5 +15,5 @@ enum class PlotFileFormat { Png, Svg, Pdf };
 std::optional<PlotFileFormat> PlotFileFormatOf(const std::string& path);
 
 // Writes the picture to `path` in `format`, replacing the file.  Throws
-// std::runtime_error when the file cannot be written.
+// platform::File_error when the file cannot be written.
 void SaveCasePlot(const std::string& path, PlotFileFormat format, const CasePlot& plot);

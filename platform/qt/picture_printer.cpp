@@ -6,9 +6,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <atomic>
-#include <stdexcept>
 
 #include "platform/qt/qt_text.h"
+#include "platform/services.h"
 
 namespace platform::qt {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class No_picture_printer : public Picture_printer {
  public:
   void Print_picture(const std::string&, const Picture&) override {
-    throw std::runtime_error("There is no default printer installed");
+    throw Printer_error("There is no default printer installed");
   }
 };
 
@@ -36,20 +36,20 @@ Picture_printer* Install_picture_printer(Picture_printer* printer) { return inst
 void Print_picture_page(QPagedPaintDevice& device, const Picture& picture) {
   device.setPageOrientation(QPageLayout::Landscape);
   QPainter painter;
-  if (!painter.begin(&device)) throw std::runtime_error("The printer could not start the print job");
+  if (!painter.begin(&device)) throw Printer_error("The printer could not start the print job");
   picture(painter, QRectF(0, 0, device.width(), device.height()));
-  if (!painter.end()) throw std::runtime_error("The print job could not be completed");
+  if (!painter.end()) throw Printer_error("The print job could not be completed");
 }
 
 QtPicturePrinter::QtPicturePrinter(Printer_lookup lookup) : lookup_(std::move(lookup)) {}
 
 void QtPicturePrinter::Print_picture(const std::string& document_name, const Picture& picture) {
   const QPrinterInfo info = lookup_();
-  if (info.isNull()) throw std::runtime_error("There is no default printer installed");
+  if (info.isNull()) throw Printer_error("There is no default printer installed");
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setDocName(To_qstring(document_name));
   Print_picture_page(printer, picture);
-  if (printer.printerState() == QPrinter::Error) throw std::runtime_error("The print job failed");
+  if (printer.printerState() == QPrinter::Error) throw Printer_error("The print job failed");
 }
 
 void PdfPicturePrinter::Print_picture(const std::string& document_name, const Picture& picture) {

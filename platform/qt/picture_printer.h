@@ -25,8 +25,8 @@ class Picture_printer {
  public:
   virtual ~Picture_printer() = default;
   // Prints `picture` on one landscape page as the job `document_name`.
-  // Throws std::runtime_error (whose text the error box shows) when there is
-  // no default printer or the job fails.
+  // Throws Printer_error (platform/services.h) when there is no default
+  // printer or the job fails.
   virtual void Print_picture(const std::string& document_name, const Picture& picture) = 0;
 };
 

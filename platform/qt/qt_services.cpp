@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QWidget>
-#include <stdexcept>
 
 #include "platform/application_title.h"
 #include "platform/qt/qt_text.h"
@@ -90,7 +89,7 @@ void QtPrinter::Print_text(const std::string& text, const std::string& font_fami
   dialog.setObjectName(QStringLiteral("printDialog"));
   if (dialog.exec() != QDialog::Accepted) return;
   Print_text_pages(printer, To_qstring(text), Print_font(To_qstring(font_family), point_size));
-  if (printer.printerState() == QPrinter::Error) throw std::runtime_error("The print job failed");
+  if (printer.printerState() == QPrinter::Error) throw Printer_error("The print job failed");
 }
 
 std::optional<std::string> QtFileDialogs::Save_file_name(const std::string& proposed_name,

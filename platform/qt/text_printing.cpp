@@ -6,7 +6,8 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <algorithm>
-#include <stdexcept>
+
+#include "platform/services.h"
 
 namespace platform::qt {
 namespace {
@@ -48,7 +49,7 @@ QStringList Text_lines(const QString& text) {
 
 std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QString& text, const QFont& font) {
   QPainter painter;
-  if (!painter.begin(&device)) throw std::runtime_error("The printer could not start the print job");
+  if (!painter.begin(&device)) throw Printer_error("The printer could not start the print job");
   painter.setFont(font);
   painter.setPen(Qt::black);
   const QFontMetricsF metrics(painter.font(), &device);
@@ -74,7 +75,7 @@ std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QStri
       rest.remove(0, length);
     } while (!rest.isEmpty());
   }
-  if (!painter.end()) throw std::runtime_error("The print job could not be completed");
+  if (!painter.end()) throw Printer_error("The print job could not be completed");
   return pages;
 }
 

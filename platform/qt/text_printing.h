@@ -25,7 +25,8 @@ QStringList Text_lines(const QString& text);
 // Prints `text` on `device` in `font` as one job and returns the lines as
 // laid out, page by page.  A line wider than the printable width continues on
 // the next line, so that no character falls off the page.  Throws
-// std::runtime_error when the device cannot start the job.
+// Printer_error (platform/services.h) when the device cannot start or finish
+// the job.
 std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QString& text, const QFont& font);
 
 // The PDF document of `text` printed in `font` by Print_text_pages on a PDF

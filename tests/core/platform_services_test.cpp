@@ -65,7 +65,7 @@ TEST(Services, DefaultsWorkWithoutAWindowSystem) {
   try {
     platform::Current_printer().Print_text("report\n", "Courier New", 8);
     ADD_FAILURE() << "printed without a printer";
-  } catch (const std::runtime_error& e) {
+  } catch (const platform::Printer_error& e) {
     EXPECT_STREQ(e.what(), "No default printer");
   }
 

@@ -10,6 +10,7 @@
 
 #include "TemplateResults/results_text.h"
 #include "core/file_test_support.h"
+#include "core/test_support.h"
 #include "platform/services.h"
 
 namespace {
@@ -109,6 +110,13 @@ TEST_F(ResultsFile, FailuresCarryTheRuntimeCode) {
   EXPECT_THROW(WriteResultsFile(Path("folder.txt"), "x"), platform::In_out_error);
   EXPECT_TRUE(fs::is_directory(Path("folder.txt")));
   EXPECT_EQ(test_support::Entries_of(folder_.string()), std::vector<std::string>{"folder.txt"});
+}
+
+TEST_F(ResultsFile, AFailureForTheErrorBoxNamesTheActionTheFileAndTheReason) {
+  const std::string path = Path("missing/r.txt");
+  EXPECT_EQ(test_support::Error_of<platform::File_error>(
+                [&] { platform::Naming_file("Cannot write", path, [&] { WriteResultsFile(path, "x"); }); }),
+            "Cannot write " + path + ": No such file or directory");
 }
 
 TEST_F(ResultsFile, ReadSplitsAtEveryKindOfLineBreak) {

@@ -15,6 +15,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "error_of.h"
 #include "distrib/distrib.h"
 
 namespace test_support {
@@ -30,18 +31,6 @@ inline ::testing::AssertionResult RelNearFormat(const char* actual_expr, const c
       << expected << " by a relative " << (expected == 0 ? error : error / std::fabs(expected))
       << ", more than " << tol_expr << " = " << rel_tol;
   return ::testing::AssertionFailure() << out.str();
-}
-
-// The message of the error of class E that `action` raises, or "(no error)"
-// when it raises none.  Another class propagates and fails the test.
-template <class E>
-std::string Error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const E& error) {
-    return error.what();
-  }
-  return "(no error)";
 }
 
 // The message of an EArgumentError raised by `action`, or "(no error)".

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "TemplateResults/widgets/case_plot_export.h"
 #include "TemplateResults/widgets/case_plot_painter.h"
 #include "TemplateResults/widgets/case_plot_window.h"
 #include "platform/qt/picture_printer.h"
@@ -232,6 +233,8 @@ class TestCasePlot : public QObject {
     QCOMPARE(ui_.shown[0].text, std::string("Please choose a file name ending in .png, .svg or .pdf."));
     QCOMPARE(ui_.shown[1].kind, Dialog_kind::Error);
     QCOMPARE(ui_.shown[1].text, "The plot could not be written to " + missing_folder + ".");
+    QVERIFY_THROWS_EXCEPTION(platform::File_error,
+                             SaveCasePlot(missing_folder, PlotFileFormat::Svg, Plot_of(Example)));
   }
 
   void printsOneLandscapePage() {
@@ -256,6 +259,8 @@ class TestCasePlot : public QObject {
     QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
     QCOMPARE(ui_.shown[0].text, std::string("There is no default printer installed."));
     QCOMPARE(printer_->jobs.size(), std::size_t{1});
+    QVERIFY_THROWS_EXCEPTION(platform::Printer_error,
+                             no_printer.Print_picture("plot", [](QPainter&, const QRectF&) {}));
   }
 };
 

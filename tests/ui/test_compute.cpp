@@ -227,6 +227,23 @@ class TestCompute : public QObject {
     QCOMPARE(shown[0].text, SaveFailureWarning(SummaryDataPath(not_a_folder), "Invalid filename"));
   }
 
+  void computeWithoutAResultsWindowStopsBeforeSaving() {
+    Worksheet_fixture f;
+    f.Start();
+    TfrmTemplate& w = *f.worksheet;
+    w.Set_results_window(nullptr);
+    f.Fill(Example);
+    QVERIFY_THROWS_EXCEPTION(EWorksheetSetupError, w.cmdComputeClick());
+
+    w.cmdCompute->click();
+    const auto shown = f.Take_shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].kind, Dialog_kind::Error);
+    QCOMPARE(shown[0].text, std::string("The worksheet has no results window."));
+    QVERIFY(!f.Data_file_exists());
+    QVERIFY(w.isVisible());
+  }
+
   void limitsThatCannotBeFoundShowTheCoresMessage() {
     // An SD of Y of .001 typed for 10: the limits would need a
     // non-centrality beyond what the library represents.

@@ -8,9 +8,10 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-#include <stdexcept>
+#include <string>
 
 #include "Metrics_Papers/widgets/matrix_window.h"
+#include "core/error_of.h"
 #include "platform/ui.h"
 
 using platform::Dialog_kind;
@@ -278,8 +279,9 @@ class TestMatrixWindow : public QObject {
   }
 
   void larger_than_the_store_is_refused() {
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                             CreateMatrixWindow(store_, {51, 4}, "Matrix Entry", "", "", nullptr, true));
+    QCOMPARE(test_support::Error_of<EMatrixSizeError>(
+                 [&] { CreateMatrixWindow(store_, {51, 4}, "Matrix Entry", "", "", nullptr, true); }),
+             std::string("A matrix of more than 50 columns or rows cannot be shown"));
   }
 };
 

@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "core/error_of.h"
+#include "platform/qt/picture_printer.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/scripted_services.h"
@@ -139,6 +141,20 @@ class TestPlatformQt : public QObject {
     QCOMPARE(laid_out.mid(10, wide_pieces).join(QString()), wide);
     QCOMPARE(laid_out.last(), QString("line 300"));
     QVERIFY(QFileInfo(folder.filePath("layout.pdf")).size() > 0);
+  }
+
+  void a_job_the_device_cannot_start_is_a_printer_error() {
+    // A PDF writer whose file cannot be created refuses the painter.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QPdfWriter writer(folder.filePath("no such folder/job.pdf"));
+    const std::string refused = "The printer could not start the print job";
+    QCOMPARE(test_support::Error_of<platform::Printer_error>(
+                 [&] { platform::qt::Print_text_pages(writer, "report\n", QFont()); }),
+             refused);
+    QCOMPARE(test_support::Error_of<platform::Printer_error>(
+                 [&] { platform::qt::Print_picture_page(writer, [](QPainter&, const QRectF&) {}); }),
+             refused);
   }
 
   void application_title_comes_from_the_executable() {
