@@ -25,17 +25,10 @@ bool Csv_reader::Feed(std::string_view bytes, std::vector<Csv_row>& rows) {
     bytes.remove_prefix(taken);
     if (head_.size() < Byte_order_mark.size()) return true;
     head_done_ = true;
-    if (head_ != Byte_order_mark) {
-      for (const char ch : head_) {
-        if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
-      }
-    }
+    if (head_ != Byte_order_mark && !Bytes(head_, rows)) return false;
     head_.clear();
   }
-  for (const char ch : bytes) {
-    if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
-  }
-  return true;
+  return Bytes(bytes, rows);
 }
 
 bool Csv_reader::Finish(std::vector<Csv_row>& rows) {
@@ -43,9 +36,7 @@ bool Csv_reader::Finish(std::vector<Csv_row>& rows) {
   if (!head_done_) {
     // Fewer bytes than a byte-order mark: plain content.
     head_done_ = true;
-    for (const char ch : head_) {
-      if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
-    }
+    if (!Bytes(head_, rows)) return false;
   }
   if (utf8_pending_ > 0) return Stop(utf8_line_, "the input is not UTF-8 text (it ends inside a character)");
   switch (state_) {
@@ -103,13 +94,7 @@ bool Csv_reader::Byte(unsigned char byte, std::vector<Csv_row>& rows) {
       state_ = State::Unquoted;
       [[fallthrough]];
     case State::Unquoted:
-      if (byte == ',') {
-        End_field();
-        state_ = State::Field_start;
-      } else if (Line_break(byte)) {
-        End_field();
-        End_record(rows);
-      } else {
+      if (!End_at_delimiter(byte, rows)) {
         if (byte == '"' && row_.problem.empty()) row_.problem = "a quote inside a field that does not start with one";
         field_ += static_cast<char>(byte);
       }
@@ -125,13 +110,7 @@ bool Csv_reader::Byte(unsigned char byte, std::vector<Csv_row>& rows) {
       if (byte == '"') {
         field_ += '"';
         state_ = State::Quoted;
-      } else if (byte == ',') {
-        End_field();
-        state_ = State::Field_start;
-      } else if (Line_break(byte)) {
-        End_field();
-        End_record(rows);
-      } else {
+      } else if (!End_at_delimiter(byte, rows)) {
         if (row_.problem.empty()) row_.problem = "text after the closing quote of a field";
         field_ += static_cast<char>(byte);
         state_ = State::Unquoted;
@@ -139,6 +118,27 @@ bool Csv_reader::Byte(unsigned char byte, std::vector<Csv_row>& rows) {
       return true;
   }
   return true;
+}
+
+bool Csv_reader::Bytes(std::string_view bytes, std::vector<Csv_row>& rows) {
+  for (const char ch : bytes) {
+    if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
+  }
+  return true;
+}
+
+bool Csv_reader::End_at_delimiter(unsigned char byte, std::vector<Csv_row>& rows) {
+  if (byte == ',') {
+    End_field();
+    state_ = State::Field_start;
+    return true;
+  }
+  if (Line_break(byte)) {
+    End_field();
+    End_record(rows);
+    return true;
+  }
+  return false;
 }
 
 // Well-formed sequences only: no overlong forms, no surrogates, nothing

@@ -60,6 +60,10 @@ class Csv_reader {
   enum class State { Record_start, Field_start, Unquoted, Quoted, Quote_in_quoted };
 
   bool Byte(unsigned char byte, std::vector<Csv_row>& rows);
+  bool Bytes(std::string_view bytes, std::vector<Csv_row>& rows);
+  // Outside quotes a comma ends the field and a line break the record: true
+  // when `byte` was one of them and has done so.
+  bool End_at_delimiter(unsigned char byte, std::vector<Csv_row>& rows);
   bool Utf8_ok(unsigned char byte);
   void End_field();
   void End_record(std::vector<Csv_row>& rows);

@@ -93,10 +93,19 @@ std::string Documents_folder() {
   return platform::qt::To_std(folder);
 }
 
-// A chosen name without an extension gets `extension`.
-std::string With_extension(const std::string& chosen, const char* extension) {
-  if (!QFileInfo(platform::qt::To_qstring(chosen)).suffix().isEmpty()) return chosen;
-  return chosen + "." + extension;
+// Asks for the name of a file to save, proposing `proposed`; a name without
+// an extension gets `extension`.  The name chosen is proposed next time.
+std::optional<std::string> Ask_save_name(std::string& proposed, const char* filter, const char* extension) {
+  const std::optional<std::string> answer = platform::Current_file_dialogs().Save_file_name(proposed, filter);
+  if (!answer) return std::nullopt;
+  proposed = *answer;
+  if (QFileInfo(platform::qt::To_qstring(proposed)).suffix().isEmpty()) proposed += std::string(".") + extension;
+  return proposed;
+}
+
+// Writes a results file; a failure names the file.
+void Write_file(const std::string& name, const std::string& bytes) {
+  platform::Naming_file("Cannot write", name, [&] { WriteResultsFile(name, bytes); });
 }
 
 }  // namespace
@@ -266,33 +275,27 @@ std::string TfrmTemplateResults::Memo_bytes() const {
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {
-  const std::optional<std::string> answer =
-      platform::Current_file_dialogs().Save_file_name(save_dialog_file_name_, File_filter);
-  if (!answer) return;
-  const std::string chosen = With_extension(*answer, "txt");
-  save_dialog_file_name_ = chosen;
-  LastResultsFile = chosen;
-  open_dialog_file_name_ = chosen;
+  const std::optional<std::string> chosen = Ask_save_name(save_dialog_file_name_, File_filter, "txt");
+  if (!chosen) return;
+  LastResultsFile = *chosen;
+  open_dialog_file_name_ = *chosen;
   const std::string bytes = Memo_bytes();
-  platform::Naming_file("Cannot write", chosen, [&] { WriteResultsFile(chosen, bytes); });
+  Write_file(*chosen, bytes);
   saved_bytes_ = bytes;
 }
 
 void TfrmTemplateResults::mnuSaveClick() {
   const std::string bytes = Memo_bytes();
-  platform::Naming_file("Cannot write", LastResultsFile, [&] { WriteResultsFile(LastResultsFile, bytes); });
+  Write_file(LastResultsFile, bytes);
   saved_bytes_ = bytes;
 }
 
 void TfrmTemplateResults::cmdSavePdfClick() {
-  const std::optional<std::string> answer =
-      platform::Current_file_dialogs().Save_file_name(pdf_dialog_file_name_, Pdf_filter);
-  if (!answer) return;
-  const std::string chosen = With_extension(*answer, "pdf");
-  pdf_dialog_file_name_ = chosen;
+  const std::optional<std::string> chosen = Ask_save_name(pdf_dialog_file_name_, Pdf_filter, "pdf");
+  if (!chosen) return;
   const QByteArray pdf = platform::qt::Pdf_document(Print_text(Typed_lines(*memoResults).join(QLatin1Char('\n'))),
                                                     Print_font());
-  platform::Naming_file("Cannot write", chosen, [&] { WriteResultsFile(chosen, pdf.toStdString()); });
+  Write_file(*chosen, pdf.toStdString());
   saved_bytes_ = Memo_bytes();
 }
 
