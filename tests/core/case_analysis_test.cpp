@@ -33,45 +33,52 @@ long double Relative(long double absolute_tolerance, long double expected) {
 const CaseInputs Example_even{100, 15, 50, 10, 0.6, 100, 110, 41};
 const CaseInputs Example_odd{50, 10, 50, 10, 0.5, 21, 60, 75};
 
+// A statistic of CaseResults with its name, for tables of expected values.
+struct Field {
+  const char* name;
+  long double CaseResults::*member;
+};
+#define FIELD(member) \
+  Field { #member, &CaseResults::member }
+
 TEST(CaseStatistics, WorkedExamplesFieldByField) {
   struct Row {
-    CaseInputs inputs;
-    long double slope, intercept, predicted, discrepancy, se_est, se_new, t;
-    int df;
-    long double one_tailed, two_tailed, percentage, theta, cdivtheta, zop;
+    Field field;
+    long double even, odd;
   };
+  // Worked example, rounded, even: 0.4, 10, 54, -13, 8.040713, 8.098756, -1.605185 on 98 df, 0.055835,
+  // 0.111671, 5.583547, 0.01448934, -13.431501, -1.625.
+  // Odd: 0.5, 25, 55, 8.885233, 9.308820, 2.148500 on 19 df, 0.022389, 0.044779, 2.238934, 0.09761905,
+  // -7.204335, 2.309401.  The odd example's probabilities carry the short 2/pi: the exact one-tailed
+  // value is 0.0223893421202844552.
   const Row rows[] = {
-      // Worked example, rounded: 0.4, 10, 54, -13, 8.040713, 8.098756, -1.605185 on 98 df, 0.055835, 0.111671,
-      // 5.583547, 0.01448934, -13.431501, -1.625.
-      {Example_even, 0.4L, 10.0L, 54.0L, -13.0L, 8.0407127311258794L, 8.09875553834299116L, -1.60518488778336497L,
-       98, 0.05583546832402231L, 0.11167093664804462L, 5.583546832402231L, 0.014489337822671156L,
-       -13.4315006287533406L, -1.625L},
-      // Worked example, rounded: 0.5, 25, 55, 8.885233, 9.308820, 2.148500 on 19 df, 0.022389, 0.044779, 2.238934,
-      // 0.09761905, -7.204335, 2.309401.  The probabilities carry the short 2/pi: the exact
-      // one-tailed value is 0.0223893421202844552.
-      {Example_odd, 0.5L, 25.0L, 55.0L, 20.0L, 8.88523316638638536L, 9.30882029788661592L, 2.14849995595474172L,
-       19, 0.022389342396054612L, 0.044778684792109224L, 2.2389342396054612L, 0.097619047619047619L,
-       -7.20433473850224729L, 2.30940107675850306L},
+      {FIELD(Slope), 0.4L, 0.5L},
+      {FIELD(Intercept), 10.0L, 25.0L},
+      {FIELD(PredictedY), 54.0L, 55.0L},
+      {FIELD(Discrepancy), -13.0L, 20.0L},
+      {FIELD(SEest), 8.0407127311258794L, 8.88523316638638536L},
+      {FIELD(SEnewCase), 8.09875553834299116L, 9.30882029788661592L},
+      {FIELD(t), -1.60518488778336497L, 2.14849995595474172L},
+      {FIELD(OneTailedP), 0.05583546832402231L, 0.022389342396054612L},
+      {FIELD(TwoTailedP), 0.11167093664804462L, 0.044778684792109224L},
+      {FIELD(Percentage), 5.583546832402231L, 2.2389342396054612L},
+      {FIELD(theta), 0.014489337822671156L, 0.097619047619047619L},
+      {FIELD(cdivtheta), -13.4315006287533406L, -7.20433473850224729L},
+      {FIELD(ZOP), -1.625L, 2.30940107675850306L},
   };
   constexpr long double Tol = 1e-12L;  // extended arithmetic; the t CDF itself is a double
-  for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "N = " << row.inputs.N);
+  const struct {
+    const char* name;
+    CaseInputs inputs;
+    int df;
+    long double Row::*column;
+  } examples[] = {{"even", Example_even, 98, &Row::even}, {"odd", Example_odd, 19, &Row::odd}};
+  for (const auto& example : examples) {
+    SCOPED_TRACE(example.name);
     CaseResults r;
-    ComputeCaseStatistics(row.inputs, r);
-    ExpectRelNear(r.Slope, row.slope, Tol);
-    ExpectRelNear(r.Intercept, row.intercept, Tol);
-    ExpectRelNear(r.PredictedY, row.predicted, Tol);
-    ExpectRelNear(r.Discrepancy, row.discrepancy, Tol);
-    ExpectRelNear(r.SEest, row.se_est, Tol);
-    ExpectRelNear(r.SEnewCase, row.se_new, Tol);
-    ExpectRelNear(r.t, row.t, Tol);
-    EXPECT_EQ(r.df, row.df);
-    ExpectRelNear(r.OneTailedP, row.one_tailed, Tol);
-    ExpectRelNear(r.TwoTailedP, row.two_tailed, Tol);
-    ExpectRelNear(r.Percentage, row.percentage, Tol);
-    ExpectRelNear(r.theta, row.theta, Tol);
-    ExpectRelNear(r.cdivtheta, row.cdivtheta, Tol);
-    ExpectRelNear(r.ZOP, row.zop, Tol);
+    ComputeCaseStatistics(example.inputs, r);
+    for (const Row& row : rows) ExpectRelNear(r.*row.field.member, row.*example.column, Tol) << row.field.name;
+    EXPECT_EQ(r.df, example.df);
     // The limits are not this function's business.
     EXPECT_TRUE(std::isnan(r.par_l) && std::isnan(r.PercentageUpper) && std::isnan(r.ZOPLower));
   }
@@ -81,13 +88,12 @@ TEST(CaseStatistics, ZeroDiscrepancyAndMirroredCase) {
   // r = 0 and the case at the mean of Y: the discrepancy is exactly zero.
   CaseResults zero;
   ComputeCaseStatistics(CaseInputs{100, 15, 50, 10, 0, 30, 120, 50}, zero);
-  EXPECT_EQ(zero.Discrepancy, 0);
-  EXPECT_EQ(zero.t, 0);
-  EXPECT_EQ(zero.OneTailedP, 0.5L);
-  EXPECT_EQ(zero.TwoTailedP, 1);
-  EXPECT_EQ(zero.Percentage, 50);
-  EXPECT_EQ(zero.cdivtheta, 0);
-  EXPECT_EQ(zero.ZOP, 0);
+  const struct {
+    Field field;
+    long double expected;
+  } at_zero[] = {{FIELD(Discrepancy), 0}, {FIELD(t), 0}, {FIELD(OneTailedP), 0.5L}, {FIELD(TwoTailedP), 1},
+                 {FIELD(Percentage), 50}, {FIELD(cdivtheta), 0}, {FIELD(ZOP), 0}};
+  for (const auto& row : at_zero) EXPECT_EQ(zero.*row.field.member, row.expected) << row.field.name;
 
   // The odd example with the discrepancy's sign turned: 55 - 20 instead of 55 + 20.
   CaseInputs mirrored = Example_odd;
@@ -96,11 +102,13 @@ TEST(CaseStatistics, ZeroDiscrepancyAndMirroredCase) {
   CaseResults low;
   ComputeCaseStatistics(Example_odd, high);
   ComputeCaseStatistics(mirrored, low);
-  EXPECT_EQ(high.t, -low.t);
-  EXPECT_EQ(high.OneTailedP, low.OneTailedP);
-  EXPECT_EQ(high.Percentage, low.Percentage);
-  EXPECT_EQ(high.cdivtheta, low.cdivtheta);
-  EXPECT_EQ(high.ZOP, -low.ZOP);
+  const struct {
+    Field field;
+    int sign;  // of the mirrored case's value
+  } turned[] = {{FIELD(t), -1}, {FIELD(OneTailedP), 1}, {FIELD(Percentage), 1}, {FIELD(cdivtheta), 1},
+                 {FIELD(ZOP), -1}};
+  for (const auto& row : turned)
+    EXPECT_EQ(high.*row.field.member, row.sign * low.*row.field.member) << row.field.name;
 }
 
 TEST(CaseStatistics, FloatingPointFaultIsRaised) {
@@ -142,21 +150,29 @@ TEST(CaseLimits, WorkedExamplesAllKinds) {
     ComputeCaseStatistics(row.inputs, r);
     ComputeCaseLimits(row.inputs, row.kind, r);
     const long double root_theta = std::sqrt(r.theta);
-    const auto expect_limit = [](long double actual, long double expected, long double absolute_tolerance) {
-      if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(actual)) << actual << " was computed, but this kind does not ask for it";
-      } else {
-        ExpectRelNear(actual, expected, Relative(absolute_tolerance, expected));
-      }
-    };
-    expect_limit(r.par_l, row.par_l, Search_tolerance);
-    expect_limit(r.par_u, row.par_u, Search_tolerance);
     // A non-centrality off by 1e-6 moves the percentage by 100 phi(z) sqrt(theta) 1e-6 at most,
     // and the normal CDF's own error is far below that here.
-    expect_limit(r.PercentageLower, row.pct_lower, 100 * 0.4L * root_theta * Search_tolerance);
-    expect_limit(r.PercentageUpper, row.pct_upper, 100 * 0.4L * root_theta * Search_tolerance);
-    expect_limit(r.ZOPLower, row.zop_lower, root_theta * Search_tolerance);
-    expect_limit(r.ZOPUpper, row.zop_upper, root_theta * Search_tolerance);
+    const long double percentage_tolerance = 100 * 0.4L * root_theta * Search_tolerance;
+    const struct {
+      const char* name;
+      long double actual, expected, absolute_tolerance;
+    } limits[] = {
+        {"par_l", r.par_l, row.par_l, Search_tolerance},
+        {"par_u", r.par_u, row.par_u, Search_tolerance},
+        {"PercentageLower", r.PercentageLower, row.pct_lower, percentage_tolerance},
+        {"PercentageUpper", r.PercentageUpper, row.pct_upper, percentage_tolerance},
+        {"ZOPLower", r.ZOPLower, row.zop_lower, root_theta * Search_tolerance},
+        {"ZOPUpper", r.ZOPUpper, row.zop_upper, root_theta * Search_tolerance},
+    };
+    for (const auto& limit : limits) {
+      if (std::isnan(limit.expected)) {
+        EXPECT_TRUE(std::isnan(limit.actual))
+            << limit.name << " = " << limit.actual << " was computed, but this kind does not ask for it";
+      } else {
+        ExpectRelNear(limit.actual, limit.expected, Relative(limit.absolute_tolerance, limit.expected))
+            << limit.name;
+      }
+    }
   }
 }
 
