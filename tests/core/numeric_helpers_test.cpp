@@ -83,35 +83,40 @@ TEST(CheckBound, RulesByIdentifierAndMessageWithFormattedBound) {
   struct Case {
     int id;
     Extended value, bound;
-    bool raises;
+    const char* message;  // what the user reads; nullptr where the value passes
   };
   const Case cases[] = {
-      {1301, 0, 0, true},          {1301, 1e-300L, 0, false},  {1305, -1, 0, true},
-      {1309, 0.5L, 0.5L, true},    {1302, 0, 0, false},        {1302, -1e-300L, 0, true},
-      {1306, -1, 0, true},         {1310, 0, 0, false},        {1303, 2147483647.0L, 2147483647.0L, true},
-      {1307, 5, 2147483647.0L, false}, {1311, 3, 2.5L, true},  {1315, 1, 1, false},
-      {1315, 1.0000001L, 1, true}, {1304, 2.5L, 0, false},     {1361, 1e10L, 0, false},
-      {9999, 1, 2, false},
+      {1301, 0, 0, "Parameter 1 must be greater than 0"},
+      {1301, 1e-300L, 0, nullptr},
+      {1305, -1, 0, "Parameter 2 must be greater than 0"},
+      {1309, 0.5L, 0.5L, "Parameter 3 must be greater than 0.5"},
+      {1302, 0, 0, nullptr},
+      {1302, -1e-300L, 0, "Argument must not be less than 0"},
+      {1306, -1, 0, "Parameter 2 must not be less than 0"},
+      {1310, 0, 0, nullptr},
+      {1303, 2147483647.0L, 2147483647.0L, "Parameter 1 must be less than 2147483647"},
+      {1307, 5, 2147483647.0L, nullptr},
+      {1311, 3, 2.5L, "Parameter 3 must be less than 2.5"},
+      {1315, 1, 1, nullptr},
+      {1315, 1.0000001L, 1, "Probability must not be greater than 1"},
+      {1304, 2.5L, 0, nullptr},  // not a bound rule
+      {1361, 1e10L, 0, nullptr},
+      {9999, 1, 2, nullptr},  // unknown identifier
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    if (!c.raises) {
+    if (c.message == nullptr) {
       EXPECT_TRUE(Check_bound(c.id, c.value, c.bound));
-      continue;
+    } else {
+      EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Check_bound(c.id, c.value, c.bound); }), c.message);
     }
-    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Check_bound(c.id, c.value, c.bound); }),
-              Load_string(c.id) + Number_text(c.bound));
   }
-  EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Check_bound(1301, 0, 0); }),
-            "Parameter 1 must be greater than 0");
-  EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Check_bound(1315, 1.0000001L, 1); }),
-            "Probability must not be greater than 1");
 }
 
 TEST(RaiseIf, RaisesWithTheTextOfTheIdentifier) {
   EXPECT_TRUE(Raise_if(false, Msg_argument_too_large));
   EXPECT_EQ(test_support::Error_of<EArgumentError>([] { Raise_if(true, Msg_variance_undefined); }),
-            Load_string(Msg_variance_undefined));
+            "The variance of this distribution does not exist");
 }
 
 TEST(Powers, IntegerAndRealPaths) {
@@ -174,14 +179,18 @@ TEST(FloatingPointFaults, FlagsLeftByOtherCodeAreNotBlamedOnTheLibrary) {
 }
 
 TEST(UniformRandom, FirstDrawsFromSeedsOneAndOne) {
-  // Schrage steps of 40014 s mod 2147483563 and 40692 s mod 2147483399 by hand.
+  // From tests/reference/uniform_reference.py: 40014 s mod 2147483563 and
+  // 40692 s mod 2147483399 in plain integer arithmetic, and the draw
+  // z * 4.656613e-10 in exact fractions rounded to the extended format,
+  // written to the 21 digits that name an extended value.
   struct Draw {
-    std::int32_t seed_1, seed_2, z;
+    std::int32_t seed_1, seed_2;
+    Extended u;
   };
   const Draw draws[] = {
-      {40014, 40692, 2147482884},
-      {1601120196, 1655838864, 2092764894},
-      {1346387765, 2103410263, 1390461064},
+      {40014, 40692, 0.999999671491189200015L},             // z = 2147482884
+      {1601120196, 1655838864, 0.974519621134402200041L},  // z = 2092764894
+      {1346387765, 2103410263, 0.647483906661623200029L},  // z = 1390461064
   };
   Random_seed_1 = 1;
   Random_seed_2 = 1;
@@ -189,7 +198,7 @@ TEST(UniformRandom, FirstDrawsFromSeedsOneAndOne) {
     const Extended u = Uniform_random();
     EXPECT_EQ(Random_seed_1, d.seed_1);
     EXPECT_EQ(Random_seed_2, d.seed_2);
-    EXPECT_EQ(u, d.z * 4.656613e-10L);
+    EXPECT_EQ(u, d.u);
   }
 }
 

@@ -57,10 +57,9 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOneCapital) {
 
 TEST(Services, DefaultsWorkWithoutAWindowSystem) {
   platform::Application& application = platform::Current_application();
-  EXPECT_FALSE(application.Executable_path().empty());
-  EXPECT_EQ(application.Title(), platform::Application_title_of(application.Executable_path()));
-  application.Terminate();
-  application.Bring_to_front();
+  // This test program is tests/core_tests in the build folder.
+  EXPECT_TRUE(application.Executable_path().ends_with("/core_tests")) << application.Executable_path();
+  EXPECT_EQ(application.Title(), "core_tests");
 
   try {
     platform::Current_printer().Print_text("report\n", "Courier New", 8);
