@@ -31,9 +31,6 @@ using platform::Dialog_kind;
 
 namespace {
 
-const std::string Numeric_only = "INPUT ERROR\r\rEnter numeric data only.";
-const std::string Too_long = "Maximum length of input is 6 characters.";
-
 void Write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -210,12 +207,7 @@ class TestWorksheet : public QObject {
     // Rejected keys beep, warn and leave the text as it was.
     QTest::keyClicks(input, "1a2 3+-.4");
     QCOMPARE(input->text(), QStringLiteral("123-.4"));
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{3});
-    for (const auto& s : shown) {
-      QCOMPARE(s.kind, Dialog_kind::Warning);
-      QCOMPARE(s.text, Numeric_only);
-    }
+    QCOMPARE(f.Take_dialogs(), QStringList(3, Dialog(Dialog_kind::Warning, Numeric_only)));
     QCOMPARE(f.ui.beeps, 3);
 
     // Backspace and the arrow keys still edit; keys without text pass.
@@ -260,10 +252,7 @@ class TestWorksheet : public QObject {
       QTest::keyClicks(input, "1234567");
       QCOMPARE(input->text(), QStringLiteral("123456"));
       QCOMPARE(input->selectedText(), QStringLiteral("123456"));
-      const auto shown = f.Take_shown();
-      QCOMPARE(shown.size(), std::size_t{1});
-      QCOMPARE(shown[0].kind, Dialog_kind::Warning);
-      QCOMPARE(shown[0].text, Too_long);
+      QCOMPARE(f.Take_dialogs(), QStringList{Dialog(Dialog_kind::Warning, Too_long)});
     }
     QCOMPARE(f.ui.beeps, 8);
   }
@@ -328,26 +317,7 @@ class TestWorksheet : public QObject {
   void exitAnsweredNoThenYes() {
     Worksheet_fixture f;
     f.Start();
-    TfrmTemplate& w = *f.worksheet;
-    w.txtInput1->setText("100");
-
-    f.ui.answers = {false};
-    w.ExitBtn->click();
-    QCOMPARE(f.app.terminate_calls, 0);
-    QVERIFY(w.isVisible());
-    QCOMPARE(w.txtInput1->text(), QStringLiteral("100"));
-
-    f.ui.answers = {true};
-    w.ExitBtn->click();
-    QCOMPARE(f.app.terminate_calls, 1);
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{2});
-    for (const auto& s : shown) {
-      QCOMPARE(s.kind, Dialog_kind::Confirmation);
-      QCOMPARE(s.text, std::string("Exit from program?"));
-    }
-    // Nothing is saved on the way out.
-    QVERIFY(!f.Data_file_exists());
+    Check_leaving_asks_first(f, [&] { f.worksheet->ExitBtn->click(); });
   }
 
   void gridAndMatrixSectionsWrittenAndReadBack() {

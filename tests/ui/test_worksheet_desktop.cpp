@@ -31,8 +31,6 @@ using platform::Dialog_kind;
 namespace {
 
 const std::vector<QString> Example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
-const std::string Numeric_only = "INPUT ERROR\r\rEnter numeric data only.";
-const std::string Too_long = "Maximum length of input is 6 characters.";
 
 // Brings the worksheet up active, as the keyboard tests need it.
 void Activate(TfrmTemplate& w) {
@@ -114,14 +112,8 @@ class TestWorksheetDesktop : public QObject {
 
     QCOMPARE(f.results->isVisible(), computes);
     QCOMPARE(w.isVisible(), !computes);
-    const auto shown = f.Take_shown();
-    if (asked.isEmpty()) {
-      QVERIFY(shown.empty());
-    } else {
-      QCOMPARE(shown.size(), std::size_t{1});
-      QCOMPARE(shown[0].kind, Dialog_kind::Confirmation);
-      QCOMPARE(QString::fromStdString(shown[0].text), asked);
-    }
+    QCOMPARE(f.Take_dialogs(),
+             asked.isEmpty() ? QStringList() : QStringList{Dialog(Dialog_kind::Confirmation, asked.toStdString())});
     // Return on the keypad does the same.
     if (focus == "txtInput1") {
       f.results->cmdReturnClick();
@@ -168,22 +160,10 @@ class TestWorksheetDesktop : public QObject {
   void closeBoxAsksAsExitDoes() {
     Worksheet_fixture f;
     f.Start();
-    TfrmTemplate& w = *f.worksheet;
-    w.txtInput1->setText("100");
-    f.ui.answers = {false, true};
-    QVERIFY(!w.close());
-    QVERIFY(w.isVisible());
-    QCOMPARE(f.app.terminate_calls, 0);
-    QCOMPARE(w.txtInput1->text(), QStringLiteral("100"));
-    QVERIFY(w.close());
-    QCOMPARE(f.app.terminate_calls, 1);
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{2});
-    for (const auto& s : shown) {
-      QCOMPARE(s.kind, Dialog_kind::Confirmation);
-      QCOMPARE(s.text, std::string("Exit from program?"));
-    }
-    QVERIFY(!f.Data_file_exists());
+    // The close box is refused at No and accepted at Yes.
+    QList<bool> closed;
+    Check_leaving_asks_first(f, [&] { closed << f.worksheet->close(); });
+    QCOMPARE(closed, (QList<bool>{false, true}));
   }
 
   void clearDataAsksFirst() {
@@ -278,16 +258,9 @@ class TestWorksheetDesktop : public QObject {
     input->end(false);
     Paste_by(input, how, pasted);
     QCOMPARE(input->text(), after);
-    const auto shown = f.Take_shown();
-    if (warning.isEmpty()) {
-      QVERIFY(shown.empty());
-      QCOMPARE(f.ui.beeps, 0);
-    } else {
-      QCOMPARE(shown.size(), std::size_t{1});
-      QCOMPARE(shown[0].kind, Dialog_kind::Warning);
-      QCOMPARE(QString::fromStdString(shown[0].text), warning);
-      QCOMPARE(f.ui.beeps, 1);
-    }
+    QCOMPARE(f.Take_dialogs(),
+             warning.isEmpty() ? QStringList() : QStringList{Dialog(Dialog_kind::Warning, warning.toStdString())});
+    QCOMPARE(f.ui.beeps, warning.isEmpty() ? 0 : 1);
   }
 
   void f1ShowsTheAboutBoxFromEitherWindow() {

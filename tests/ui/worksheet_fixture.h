@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +19,31 @@
 #include "platform/qt/scripted_services.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+
+// The inputs' two warnings, as the user reads them.
+inline const std::string Numeric_only = "INPUT ERROR\r\rEnter numeric data only.";
+inline const std::string Too_long = "Maximum length of input is 6 characters.";
+
+// A dialog as "<kind>: <text>", so that a test compares all that was shown in
+// one QCOMPARE and a failure lists every dialog.
+inline QString Dialog(platform::Dialog_kind kind, const std::string& text) {
+  const auto name = [kind] {
+    switch (kind) {
+      case platform::Dialog_kind::Warning:
+        return "Warning";
+      case platform::Dialog_kind::Confirmation:
+        return "Confirmation";
+      case platform::Dialog_kind::Information:
+        return "Information";
+      case platform::Dialog_kind::Error:
+        return "Error";
+      case platform::Dialog_kind::About:
+        return "About";
+    }
+    return "?";
+  };
+  return QStringLiteral("%1: %2").arg(QLatin1String(name()), QString::fromStdString(text));
+}
 
 class Worksheet_fixture {
  public:
@@ -67,6 +93,13 @@ class Worksheet_fixture {
     return shown;
   }
 
+  // The same, each as Dialog writes it.
+  QStringList Take_dialogs() {
+    QStringList dialogs;
+    for (const platform::ScriptedUi::Shown& shown : Take_shown()) dialogs << Dialog(shown.kind, shown.text);
+    return dialogs;
+  }
+
   QTemporaryDir folder;
   platform::ScriptedUi ui;
   platform::qt::ScriptedApplication app;
@@ -78,3 +111,20 @@ class Worksheet_fixture {
   platform::Application* previous_application_;
   platform::Scoped_ui scoped_ui_;
 };
+
+// Leaves the started worksheet by `leave` twice, answering No and then Yes:
+// No keeps the window and what was typed, Yes ends the program; the same
+// question is asked each time, and nothing is saved on the way out.
+inline void Check_leaving_asks_first(Worksheet_fixture& f, const std::function<void()>& leave) {
+  TfrmTemplate& w = *f.worksheet;
+  w.txtInput1->setText("100");
+  f.ui.answers = {false, true};
+  leave();
+  QCOMPARE(f.app.terminate_calls, 0);
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.txtInput1->text(), QStringLiteral("100"));
+  leave();
+  QCOMPARE(f.app.terminate_calls, 1);
+  QCOMPARE(f.Take_dialogs(), QStringList(2, Dialog(platform::Dialog_kind::Confirmation, "Exit from program?")));
+  QVERIFY(!f.Data_file_exists());
+}
