@@ -83,14 +83,12 @@ class TestCompanion : public QObject {
     w.txtInput1->setFocus();
 
     w.cmdCompute->click();
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Warning);
-    QCOMPARE(shown[0].text,
-             std::string("INPUT ERROR\r(  t value from a paired samples t-test on X and Y:  -3.200  )\r"
-                         "The paired t (-3.200) and the difference between the means of X and Y "
-                         "(100.000 - 95.000 = 5.000) have opposite signs; the t of X paired with Y has the sign of "
-                         "mean X minus mean Y."));
+    QCOMPARE(f.Take_dialogs(),
+             QStringList{Dialog(Dialog_kind::Warning,
+                                "INPUT ERROR\r(  t value from a paired samples t-test on X and Y:  -3.200  )\r"
+                                "The paired t (-3.200) and the difference between the means of X and Y "
+                                "(100.000 - 95.000 = 5.000) have opposite signs; the t of X paired with Y has the "
+                                "sign of mean X minus mean Y.")});
     QCOMPARE(w.focusWidget(), w.txtInput5);
     QCOMPARE(w.txtInput5->selectedText(), QStringLiteral("-3.2"));
     QVERIFY(!f.Data_file_exists());

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "TemplateForm/save_failure.h"
 #include "analysis/case_entry.h"
 #include "worksheet_fixture.h"
 
@@ -175,10 +174,7 @@ class TestCompute : public QObject {
     w.txtInput1->setFocus();
 
     w.cmdCompute->click();
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Warning);
-    QCOMPARE(QString::fromStdString(shown[0].text), message);
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(Dialog_kind::Warning, message.toStdString())});
     QCOMPARE(w.focusWidget(), w.Input(input));
     QCOMPARE(w.Input(input)->selectedText(), text);
     // Nothing saved, nothing shown.
@@ -220,11 +216,10 @@ class TestCompute : public QObject {
     std::vector<std::string> expected;
     Append_expected(expected, Example, LimitsKind::TwoSided);
     QCOMPARE(f.results->memoResults->toPlainText(), Memo_text(expected));
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Warning);
     // A folder that is a file: "not a directory", read as an invalid file name.
-    QCOMPARE(shown[0].text, SaveFailureWarning(SummaryDataPath(not_a_folder), "Invalid filename"));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(Dialog_kind::Warning,
+                                                  Save_failure_warning(not_a_folder + "/quillmar_es.txt",
+                                                                       "Invalid filename"))});
   }
 
   void computeWithoutAResultsWindowStopsBeforeSaving() {

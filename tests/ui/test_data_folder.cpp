@@ -18,7 +18,6 @@
 #include <csignal>
 #include <optional>
 
-#include "TemplateForm/save_failure.h"
 
 #include "worksheet_fixture.h"
 
@@ -146,15 +145,10 @@ class TestDataFolder : public QObject {
       QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral("OUTPUTS:")));
       // Then one warning, at the first press only: the same failure at the
       // next Compute is not repeated.
-      const auto shown = f.Take_shown();
-      if (press == 1) {
-        QCOMPARE(shown.size(), std::size_t{1});
-        QCOMPARE(shown[0].kind, platform::Dialog_kind::Warning);
-        QCOMPARE(shown[0].text, SaveFailureWarning(path, reason.toStdString()));
-        QVERIFY(shown[0].text.find(path) != std::string::npos);
-      } else {
-        QVERIFY(shown.empty());
-      }
+      QCOMPARE(f.Take_dialogs(),
+               press == 1 ? QStringList{Dialog(platform::Dialog_kind::Warning,
+                                               Save_failure_warning(path, reason.toStdString()))}
+                          : QStringList());
       f.results->cmdReturn->click();
     }
     if (failure == "read-only") ::chmod(folder.c_str(), 0755);
@@ -169,7 +163,7 @@ class TestDataFolder : public QObject {
     Worksheet_fixture f;
     f.Start();
     const std::string path = f.Data_path();
-    const std::string warning = SaveFailureWarning(path, "Disk full");
+    const std::string warning = Save_failure_warning(path, "Disk full");
     const std::vector<QString> example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
     const bool full_disk[] = {true, false, true};
     for (const bool full : full_disk) {
@@ -180,9 +174,8 @@ class TestDataFolder : public QObject {
         if (full) limit.emplace(8);
         f.worksheet->cmdCompute->click();
       }
-      const auto shown = f.Take_shown();
-      QCOMPARE(shown.size(), std::size_t{full ? 1u : 0u});
-      if (full) QCOMPARE(shown[0].text, warning);
+      QCOMPARE(f.Take_dialogs(),
+               full ? QStringList{Dialog(platform::Dialog_kind::Warning, warning)} : QStringList());
       f.results->cmdReturn->click();
     }
     QCOMPARE(f.Data_file(), std::string("100 15 50 10 .6 30 110 40 "));

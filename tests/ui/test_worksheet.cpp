@@ -419,10 +419,15 @@ class TestWorksheet : public QObject {
       QCOMPARE(w.lblItems->x(), c.left);
       QVERIFY(w.lblItems->isVisible());
       QVERIFY(w.lblItems->geometry().bottom() < 200);
-      const QLabel* labels[6] = {w.lblCol1, w.lblCol2, w.lblCol3, w.lblCol4, w.lblCol5, w.lblCol6};
+      // Column k's name stands above column k, whatever the grid's size.
+      const struct {
+        const QLabel* label;
+        int right_of_grid;
+      } names[] = {{w.lblCol1, 56}, {w.lblCol2, 110}, {w.lblCol3, 164},
+                   {w.lblCol4, 218}, {w.lblCol5, 272}, {w.lblCol6, 326}};
       for (int k = 1; k <= 6; ++k) {
-        QCOMPARE(labels[k - 1]->pos(), QPoint(c.left + k * 53 + k + 2, w.lblItems->y()));
-        QCOMPARE(labels[k - 1]->isVisible(), k <= c.columns);
+        QCOMPARE(names[k - 1].label->pos(), QPoint(c.left + names[k - 1].right_of_grid, w.lblItems->y()));
+        QCOMPARE(names[k - 1].label->isVisible(), k <= c.columns);
       }
       for (int row = 0; row < c.rows; ++row) QCOMPARE(w.grdData->item(row, 0)->text(), QString::number(row + 1));
     }

@@ -45,6 +45,13 @@ inline QString Dialog(platform::Dialog_kind kind, const std::string& text) {
   return QStringLiteral("%1: %2").arg(QLatin1String(name()), QString::fromStdString(text));
 }
 
+// The warning after a Compute that could not store the data file at `path`
+// for `reason`, as the user reads it.
+inline std::string Save_failure_warning(const std::string& path, const std::string& reason) {
+  return "The sample's statistics could not be stored in\r" + path + "\r(" + reason +
+         ").\r\rThe results are shown as usual, but the statistics will not be filled in at the next start.";
+}
+
 class Worksheet_fixture {
  public:
   Worksheet_fixture() : previous_application_(platform::Install_application(&app)), scoped_ui_(ui) {}
