@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/case_entry.h"
+#include "core/case_entry_support.h"
 #include "platform/ui.h"
 
 namespace {
@@ -19,11 +20,7 @@ namespace {
 // the case scores 110 on X and 40 on Y.
 const CaseTexts Example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
 
-class CaseEntryTest : public testing::Test {
- protected:
-  platform::ScriptedUi ui;
-  platform::Scoped_ui scope{ui};
-};
+class CaseEntryTest : public test_support::Case_path_test {};
 
 TEST_F(CaseEntryTest, FirstRefusedInputIsHandedBackUnshownAndNothingRuns) {
   struct Case {
@@ -49,17 +46,9 @@ TEST_F(CaseEntryTest, FirstRefusedInputIsHandedBackUnshownAndNothingRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    CaseRequest request;
-    request.texts = Example;
-    for (const auto& [index, text] : c.changes) request.texts[index] = text;
-    int hook_runs = 0;
-    const auto outcome = ComputeCase(QuillmarEsProgram(), request, [&] { ++hook_runs; });
-    ASSERT_TRUE(std::holds_alternative<FieldRefusal>(outcome));
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).field, c.field);
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).warning, c.warning);
-    EXPECT_EQ(hook_runs, 0);
-    // Showing the warning is the caller's.
-    EXPECT_TRUE(ui.shown.empty());
+    CaseTexts texts = Example;
+    for (const auto& [index, text] : c.changes) texts[index] = text;
+    Expect_refused(QuillmarEsProgram(), texts, c.field, c.warning);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/case_entry.h"
+#include "core/case_entry_support.h"
 #include "core/test_support.h"
 #include "platform/ui.h"
 
@@ -113,11 +114,7 @@ TEST(CorrelationFromPairedT, RefusesWhatGivesNoCorrelation) {
   }
 }
 
-class CompanionCaseTest : public testing::Test {
- protected:
-  platform::ScriptedUi ui;
-  platform::Scoped_ui scope{ui};
-};
+class CompanionCaseTest : public test_support::Case_path_test {};
 
 // The worked check with a case scoring 110 on X and 90 on Y.
 const CaseTexts Worked_check = {"100", "15", "95", "14", "3.2", "40", "110", "90"};
@@ -167,16 +164,9 @@ TEST_F(CompanionCaseTest, RefusalIsAWarningForTheFifthInputAndNothingRuns) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.t);
-    CaseRequest request;
-    request.texts = Worked_check;
-    request.texts[4] = row.t;
-    int hook_runs = 0;
-    const auto outcome = ComputeCase(QuillmarTEsProgram(), request, [&] { ++hook_runs; });
-    ASSERT_TRUE(std::holds_alternative<FieldRefusal>(outcome));
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).field, 4);
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).warning, row.warning);
-    EXPECT_EQ(hook_runs, 0);
-    EXPECT_TRUE(ui.shown.empty());
+    CaseTexts texts = Worked_check;
+    texts[4] = row.t;
+    Expect_refused(QuillmarTEsProgram(), texts, 4, row.warning);
   }
 }
 
