@@ -242,16 +242,22 @@ TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
   }
 }
 
-TEST(CaseLimits, NearlyPerfectCorrelationIsComputed) {
-  // r = .99999 makes SEest tiny and the observed value about -2900: the
-  // searches reach |delta| of 4096 and finish (they once took 14 s).
-  const CaseInputs inputs{100, 15, 50, 10, .99999, 100, 110, 41};
+// The statistics and two-sided limits of `inputs`, whose limits must lie
+// either side of the point values.
+CaseResults Two_sided_limits_around_the_point(const CaseInputs& inputs) {
   CaseResults r;
   ComputeCaseStatistics(inputs, r);
   ComputeCaseLimits(inputs, LimitsKind::TwoSided, r);
   EXPECT_LT(r.par_l, r.par_u);
   EXPECT_LT(r.ZOPLower, r.ZOP);
   EXPECT_GT(r.ZOPUpper, r.ZOP);
+  return r;
+}
+
+TEST(CaseLimits, NearlyPerfectCorrelationIsComputed) {
+  // r = .99999 makes SEest tiny and the observed value about -2900: the
+  // searches reach |delta| of 4096 and finish (they once took 14 s).
+  const CaseResults r = Two_sided_limits_around_the_point({100, 15, 50, 10, .99999, 100, 110, 41});
   // Both percentage limits lie where the normal distribution function has
   // saturated (at about 5.03e-8 per cent), equal to the printed digits
   // though not to the last bit.
@@ -264,13 +270,7 @@ TEST(CaseLimits, LargeSampleWithALargeDiscrepancy) {
   // N = 10000 and a discrepancy of 2.5 SEest: the observed value is about
   // -250, so the searches expand to [-256, -128] and evaluate the non-central t
   // at 9998 degrees of freedom with |delta| up to 256.
-  const CaseInputs inputs{100, 15, 50, 10, 0.6, 10000, 100, 30};
-  CaseResults r;
-  ComputeCaseStatistics(inputs, r);
-  ComputeCaseLimits(inputs, LimitsKind::TwoSided, r);
-  EXPECT_LT(r.par_l, r.par_u);
-  EXPECT_LT(r.ZOPLower, r.ZOP);
-  EXPECT_GT(r.ZOPUpper, r.ZOP);
+  const CaseResults r = Two_sided_limits_around_the_point({100, 15, 50, 10, 0.6, 10000, 100, 30});
   // Each end lies within the search's tolerance of the parameter whose
   // quantile is the observed value.
   for (const auto& [par, p] : {std::pair{r.par_l, 0.975L}, std::pair{r.par_u, 0.025L}}) {

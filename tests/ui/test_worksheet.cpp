@@ -226,8 +226,7 @@ class TestWorksheet : public QObject {
     Worksheet_fixture f;
     f.Start();
     TfrmTemplate& w = *f.worksheet;
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.Activate();
     w.txtInput1->setFocus();
     QTest::keyClick(w.txtInput1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.txtInput2);
@@ -261,8 +260,7 @@ class TestWorksheet : public QObject {
     Worksheet_fixture f;
     f.Start();
     TfrmTemplate& w = *f.worksheet;
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.Activate();
 
     w.memoComments->setFocus(Qt::TabFocusReason);
     QCOMPARE(w.memoComments->height(), 25);
@@ -437,8 +435,7 @@ class TestWorksheet : public QObject {
     Worksheet_fixture f;
     f.Start(Grid_options(4, 7));
     TfrmTemplate& w = *f.worksheet;
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.Activate();
     // Activation makes cell (column 2, row 0) current.
     QCOMPARE(w.grdData->currentColumn(), 2);
     QCOMPARE(w.grdData->currentRow(), 0);
@@ -457,8 +454,7 @@ class TestWorksheet : public QObject {
     // A one-column grid has no column 2: activation leaves it be, silently.
     Worksheet_fixture g;
     g.Start(Grid_options(1, 3));
-    g.worksheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.worksheet.get()));
+    g.Activate();
     QVERIFY(g.worksheet->grdData->currentColumn() < 2);
     QVERIFY(g.ui.shown.empty());
   }

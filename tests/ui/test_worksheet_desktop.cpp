@@ -32,12 +32,6 @@ namespace {
 
 const std::vector<QString> Example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
 
-// Brings the worksheet up active, as the keyboard tests need it.
-void Activate(TfrmTemplate& w) {
-  w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
 // Pastes into `input` the way `how` names: the keyboard, the context menu,
 // or a drop from another program.
 void Paste_by(QLineEdit* input, const QString& how, const QString& text) {
@@ -103,7 +97,7 @@ class TestWorksheetDesktop : public QObject {
     f.Start();
     TfrmTemplate& w = *f.worksheet;
     f.Fill(Example);
-    Activate(w);
+    f.Activate();
     QWidget* target = focus == "limits" ? static_cast<QWidget*>(w.RadioGroup1->Item(1))
                                         : w.findChild<QWidget*>(focus);
     QVERIFY(target != nullptr);
@@ -147,7 +141,7 @@ class TestWorksheetDesktop : public QObject {
     g.Start();
     TfrmTemplate& v = *g.worksheet;
     g.Fill(Example);
-    Activate(v);
+    g.Activate();
     v.txtInput7->setFocus();
     QTest::keyClick(v.txtInput7, Qt::Key_U, Qt::AltModifier);
     QTRY_COMPARE(v.RadioGroup1->ItemIndex(), 2);
@@ -266,7 +260,7 @@ class TestWorksheetDesktop : public QObject {
   void f1ShowsTheAboutBoxFromEitherWindow() {
     Worksheet_fixture f;
     f.Start();
-    Activate(*f.worksheet);
+    f.Activate();
     QTest::keyClick(f.worksheet.get(), Qt::Key_F1);
     f.Fill(Example);
     f.worksheet->cmdCompute->click();

@@ -76,6 +76,12 @@ class Worksheet_fixture {
     QVERIFY(QTest::qWaitForWindowExposed(worksheet.get()));
   }
 
+  // Makes the worksheet the active window, as the keyboard tests need it.
+  void Activate() const {
+    worksheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(worksheet.get()));
+  }
+
   // The data file of the program last started (the main program's before any).
   std::string Data_path() const { return SummaryDataPath(folder.path().toStdString(), program_->data_file_name); }
   bool Data_file_exists() const { return QFile::exists(QString::fromStdString(Data_path())); }
