@@ -16,7 +16,8 @@ namespace {
 
 using test_support::Error_text;
 
-std::string Bound_message(int id, const std::string& bound) { return Load_string(id) + bound; }
+const std::string No_mean = "The mean of this distribution does not exist";
+const std::string No_variance = "The variance of this distribution does not exist";
 
 // A continuous distribution on the whole line whose distribution function
 // is whatever the test sets: it shows the base operations and the quantile
@@ -46,34 +47,38 @@ TEST(DistributionModel, ParameterBoundsRaiseWithIdentifierAndBound) {
   struct Case {
     const char* what;
     std::function<void()> construct;
-    int id;
-    const char* bound;
+    const char* message;
   };
   const std::vector<Case> cases = {
-      {"normal mean at upper", [] { tNormal_distribution(2147483647, 1); }, 1303, "2147483647"},
-      {"normal mean at lower", [] { tNormal_distribution(-2147483647, 1); }, 1301, "-2147483647"},
-      {"normal variance 0", [] { tNormal_distribution(0, 0); }, 1305, "0"},
-      {"normal variance at upper", [] { tNormal_distribution(0, 2147483647); }, 1307, "2147483647"},
-      {"gamma shape 0", [] { tGamma_distribution(0, 1); }, 1301, "0"},
-      {"gamma rate -1", [] { tGamma_distribution(2, -1); }, 1305, "0"},
+      {"normal mean at upper", [] { tNormal_distribution(2147483647, 1); },
+       "Parameter 1 must be less than 2147483647"},
+      {"normal mean at lower", [] { tNormal_distribution(-2147483647, 1); },
+       "Parameter 1 must be greater than -2147483647"},
+      {"normal variance 0", [] { tNormal_distribution(0, 0); }, "Parameter 2 must be greater than 0"},
+      {"normal variance at upper", [] { tNormal_distribution(0, 2147483647); },
+       "Parameter 2 must be less than 2147483647"},
+      {"gamma shape 0", [] { tGamma_distribution(0, 1); }, "Parameter 1 must be greater than 0"},
+      {"gamma rate -1", [] { tGamma_distribution(2, -1); }, "Parameter 2 must be greater than 0"},
       // A t with 0 df fails first in the constructor of its gamma source (shape df/2).
-      {"t df 0", [] { tT_distribution t(0); }, 1301, "0"},
-      {"t df at upper", [] { tT_distribution t(2147483647); }, 1303, "2147483647"},
-      {"non-central t df 0", [] { tNon_central_t_distribution(0, 1); }, 1301, "0"},
-      {"non-central t df at upper", [] { tNon_central_t_distribution(2147483647, 1); }, 1303, "2147483647"},
-      {"non-central t delta at upper", [] { tNon_central_t_distribution(5, 2147483647); }, 1307, "2147483647"},
-      {"non-central t delta at lower", [] { tNon_central_t_distribution(5, -2147483647); }, 1305,
-       "-2147483647"},
+      {"t df 0", [] { tT_distribution t(0); }, "Parameter 1 must be greater than 0"},
+      {"t df at upper", [] { tT_distribution t(2147483647); }, "Parameter 1 must be less than 2147483647"},
+      {"non-central t df 0", [] { tNon_central_t_distribution(0, 1); }, "Parameter 1 must be greater than 0"},
+      {"non-central t df at upper", [] { tNon_central_t_distribution(2147483647, 1); },
+       "Parameter 1 must be less than 2147483647"},
+      {"non-central t delta at upper", [] { tNon_central_t_distribution(5, 2147483647); },
+       "Parameter 2 must be less than 2147483647"},
+      {"non-central t delta at lower", [] { tNon_central_t_distribution(5, -2147483647); },
+       "Parameter 2 must be greater than -2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Error_text(c.construct), Bound_message(c.id, c.bound));
+    EXPECT_EQ(Error_text(c.construct), c.message);
   }
 }
 
 TEST(DistributionModel, FailedSetParametersStoresValuesButKeepsDerivedState) {
   tNormal_distribution normal(3, 4);
-  EXPECT_EQ(Error_text([&] { normal.Set_parameters(7, -1, 9); }), Bound_message(1305, "0"));
+  EXPECT_EQ(Error_text([&] { normal.Set_parameters(7, -1, 9); }), "Parameter 2 must be greater than 0");
   EXPECT_EQ(normal.Parameter(1).Value, 7);
   EXPECT_EQ(normal.Parameter(2).Value, -1);
   EXPECT_EQ(normal.Parameter(3).Value, 9);
@@ -95,8 +100,8 @@ TEST(DistributionModel, QuantileEndsAndProbabilityChecks) {
   EXPECT_EQ(normal.Quantile(1 - 3e-12L), 2147483647.0L);
   EXPECT_EQ(gamma.Quantile(0), 0);
   EXPECT_EQ(gamma.Quantile(3e-12L), 0);
-  EXPECT_EQ(Error_text([&] { normal.Quantile(-0.1L); }), Bound_message(1302, "0"));
-  EXPECT_EQ(Error_text([&] { normal.Quantile(1.5L); }), Bound_message(1315, "1"));
+  EXPECT_EQ(Error_text([&] { normal.Quantile(-0.1L); }), "Argument must not be less than 0");
+  EXPECT_EQ(Error_text([&] { normal.Quantile(1.5L); }), "Probability must not be greater than 1");
 }
 
 TEST(DistributionModel, QuantileReturnsTheEndOfTheSupportItCannotPass) {
@@ -185,10 +190,10 @@ TEST(TDistribution, PinnedValuesAndPaths) {
 }
 
 TEST(TDistribution, MomentsWhereTheyExist) {
-  EXPECT_EQ(Error_text([] { tT_distribution(1).Mean(); }), Load_string(1362));
+  EXPECT_EQ(Error_text([] { tT_distribution(1).Mean(); }), No_mean);
   EXPECT_EQ(tT_distribution(1.5).Mean(), 0);
-  EXPECT_EQ(Error_text([] { tT_distribution(2).Variance(); }), Load_string(1363));
-  EXPECT_EQ(Error_text([] { tT_distribution(2).Standard_deviation(); }), Load_string(1363));
+  EXPECT_EQ(Error_text([] { tT_distribution(2).Variance(); }), No_variance);
+  EXPECT_EQ(Error_text([] { tT_distribution(2).Standard_deviation(); }), No_variance);
   EXPECT_EQ(tT_distribution(3).Variance(), 3);
   // n = 0.5: no mean, no variance; the quantile search centres on the middle
   // of the support with a first half-width of 8 and still finds the root.

@@ -23,6 +23,10 @@ constexpr Extended Pinned_tolerance = 1e-9L;  // absolute, as the values are giv
 
 using test_support::Error_text;
 
+const std::string No_mean = "The mean of this distribution does not exist";
+const std::string No_variance = "The variance of this distribution does not exist";
+const std::string Too_large = "Argument must not be greater than 2147483647";
+
 TEST(NoncentralT, PinnedValues) {
   // Values of the mathematical functions to ten decimals (mpmath, 30 digits;
   // x = 0 of the distribution function is Phi(-delta)).
@@ -197,25 +201,24 @@ TEST(NoncentralT, MomentsWhereTheyExist) {
   EXPECT_NEAR(two.Mean(), 1.7724538509L, 1e-10);
   EXPECT_NEAR(two.Distribution_function(two.Quantile(0.9L)), 0.9L, 1e-10);
   // Where the moments do not exist: our choice is the library's errors.
-  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(1, 1).Mean(); }), Load_string(1362));
-  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(0.5, 1).Mean(); }), Load_string(1362));
-  EXPECT_EQ(Error_text([&] { two.Variance(); }), Load_string(1363));
-  EXPECT_EQ(Error_text([&] { two.Standard_deviation(); }), Load_string(1363));
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(1, 1).Mean(); }), No_mean);
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(0.5, 1).Mean(); }), No_mean);
+  EXPECT_EQ(Error_text([&] { two.Variance(); }), No_variance);
+  EXPECT_EQ(Error_text([&] { two.Standard_deviation(); }), No_variance);
 }
 
 TEST(NoncentralT, LimitsOfTheParameters) {
   // Phi(-delta) comes from Incomplete_gamma, which refuses delta^2/2 above
   // 2147483647; the density refuses the same deltas (its sums would run for
   // about 8 sqrt(delta^2/2) rounds), and so does the quantile.
-  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 70000).Distribution_function(1); }),
-            Load_string(1361));
-  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, -70000).Density(-70000); }), Load_string(1361));
-  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 1e9L).Quantile(0.5L); }), Load_string(1361));
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 70000).Distribution_function(1); }), Too_large);
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, -70000).Density(-70000); }), Too_large);
+  EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 1e9L).Quantile(0.5L); }), Too_large);
   // An error leaves nothing half set up: the next call raises it again, and a
   // move to an accepted delta computes as a fresh object does.
   tNon_central_t_distribution moved(10, 70000);
-  EXPECT_EQ(Error_text([&] { moved.Density(1); }), Load_string(1361));
-  EXPECT_EQ(Error_text([&] { moved.Distribution_function(1); }), Load_string(1361));
+  EXPECT_EQ(Error_text([&] { moved.Density(1); }), Too_large);
+  EXPECT_EQ(Error_text([&] { moved.Distribution_function(1); }), Too_large);
   moved.Set_parameters(10, 3, 0);
   EXPECT_EQ(moved.Distribution_function(2.5L), tNon_central_t_distribution(10, 3).Distribution_function(2.5L));
   // Many degrees of freedom (sample sizes above about 5300) construct and search.

@@ -88,16 +88,18 @@ TEST(IncompleteGamma, EdgesAndSwitchPoint) {
 TEST(IncompleteGamma, ArgumentErrors) {
   struct Case {
     Extended x, a;
-    const char* bound;  // empty when no bound follows the text
-    int id;
+    const char* message;
   };
   const Case cases[] = {
-      {-1, 1, "0", 1302}, {1, 0, "0", 1301}, {1, -2, "0", 1301}, {3e9L, 1, "", 1361}, {1, 3e9L, "", 1361},
+      {-1, 1, "Argument must not be less than 0"},
+      {1, 0, "Parameter 1 must be greater than 0"},
+      {1, -2, "Parameter 1 must be greater than 0"},
+      {3e9L, 1, "Argument must not be greater than 2147483647"},
+      {1, 3e9L, "Argument must not be greater than 2147483647"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Incomplete_gamma(c.x, c.a); }),
-              Load_string(c.id) + c.bound);
+    SCOPED_TRACE(testing::Message() << "x " << c.x << ", a " << c.a);
+    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { Incomplete_gamma(c.x, c.a); }), c.message);
   }
   EXPECT_THROW(Gamma_fraction(std::numeric_limits<Extended>::quiet_NaN(), 1), EInvalidOp);
 }
