@@ -231,10 +231,7 @@ class TestCompute : public QObject {
     QVERIFY_THROWS_EXCEPTION(EWorksheetSetupError, w.cmdComputeClick());
 
     w.cmdCompute->click();
-    const auto shown = f.Take_shown();
-    QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(shown[0].text, std::string("The worksheet has no results window."));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(Dialog_kind::Error, "The worksheet has no results window.")});
     QVERIFY(!f.Data_file_exists());
     QVERIFY(w.isVisible());
   }
