@@ -54,8 +54,10 @@ void ComputeCaseStatistics(const CaseInputs& inputs, CaseResults& results) {
   results.df = inputs.N - 2;
 
   const double abs_t = static_cast<double>(std::fabs(results.t));
-  results.TwoTailedP = (1 - static_cast<Extended>(StudentTCdf(results.df, abs_t))) * 2;
-  results.OneTailedP = 1 - static_cast<Extended>(StudentTCdf(results.df, abs_t));
+  // One evaluation serves both tails: its series has df/2 terms.
+  const Extended below_abs_t = StudentTCdf(results.df, abs_t);
+  results.TwoTailedP = (1 - below_abs_t) * 2;
+  results.OneTailedP = 1 - below_abs_t;
   results.Percentage = results.OneTailedP * 100;
 
   results.theta = (from_mean * from_mean) / (sd_x * sd_x * n_less_1) + 1 / n;

@@ -116,6 +116,12 @@ Extended Decision_threshold(Extended delta) {
   return 2 * (Quantile_residual + Step_in_delta + Step_per_lambda * delta * delta / 2);
 }
 
+// Whether the library takes delta for 0 and hands over to the central t:
+// its own test, |0 - delta| below its tolerance, without the fault-flag
+// reads around the subtraction, which cannot fault for the finite deltas
+// the search tries.
+bool Near_zero(Extended delta) { return std::fabs(delta) < Library_tolerance; }
+
 Extended Normal_density(Extended z) {
   constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
   return Inverse_root_two_pi * std::exp(-z * z / 2);
@@ -162,12 +168,12 @@ void Noncentrality_crossings::Remember(Extended delta, Extended f) {
   validated_radius_ = std::max(validated_radius_, std::fabs(delta));
   // The central t answers within 5e-12 of 0; its value says nothing about
   // the series' values on either side.
-  if (!Nearly_equal(0, delta)) values_.push_back(Value{delta, f});
+  if (!Near_zero(delta)) values_.push_back(Value{delta, f});
 }
 
 void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
   // Near 0 the central t answers, whose only parameter is df.
-  if (std::fabs(delta) <= std::max(validated_radius_, Accepted_radius) || Nearly_equal(0, delta)) return;
+  if (std::fabs(delta) <= std::max(validated_radius_, Accepted_radius) || Near_zero(delta)) return;
   const Extended d = observed == x0_ ? delta : -delta;
   ++distribution_calls_;
   distribution_.Set_parameters(df_, d, 0);
@@ -177,21 +183,21 @@ void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
 Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, Extended observed, Extended p) {
   // The central t answers at 0; its value there says nothing about delta's
   // neighbours, nor theirs about it.
-  if (Nearly_equal(0, delta)) return Side_by_value(delta, observed, p);
+  if (Near_zero(delta)) return Side_by_value(delta, observed, p);
   // F(-x0; delta) = 1 - F(x0; -delta): the question about -x0 is one about x0.
   const bool mirrored = observed != x0_;
   const Extended d = mirrored ? -delta : delta;
   const Extended level = mirrored ? 1 - p : p;
-  Side side = Side_from_values(d, level);
+  // A crossing already found settles nearly every question by itself; the
+  // values are looked at only within its margin or before it is found.
+  Side side = Side_from_crossing(Found_crossing(level), d);
+  if (side == Side::Unknown) side = Side_from_values(d, level);
   if (side == Side::Unknown) {
-    const Crossing crossing = Crossing_at(level);
-    if (crossing.found) {
-      if (d < crossing.centre - crossing.margin) side = Side::Below;
-      if (d > crossing.centre + crossing.margin) side = Side::Above;
-      // Far out a Quantile costs seconds: the crossing decides by itself.
-      if (side == Side::Unknown && std::fabs(crossing.centre) > Affordable_radius)
-        side = d < crossing.centre ? Side::Below : Side::Above;
-    }
+    const Crossing& crossing = Crossing_at(level);
+    side = Side_from_crossing(&crossing, d);
+    // Far out a Quantile costs seconds: the crossing decides by itself.
+    if (side == Side::Unknown && crossing.found && std::fabs(crossing.centre) > Affordable_radius)
+      side = d < crossing.centre ? Side::Below : Side::Above;
   }
   if (mirrored && side != Side::Unknown) side = side == Side::Below ? Side::Above : Side::Below;
   if (side == Side::Unknown) side = Side_by_value(delta, observed, p);
@@ -227,12 +233,24 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended
   return Side::Unknown;
 }
 
-Noncentrality_crossings::Crossing Noncentrality_crossings::Crossing_at(Extended level) {
+const Noncentrality_crossings::Crossing* Noncentrality_crossings::Found_crossing(Extended level) const {
   for (const Crossing& crossing : crossings_) {
-    if (std::fabs(crossing.level - level) <= Level_match) return crossing;
+    if (std::fabs(crossing.level - level) <= Level_match) return &crossing;
   }
+  return nullptr;
+}
+
+const Noncentrality_crossings::Crossing& Noncentrality_crossings::Crossing_at(Extended level) {
+  if (const Crossing* crossing = Found_crossing(level)) return *crossing;
   crossings_.push_back(Find_crossing(level));
   return crossings_.back();
+}
+
+Noncentrality_crossings::Side Noncentrality_crossings::Side_from_crossing(const Crossing* crossing, Extended d) {
+  if (crossing == nullptr || !crossing->found) return Side::Unknown;
+  if (d < crossing->centre - crossing->margin) return Side::Below;
+  if (d > crossing->centre + crossing->margin) return Side::Above;
+  return Side::Unknown;
 }
 
 Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extended level) {
@@ -265,7 +283,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       const Extended inside = validated_radius_ < failed_radius_ ? validated_radius_ : 0;
       d = std::copysign((inside + failed_radius_) / 2, d);
     }
-    if (Nearly_equal(0, d)) d = std::copysign(1e-9L, d);
+    if (Near_zero(d)) d = std::copysign(1e-9L, d);
 
     const std::optional<Extended> f = Evaluate(d);
     if (!f) continue;

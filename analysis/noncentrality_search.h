@@ -60,7 +60,12 @@ class Noncentrality_crossings {
   std::optional<Extended> Evaluate(Extended delta);
   void Remember(Extended delta, Extended f);
   std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
-  Crossing Crossing_at(Extended level);
+  // The crossing for level when one was looked for (found or not), else null.
+  const Crossing* Found_crossing(Extended level) const;
+  // The crossing for level, looked for on first use.
+  const Crossing& Crossing_at(Extended level);
+  // The side that a found crossing proves for d, outside its margin.
+  static Side Side_from_crossing(const Crossing* crossing, Extended d);
   Crossing Find_crossing(Extended level);
   Side Side_from_values(Extended delta, Extended level) const;
   Side Side_by_value(Extended delta, Extended observed, Extended p);

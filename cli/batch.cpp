@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -338,13 +339,31 @@ class Result_writer {
   bool warned_ = false;
 };
 
+// The window's slots, allocated a block at a time when rows first reach
+// them: a short input pays for the rows it has, not for the whole window.
+class Slot_blocks {
+ public:
+  // Under the pipeline's lock, before the row at `index` is published.
+  Row_slot& Prepare(std::size_t index) {
+    std::unique_ptr<Row_slot[]>& block = blocks_[index / Block_rows];
+    if (!block) block = std::make_unique<Row_slot[]>(Block_rows);
+    return block[index % Block_rows];
+  }
+  Row_slot& operator[](std::size_t index) { return blocks_[index / Block_rows][index % Block_rows]; }
+
+ private:
+  static constexpr std::size_t Block_rows = 256;
+  static_assert(Window_rows % Block_rows == 0);
+  std::array<std::unique_ptr<Row_slot[]>, Window_rows / Block_rows> blocks_;
+};
+
 // Rows go in on the reading thread, are computed by the workers and come
 // out through the writer in the order they went in.  Whichever worker
 // finishes the oldest unwritten row writes it and every finished row after
 // it; the others go on computing.
 class Ordered_pipeline {
  public:
-  Ordered_pipeline(std::size_t workers, Result_writer& writer) : writer_(writer), ring_(Window_rows) {
+  Ordered_pipeline(std::size_t workers, Result_writer& writer) : writer_(writer) {
     for (std::size_t i = 0; i < std::max<std::size_t>(1, workers); ++i) threads_.emplace_back([this] { Work(); });
   }
   ~Ordered_pipeline() { Finish(); }
@@ -362,7 +381,7 @@ class Ordered_pipeline {
         reader_waiting_ = false;
       }
       window_bytes_ += row.cost;
-      ring_[added_ % Window_rows] = std::move(row);
+      ring_.Prepare(added_ % Window_rows) = std::move(row);
       ++added_;
     }
     work_.notify_one();
@@ -449,7 +468,7 @@ class Ordered_pipeline {
   }
 
   Result_writer& writer_;
-  std::vector<Row_slot> ring_;
+  Slot_blocks ring_;
   std::mutex mutex_;
   std::condition_variable work_;   // rows to compute, or closed
   std::condition_variable space_;  // room in the window
