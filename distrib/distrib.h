@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended format (64-bit significand)");
@@ -255,6 +256,13 @@ class tNon_central_t_distribution : public tContinuous_distribution {
     std::int64_t K = -1;
     Extended Y = 0;
     Extended IA = 0, IB = 0, EA = 0, EB = 0;
+    // The rounds away from K as the recurrences give them (they depend on
+    // X, Df and K alone): Down[i] for j = K - 1 - i, Up[i] for j = K + 1 + i.
+    // Only rounds of a sum that ran to its end without a fault are kept.
+    struct tRound {
+      Extended IA, IB, EA, EB;
+    };
+    std::vector<tRound> Down, Up;
   };
 
   // Terms of the series that depend only on the parameters (the weights at

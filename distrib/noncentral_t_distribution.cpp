@@ -136,6 +136,10 @@ constexpr Extended Ln_2 = 0.693147180559945309417L;
 // distribution function about 10 sqrt(lambda) <= 5e5, the density at most
 // about n/2 more to reach the peak of its terms); reaching it is an error.
 constexpr std::int64_t Max_upward_rounds = std::int64_t{1} << 23;
+// The distribution function keeps the incomplete beta values of at most
+// this many rounds each way (64 bytes a round); everyday sums need a few
+// hundred, and a longer sum computes its further rounds afresh each time.
+constexpr std::size_t Max_kept_rounds = 4096;
 // The sums read the fault flags once in this many rounds and at their end.
 constexpr std::int64_t Check_interval = 32;
 
@@ -271,11 +275,15 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
   const Extended Q_k = (d * 0.5L) * t.Weight_q;
 
   // The incomplete beta functions at k and the steps EA and EB depend on the
-  // reflected x, n and k only: a search that moves delta at a fixed x keeps
-  // them while k stays.
+  // reflected x, n and k only, and so do those of every round the sums
+  // visit: a search that moves delta at a fixed x keeps them while k stays,
+  // and takes them from Point rather than repeat the recurrences (the same
+  // operations on the same values, so the same values to the last bit).
   tPoint_terms& point = Terms.Point;
   if (!(point.Ready && point.X == xr && point.Df == n && point.K == k)) {
     point.Ready = false;
+    point.Down.clear();
+    point.Up.clear();
     const Extended x_squared = xr * xr;
     const Extended y = x_squared / (x_squared + n);
     const Log_powers logs = Logs_of(y);
@@ -290,31 +298,39 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
     point.X = xr;
     point.Df = n;
     point.K = k;
-    point.Ready = true;
   }
+  // Rounds computed by a sum that then raised are not kept: the next call
+  // computes them again, and raises again.
+  point.Ready = false;
   const Extended y = point.Y;
-  const Extended IA_k = point.IA;
-  const Extended IB_k = point.IB;
-  const Extended EA_k = point.EA;
-  const Extended EB_k = point.EB;
+  const tPoint_terms::tRound at_k{point.IA, point.IB, point.EA, point.EB};
+  std::vector<tPoint_terms::tRound>& down = point.Down;
+  std::vector<tPoint_terms::tRound>& up = point.Up;
 
   Extended rem = 0.5L - P_k;
-  Extended sum = normal_tail + sgn * P_k * IA_k + Q_k * IB_k;
+  Extended sum = normal_tail + sgn * P_k * at_k.IA + Q_k * at_k.IB;
 
   // Downward to kmin, with no convergence test.
-  Extended P = P_k, Q = Q_k, IA = IA_k, IB = IB_k, EA = EA_k, EB = EB_k;
-  for (std::int64_t j = k - 1; j >= t.Kmin; --j) {
+  Extended P = P_k, Q = Q_k;
+  tPoint_terms::tRound r = at_k;
+  std::size_t i = 0;
+  for (std::int64_t j = k - 1; j >= t.Kmin; --j, ++i) {
     const Extended jr = static_cast<Extended>(j);
     P = P * (jr + 1) / lambda;
     Q = Q * (jr + 1.5L) / lambda;
     rem = rem - P;
-    if (y > 0) {
-      EA = EA * (jr + 1.5L) / (jr + 0.5L + h) / y;
-      EB = EB * (jr + 2) / (jr + 1 + h) / y;
+    if (i < down.size()) {
+      r = down[i];
+    } else {
+      if (y > 0) {
+        r.EA = r.EA * (jr + 1.5L) / (jr + 0.5L + h) / y;
+        r.EB = r.EB * (jr + 2) / (jr + 1 + h) / y;
+      }
+      r.IA = r.IA + r.EA;
+      r.IB = r.IB + r.EB;
+      if (down.size() < Max_kept_rounds) down.push_back(r);
     }
-    IA = IA + EA;
-    IB = IB + EB;
-    sum = sum + sgn * P * IA + Q * IB;
+    sum = sum + sgn * P * r.IA + Q * r.IB;
     if ((k - j) % Check_interval == 0) Fp_check_values(sum);
   }
   Fp_check_values(sum);
@@ -327,27 +343,36 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
   // lambda the weights fall at least by lambda/(j + 2) per step, so the rest
   // is at most P_j (lambda/(j + 1)) / (1 - lambda/(j + 2)), k being at least
   // lambda - 1/2.  Where rem is sound Lenth's test decides first.
-  P = P_k, Q = Q_k, IA = IA_k, IB = IB_k, EA = EA_k, EB = EB_k;
-  for (std::int64_t j = k + 1;; ++j) {
+  P = P_k, Q = Q_k;
+  r = at_k;
+  i = 0;
+  for (std::int64_t j = k + 1;; ++j, ++i) {
     const Extended jr = static_cast<Extended>(j);
     P = P * lambda / jr;
     Q = Q * lambda / (jr + 0.5L);
     rem = rem - P;
-    IA = IA - EA;
-    IB = IB - EB;
-    sum = sum + sgn * P * IA + Q * IB;
-    EA = EA * y * (jr - 0.5L + h) / (jr + 0.5L);
-    EB = EB * y * (jr + h) / (jr + 1);
-    const Extended next_beta = IA - EA;
+    if (i < up.size()) {
+      r = up[i];
+    } else {
+      // I_y at j from the steps at j - 1, then the steps at j.
+      r.IA = r.IA - r.EA;
+      r.IB = r.IB - r.EB;
+      r.EA = r.EA * y * (jr - 0.5L + h) / (jr + 0.5L);
+      r.EB = r.EB * y * (jr + h) / (jr + 1);
+      if (up.size() < Max_kept_rounds) up.push_back(r);
+    }
+    sum = sum + sgn * P * r.IA + Q * r.IB;
+    const Extended next_beta = r.IA - r.EA;
     if (next_beta * rem < Cdf_error_bound) break;
     const Extended tail = P * (lambda / (jr + 1)) / (1 - lambda / (jr + 2));
     if (next_beta * tail < Direct_tail_bound) break;
     if ((j - k) % Check_interval == 0) {
-      Fp_check_values(sum, EA, EB, rem);
+      Fp_check_values(sum, r.EA, r.EB, rem);
       if (j - k >= Max_upward_rounds) Raise_not_converged();
     }
   }
-  Fp_check_values(sum, EA, EB, rem);
+  Fp_check_values(sum, r.EA, r.EB, rem);
+  point.Ready = true;
 
   return Noncentrality < 0 ? 1 - sum : sum;
 }
