@@ -174,8 +174,11 @@ void Csv_reader::End_field() {
 }
 
 void Csv_reader::End_record(std::vector<Csv_row>& rows) {
+  const std::size_t width = row_.fields.size();
   rows.push_back(std::move(row_));
   row_ = Csv_row{};
+  // The next record most likely has as many fields: room for them at once.
+  row_.fields.reserve(width);
   state_ = State::Record_start;
 }
 
