@@ -147,20 +147,24 @@ bool Noncentrality_crossings::Serves(Extended df, Extended observed) const {
   return df == df_ && (observed == x0_ || observed == -x0_);
 }
 
-std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta) {
+std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x) {
   ++distribution_calls_;
-  Extended f;
   try {
     distribution_.Set_parameters(df_, delta, 0);
-    f = distribution_.Distribution_function(x0_);
+    return distribution_.Distribution_function(x);
   } catch (const EArgumentError&) {
-    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
-    return std::nullopt;
   } catch (const EMathError&) {
-    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
-    return std::nullopt;
   }
-  Remember(delta, f);
+  return std::nullopt;
+}
+
+std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta) {
+  const std::optional<Extended> f = Distribution_at(delta, x0_);
+  if (f) {
+    Remember(delta, *f);
+  } else {
+    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
+  }
   return f;
 }
 
@@ -209,18 +213,10 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
   // the quantile's accuracy of p.  Above 1000 df the central t at 0 is the
   // normal distribution, which refuses points beyond about 65536 that
   // Quantile itself would never look at; Quantile answers then.
-  ++distribution_calls_;
-  Extended f;
-  try {
-    distribution_.Set_parameters(df_, delta, 0);
-    f = distribution_.Distribution_function(observed);
-  } catch (const EArgumentError&) {
-    return Side::Unknown;
-  } catch (const EMathError&) {
-    return Side::Unknown;
-  }
-  if (f - p > Point_threshold) return Side::Below;
-  if (p - f > Point_threshold) return Side::Above;
+  const std::optional<Extended> f = Distribution_at(delta, observed);
+  if (!f) return Side::Unknown;
+  if (*f - p > Point_threshold) return Side::Below;
+  if (p - *f > Point_threshold) return Side::Above;
   return Side::Unknown;
 }
 

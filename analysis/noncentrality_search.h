@@ -56,7 +56,10 @@ class Noncentrality_crossings {
     Extended f;  // F(x0; delta)
   };
 
-  // F(x0; delta) with the library's errors caught (nothing when it raised).
+  // F(x; delta) with the library's errors caught (nothing when it raised).
+  std::optional<Extended> Distribution_at(Extended delta, Extended x);
+  // F(x0; delta) the same way, remembered (or the size of delta at which
+  // the library raised).
   std::optional<Extended> Evaluate(Extended delta);
   void Remember(Extended delta, Extended f);
   std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
