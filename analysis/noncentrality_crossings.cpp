@@ -6,14 +6,16 @@
  *  the p-quantile at delta lies above x0 exactly when delta lies above
  *  delta*, up to the accuracy of F and of Quantile.
  *
- *  Finding delta*: a start from the normal approximation to the non-central
- *  t,
- *      F(x; n, delta) ~ Phi((x (1 - 1/(4n)) - delta) / sqrt(1 + x^2/(2n))),
- *  with the inverse normal of Abramowitz and Stegun (1964), 26.2.23, then
- *  secant steps on F(x0; delta) - p carried to the normal scale (see
- *  Linearised), kept inside the bracket that the values found so far give
- *  and falling back to bisection of it.  Three evaluations of F usually
- *  bring |F - p| below the decision threshold.
+ *  Finding delta*: F(x; n, delta) = P(W <= -delta) with W = Z - x S, Z
+ *  standard normal and S = sqrt(chi^2_n / n) independent of it.  The start
+ *  is W's p-quantile from its mean, variance and third cumulant (exact
+ *  moments of S) by the Cornish-Fisher expansion to the skewness term,
+ *      delta ~ x E[S] - sd(W) (z + (z^2 - 1) skew(W) / 6),  z = Phi^-1(p),
+ *  with the inverse normal of Wichura (1988, AS 241).  Secant steps on
+ *  F(x0; delta) - p carried to the normal scale (see Linearised) follow,
+ *  kept inside the bracket that the values found so far give and falling
+ *  back to bisection of it.  The start is often within the decision
+ *  threshold already; two or three evaluations of F usually suffice.
  *
  *  When an answer is certain.  The search's literal question at delta is
  *  whether x0 lies above q = Quantile(p), and
@@ -55,6 +57,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "analysis/noncentrality_search.h"
@@ -101,14 +104,75 @@ constexpr Extended Collapsed_bracket = 1e-13L;
 // Secant steps before every second step becomes a bisection.
 constexpr int Secant_steps = 8;
 
-// Inverse of the standard normal distribution function, to about 4.5e-4
-// (Abramowitz and Stegun 26.2.23); a starting point only.
+// Inverse of the standard normal distribution function to about 1e-16
+// (Wichura 1988, AS 241, PPND16); a starting point only.
 Extended Normal_quantile(Extended p) {
-  const Extended q = p < 0.5L ? p : 1 - p;
-  const Extended t = std::sqrt(-2 * std::log(q));
-  const Extended upper = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
-                                 (1 + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
-  return p < 0.5L ? -upper : upper;
+  const Extended q = p - 0.5L;
+  if (std::fabs(q) <= 0.425L) {
+    const Extended r = 0.180625L - q * q;
+    const Extended num = (((((((2.5090809287301226727e+3L * r + 3.3430575583588128105e+4L) * r +
+                               6.7265770927008700853e+4L) * r + 4.5921953931549871457e+4L) * r +
+                             1.3731693765509461125e+4L) * r + 1.9715909503065514427e+3L) * r +
+                           1.3314166789178437745e+2L) * r + 3.3871328727963666080e+0L) * q;
+    const Extended den = (((((((5.2264952788528545610e+3L * r + 2.8729085735721942674e+4L) * r +
+                               3.9307895800092710610e+4L) * r + 2.1213794301586595867e+4L) * r +
+                             5.3941960214247511077e+3L) * r + 6.8718700749205790830e+2L) * r +
+                           4.2313330701600911252e+1L) * r + 1);
+    return num / den;
+  }
+  Extended r = std::sqrt(-std::log(q < 0 ? p : 1 - p));
+  Extended num;
+  Extended den;
+  if (r <= 5) {
+    r -= 1.6L;
+    num = (((((((7.7454501427834140764e-4L * r + 2.27238449892691845833e-2L) * r + 2.4178072517745061177e-1L) * r +
+              1.27045825245236838258e+0L) * r + 3.64784832476320460504e+0L) * r + 5.7694972214606914055e+0L) * r +
+           4.6303378461565452959e+0L) * r + 1.42343711074968357734e+0L);
+    den = (((((((1.05075007164441684324e-9L * r + 5.475938084995344946e-4L) * r + 1.51986665636164571966e-2L) * r +
+              1.4810397642748007459e-1L) * r + 6.8976733498510000455e-1L) * r + 1.6763848301838038494e+0L) * r +
+           2.05319162663775882187e+0L) * r + 1);
+  } else {
+    r -= 5;
+    num = (((((((2.01033439929228813265e-7L * r + 2.71155556874348757815e-5L) * r + 1.2426609473880784386e-3L) * r +
+              2.6532189526576123093e-2L) * r + 2.9656057182850489123e-1L) * r + 1.7848265399172913358e+0L) * r +
+           5.4637849111641143699e+0L) * r + 6.6579046435011037772e+0L);
+    den = (((((((2.04426310338993978564e-15L * r + 1.4215117583164458887e-7L) * r + 1.8463183175100546818e-5L) * r +
+              7.868691311456132591e-4L) * r + 1.4875361290850614852e-2L) * r + 1.3692988092273580531e-1L) * r +
+           5.9983220655588793769e-1L) * r + 1);
+  }
+  const Extended x = num / den;
+  return q < 0 ? -x : x;
+}
+
+// Mean, variance and third cumulant of S = sqrt(chi^2_n / n), whose mean is
+// sqrt(2/n) Gamma((n + 1)/2) / Gamma(n/2).  The gamma ratio r(n) follows
+// r(n + 2) = r(n) (n + 1)/n from r(1) = 1/sqrt(pi), r(2) = sqrt(pi)/2 for
+// whole n up to 64, and the asymptotic series of sqrt(n/2) (1 - 1/(4n) +
+// 1/(32 n^2) + 5/(128 n^3) - 21/(2048 n^4)) beyond (to a relative 1e-10);
+// other n take the leading terms of the large-n forms, enough for a start.
+struct Root_chi_moments {
+  Extended mean;
+  Extended variance;
+  Extended third_cumulant;
+};
+
+Root_chi_moments Moments_of_root_chi(Extended n) {
+  constexpr Extended Root_pi = 1.77245385090551602729816748334L;
+  constexpr Extended Largest_recurrence = 64;
+  Extended chi_mean;  // E[chi_n]
+  if (n >= 1 && n <= Largest_recurrence && n == std::floor(n)) {
+    Extended ratio = static_cast<std::int64_t>(n) % 2 != 0 ? 1 / Root_pi : Root_pi / 2;
+    for (Extended m = static_cast<std::int64_t>(n) % 2 != 0 ? 1 : 2; m < n; m += 2) ratio *= (m + 1) / m;
+    chi_mean = std::sqrt(2.0L) * ratio;
+  } else if (n > Largest_recurrence) {
+    const Extended u = 1 / n;
+    chi_mean = std::sqrt(n) * (1 + u * (-1.0L / 4 + u * (1.0L / 32 + u * (5.0L / 128 - u * 21.0L / 2048))));
+  } else {
+    return {1 - 1 / (4 * n), 1 / (2 * n), 0};
+  }
+  const Extended chi_variance = n - chi_mean * chi_mean;
+  const Extended chi_third = chi_mean * (1 - 2 * chi_variance);
+  return {chi_mean / std::sqrt(n), chi_variance / n, chi_third / (n * std::sqrt(n))};
 }
 
 // How far F(x0; delta) must lie from p for its side to hold beyond delta.
@@ -253,10 +317,12 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   Crossing crossing;
   crossing.level = level;
 
-  // The normal approximation: start, slope and spread in delta.
+  // The start, the slope and the spread in delta, from W's moments.
   const Extended z = Normal_quantile(level);
   const Extended density = Normal_density(z);
-  const Extended spread = std::sqrt(1 + x0_ * x0_ / (2 * df_));
+  const Root_chi_moments s = Moments_of_root_chi(df_);
+  const Extended spread = std::sqrt(1 + x0_ * x0_ * s.variance);
+  const Extended skew = -(x0_ * x0_ * x0_ * s.third_cumulant) / (spread * spread * spread);
   const Extended guide_slope = -density / spread;
   const Extended max_span = Chord_max_span * spread;
 
@@ -269,7 +335,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     if (value.f < level) above = std::min(above, value.delta);
   }
 
-  Extended d = x0_ * (1 - 1 / (4 * df_)) - z * spread;
+  Extended d = x0_ * s.mean - spread * (z + (z * z - 1) * skew / 6);
   std::optional<Value> previous;  // delta and the linearised F - level
   for (int step = 0; step < Max_crossing_steps; ++step) {
     // Keep the trial inside the bracket and short of where the library failed.
