@@ -56,8 +56,10 @@ NumberScan ScanNumber(const std::string& text) {
 
   // A number beyond the largest double (309 integer digits or more) would go
   // on as infinity and give a report of INF and zeros; it is refused like any
-  // other text that is not a number the program can use.
-  if (valid && !(value <= std::numeric_limits<double>::max())) {
+  // other text that is not a number the program can use, and a text refused
+  // for another reason after such digits (a second point) does not hand the
+  // infinity on either.
+  if (!(value <= std::numeric_limits<double>::max())) {
     value = 0;
     valid = false;
   }

@@ -67,7 +67,9 @@ TEST(ScanNumber, AcceptedAndRefusedTexts) {
   // Beyond the largest double the value would go on as infinity (a report of
   // INF and zeros); such a text is refused.  308 digits still fit.
   EXPECT_TRUE(ScanNumber(std::string(308, '9')).valid);
-  for (const std::string& huge : {std::string(309, '9'), "-" + std::string(320, '1')}) {
+  // Refused for a second point after too many digits, too: no infinity.
+  for (const std::string& huge :
+       {std::string(309, '9'), "-" + std::string(320, '1'), std::string(365, '4') + "..*"}) {
     const NumberScan scan = ScanNumber(huge);
     EXPECT_FALSE(scan.valid);
     EXPECT_EQ(scan.value, 0.0);
