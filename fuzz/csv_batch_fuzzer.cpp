@@ -172,7 +172,13 @@ std::optional<Column_map> Map_header(const cli::Csv_record& header) {
     for (const std::string& field : header) found += key(field) == name;
     return found;
   };
-  for (int f = 0; f < cli::Case_field_count; ++f) valid = valid && count(cli::Case_field_columns[f]) == 1;
+  // A paired t may stand in for the correlation (or come beside it).
+  const std::size_t paired = count(cli::Paired_t_column);
+  valid = valid && paired <= 1;
+  for (int f = 0; f < cli::Case_field_count; ++f) {
+    const std::size_t found = count(cli::Case_field_columns[f]);
+    valid = valid && (found == 1 || (f == cli::Correlation_field && found == 0 && paired == 1));
+  }
   valid = valid && count(cli::Limits_column) <= 1;
 
   std::optional<Column_map> map;
@@ -183,7 +189,12 @@ std::optional<Column_map> Map_header(const cli::Csv_record& header) {
   FUZZ_REQUIRE(map.has_value() == valid, Record_text(header) + (map ? " mapped" : " refused"));
   if (map) {
     for (int f = 0; f < cli::Case_field_count; ++f)
-      FUZZ_REQUIRE(key(header[map->case_fields[f]]) == cli::Case_field_columns[f], Record_text(header));
+      FUZZ_REQUIRE((f == cli::Correlation_field && !map->r_xy) ||
+                       key(header[map->case_fields[f]]) == cli::Case_field_columns[f],
+                   Record_text(header));
+    FUZZ_REQUIRE(map->r_xy.has_value() == (count(cli::Case_field_columns[cli::Correlation_field]) == 1),
+                 Record_text(header));
+    FUZZ_REQUIRE(map->paired_t.has_value() == (paired == 1), Record_text(header));
     FUZZ_REQUIRE(map->limits.has_value() == (count(cli::Limits_column) == 1), Record_text(header));
   }
   return map;
@@ -241,6 +252,9 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
     FUZZ_REQUIRE(kind.has_value() == known, "limits " + Quoted(name));
     if (!kind) return;  // the batch skips the row
   }
+  // Rows that take a paired t in place of the correlation are the
+  // companion's, checked by its own tests.
+  if (!columns.r_xy && columns.paired_t) return;
   std::array<std::string, cli::Case_field_count> texts;
   for (int f = 0; f < cli::Case_field_count; ++f) texts[f] = record[columns.case_fields[f]];
   Check_case(texts);
