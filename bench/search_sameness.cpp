@@ -8,7 +8,7 @@
 // SEest, all three kinds of limits; the searches of a case share their
 // crossings as ComputeCaseLimits does.
 //
-// Usage: search_sameness [CASES] [SEED]   (default 25000 cases, about 10^5 searches)
+// Usage: search_sameness [CASES] [SEED]   (default 31000 cases, about 10^5 searches)
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -123,7 +123,7 @@ void Run_case(const CaseInputs& in, LimitsKind kind, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::int64_t cases = argc > 1 ? std::atoll(argv[1]) : 25000;
+  const std::int64_t cases = argc > 1 ? std::atoll(argv[1]) : 31000;
   const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   std::vector<std::pair<CaseInputs, LimitsKind>> table;
   std::mt19937_64 random(seed);
