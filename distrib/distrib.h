@@ -242,12 +242,18 @@ class tNon_central_t_distribution : public tContinuous_distribution {
   bool Set_parameters(Extended first, Extended second, Extended third) override;
   Extended Density(Extended x) const override;
   Extended Distribution_function(Extended x) const override;
+  // The distribution function at x (the same value) and its slope in the
+  // non-centrality, dF/ddelta, from the same series: a guide for finding a
+  // non-centrality, accurate to some 1e-10; NaN where the series is not
+  // used (delta near 0, x outside the support).
+  Extended Distribution_and_slope(Extended x, Extended& slope) const;
   bool Mean_exists() const override;
   bool Variance_exists() const override;
   Extended Mean() const override;
   Extended Variance() const override;
 
  private:
+  Extended Series_function(Extended x, Extended* slope) const;
   // The distribution function's terms at the starting index for one x.
   struct tPoint_terms {
     bool Ready = false;
@@ -263,6 +269,8 @@ class tNon_central_t_distribution : public tContinuous_distribution {
       Extended IA, IB, EA, EB;
     };
     std::vector<tRound> Down, Up;
+    // New rounds of a sum beyond what is kept.
+    std::vector<tRound> Scratch;
   };
 
   // Terms of the series that depend only on the parameters (the weights at
@@ -297,6 +305,7 @@ class tNon_central_t_distribution : public tContinuous_distribution {
 
   Extended Df = 0;
   Extended Noncentrality = 0;
-  std::unique_ptr<tT_distribution> Central_t;
+  const tT_distribution& Central() const;
+  mutable std::unique_ptr<tT_distribution> Central_t;
   mutable tSeries_terms Terms;
 };

@@ -74,8 +74,10 @@
 // for |delta| up to 40 and 9e-10 up to 65000, the density within 3e-10.  The density's stopping
 // rule is absolute, so where the density is below about 1e-7 its relative
 // error can be large (tens of percent far out in the tails).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "distrib/distrib.h"
@@ -140,12 +142,169 @@ constexpr std::int64_t Max_upward_rounds = std::int64_t{1} << 23;
 // this many rounds each way (64 bytes a round); everyday sums need a few
 // hundred, and a longer sum computes its further rounds afresh each time.
 constexpr std::size_t Max_kept_rounds = 4096;
-// The sums read the fault flags once in this many rounds and at their end.
+// The density's sums read the fault flags once in this many rounds and at
+// their end.
 constexpr std::int64_t Check_interval = 32;
+// The distribution function's sums take the rounds this many at a time and
+// read the fault flags after each stretch; its upward sum computes new
+// rounds this many at a time.
+constexpr std::int64_t Stretch = 32;
+constexpr std::int64_t Fresh_up_stretch = 16;
 
 [[noreturn]] void Raise_not_converged() {
   throw EArgumentError("The non-central t series did not converge within " + std::to_string(Max_upward_rounds) +
                        " terms.");
+}
+
+// The halved Poisson weights of the current round and the mass not yet
+// summed, carried from round to round.
+struct tWeights {
+  Extended P;
+  Extended Q;
+  Extended Rem;
+};
+
+// The rounds below round j + 1 (which `r` holds on entry, and the last of
+// them on return): I_y(j + 1/2, h) = I_y(j + 3/2, h) + EA with EA the step
+// at j, and the same for I_y(j + 1, h); count of them into out.
+template <class Round>
+void Recur_down(Round& r, std::int64_t j, std::int64_t count, Extended y, Extended h, Round* out) {
+  for (std::int64_t m = 0; m < count; ++m, --j) {
+    const Extended jr = static_cast<Extended>(j);
+    if (y > 0) {
+      r.EA = r.EA * (jr + 1.5L) / (jr + 0.5L + h) / y;
+      r.EB = r.EB * (jr + 2) / (jr + 1 + h) / y;
+    }
+    r.IA = r.IA + r.EA;
+    r.IB = r.IB + r.EB;
+    out[m] = r;
+  }
+}
+
+// The rounds from j up: I_y at j from the steps at j - 1, then the steps at j.
+template <class Round>
+void Recur_up(Round& r, std::int64_t j, std::int64_t count, Extended y, Extended h, Round* out) {
+  for (std::int64_t m = 0; m < count; ++m, ++j) {
+    const Extended jr = static_cast<Extended>(j);
+    r.IA = r.IA - r.EA;
+    r.IB = r.IB - r.EB;
+    r.EA = r.EA * y * (jr - 0.5L + h) / (jr + 0.5L);
+    r.EB = r.EB * y * (jr + h) / (jr + 1);
+    out[m] = r;
+  }
+}
+
+// Rounds first to first + count - 1 of one direction of the sum (count may
+// shrink, to what is kept or to what the kept rounds have room for): kept
+// ones where they are, new ones computed by `recur` from `last`, the round
+// before `first`, and kept while there is room (else written to scratch).
+template <class Round, class Recur>
+const Round* Stretch_of(std::vector<Round>& kept, std::vector<Round>& scratch, std::int64_t first,
+                        std::int64_t& count, Round& last, Recur recur) {
+  const auto kept_count = static_cast<std::int64_t>(kept.size());
+  if (first < kept_count) {
+    count = std::min(count, kept_count - first);
+    return kept.data() + first;
+  }
+  Round* out;
+  constexpr auto Room = static_cast<std::int64_t>(Max_kept_rounds);
+  if (first == kept_count && first < Room) {
+    count = std::min(count, Room - first);
+    kept.resize(static_cast<std::size_t>(first + count));
+    out = kept.data() + first;
+  } else {
+    scratch.resize(static_cast<std::size_t>(count));
+    out = scratch.data();
+  }
+  recur(last, first, count, out);
+  return out;
+}
+
+// dF/d|delta| summed alongside F (for a root-finder's first step; no value
+// of the distribution depends on it): with a_j = d ln p_j / d|delta| =
+// 2j/|delta| - |delta|, the round j contributes sgn P_j I_A a_j +
+// Q_j I_B (a_j + 1/|delta|).
+struct tSlope_sum {
+  Extended Sum = 0;
+  Extended Two_over_d = 0;
+  Extended D = 0;
+  Extended Inverse_d = 0;
+};
+
+// The terms of one round, added to sum (and to the slope's sum).  The sign's
+// product is exact, so a negative sgn subtracts the same product.
+template <bool Negative, bool With_slope>
+void Add_round(Extended& s, tSlope_sum& slope, Extended jr, Extended P, Extended Q, Extended IA, Extended IB) {
+  const Extended pa = P * IA;
+  const Extended qb = Q * IB;
+  if constexpr (Negative) {
+    s = s - pa + qb;
+  } else {
+    s = s + pa + qb;
+  }
+  if constexpr (With_slope) {
+    const Extended a = jr * slope.Two_over_d - slope.D;
+    if constexpr (Negative) {
+      slope.Sum = slope.Sum - pa * a + qb * (a + slope.Inverse_d);
+    } else {
+      slope.Sum = slope.Sum + pa * a + qb * (a + slope.Inverse_d);
+    }
+  }
+}
+
+// sum + sgn P_j I_y(j + 1/2, h) + Q_j I_y(j + 1, h) (halved weights) for the
+// rounds j = j0, j0 - 1, ... given, the weights carried down by
+// P_(j-1) = P_j j / lambda.
+template <bool Negative, bool With_slope, class Round>
+void Sum_down(Extended& sum, tWeights& w, tSlope_sum& slope, const Round* rounds, std::int64_t count,
+              std::int64_t j0, Extended lambda) {
+  Extended s = sum, P = w.P, Q = w.Q, rem = w.Rem;
+  for (std::int64_t m = 0; m < count; ++m) {
+    const Extended jr = static_cast<Extended>(j0 - m);
+    P = P * (jr + 1) / lambda;
+    Q = Q * (jr + 1.5L) / lambda;
+    rem = rem - P;
+    Add_round<Negative, With_slope>(s, slope, jr, P, Q, rounds[m].IA, rounds[m].IB);
+  }
+  sum = s;
+  w = {P, Q, rem};
+}
+
+// The same upward, j = j0, j0 + 1, ..., until Lenth's bound on the rest is
+// met; returns the number of rounds summed when it is, 0 when it is not.
+// rem carries the rounding of every weight subtracted from it (about 7e-11
+// at lambda 1.3e8), so for large lambda it can stay above the bound until
+// I_y itself dies away, hundreds of millions of rounds on.  The second test
+// replaces rem by a bound of its own on the Poisson mass beyond j: for j
+// above lambda the weights fall at least by lambda/(j + 2) per step, so the
+// rest is at most P_j (lambda/(j + 1)) / (1 - lambda/(j + 2)), k being at
+// least lambda - 1/2.  Where rem is sound Lenth's test decides first.
+template <bool Negative, bool With_slope, class Round>
+std::int64_t Sum_up(Extended& sum, tWeights& w, tSlope_sum& slope, const Round* rounds, std::int64_t count,
+                    std::int64_t j0, Extended lambda) {
+  Extended s = sum, P = w.P, Q = w.Q, rem = w.Rem;
+  std::int64_t used = 0;
+  for (std::int64_t m = 0; m < count; ++m) {
+    const Extended jr = static_cast<Extended>(j0 + m);
+    P = P * lambda / jr;
+    Q = Q * lambda / (jr + 0.5L);
+    rem = rem - P;
+    const Round& r = rounds[m];
+    Add_round<Negative, With_slope>(s, slope, jr, P, Q, r.IA, r.IB);
+    const Extended next_beta = r.IA - r.EA;
+    if (next_beta * rem < Cdf_error_bound) {
+      used = m + 1;
+      break;
+    }
+    const Extended tail = P * (lambda / (jr + 1)) / (1 - lambda / (jr + 2));
+    if (next_beta * tail < Direct_tail_bound) {
+      used = m + 1;
+      break;
+    }
+  }
+  sum = s;
+  w = {P, Q, rem};
+  return used;
 }
 
 }  // namespace
@@ -154,7 +313,6 @@ tNon_central_t_distribution::tNon_central_t_distribution(Extended df, Extended d
   Parameter_count = 2;
   Parameters[1] = tParameter{df, false, 0, Unbounded};
   Parameters[2] = tParameter{delta, false, -Unbounded, Unbounded};
-  Central_t = std::make_unique<tT_distribution>(df);
   Set_parameters(df, delta, 0);
 }
 
@@ -168,8 +326,18 @@ bool tNon_central_t_distribution::Set_parameters(Extended first, Extended second
   }
   Df = first;
   Noncentrality = second;
-  Central_t->Set_parameters(first, 0, 0);
   return result;
+}
+
+// The central t with these degrees of freedom, which answers for a delta
+// within 5e-12 of 0; made on first use, since a limit search seldom needs it.
+const tT_distribution& tNon_central_t_distribution::Central() const {
+  if (Central_t == nullptr) {
+    Central_t = std::make_unique<tT_distribution>(Df);
+  } else {
+    Central_t->Set_parameters(Df, 0, 0);
+  }
+  return *Central_t;
 }
 
 // lambda, kmin, k (set-up steps 2 and 3) and the weights p_k and q_k / d
@@ -249,7 +417,16 @@ Extended tNon_central_t_distribution::Variance() const {
 }
 
 Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
-  if (Nearly_equal(0, Noncentrality)) return Central_t->Distribution_function(x);
+  return Series_function(x, nullptr);
+}
+
+Extended tNon_central_t_distribution::Distribution_and_slope(Extended x, Extended& slope) const {
+  slope = std::numeric_limits<Extended>::quiet_NaN();
+  return Series_function(x, &slope);
+}
+
+Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slope) const {
+  if (Nearly_equal(0, Noncentrality)) return Central().Distribution_function(x);
   if (!In_support(x)) return tDistribution::Distribution_function(x);
 
   const Extended n = Df;
@@ -304,81 +481,80 @@ Extended tNon_central_t_distribution::Distribution_function(Extended x) const {
   point.Ready = false;
   const Extended y = point.Y;
   const tPoint_terms::tRound at_k{point.IA, point.IB, point.EA, point.EB};
-  std::vector<tPoint_terms::tRound>& down = point.Down;
-  std::vector<tPoint_terms::tRound>& up = point.Up;
+  const bool negative = sgn < 0;
 
   Extended rem = 0.5L - P_k;
   Extended sum = normal_tail + sgn * P_k * at_k.IA + Q_k * at_k.IB;
-
-  // Downward to kmin, with no convergence test.
-  Extended P = P_k, Q = Q_k;
-  tPoint_terms::tRound r = at_k;
-  std::size_t i = 0;
-  for (std::int64_t j = k - 1; j >= t.Kmin; --j, ++i) {
-    const Extended jr = static_cast<Extended>(j);
-    P = P * (jr + 1) / lambda;
-    Q = Q * (jr + 1.5L) / lambda;
-    rem = rem - P;
-    if (i < down.size()) {
-      r = down[i];
+  tSlope_sum slope_sum;
+  if (slope != nullptr) {
+    constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
+    slope_sum = {0, 2 / d, d, 1 / d};
+    const Extended a_k = kr * slope_sum.Two_over_d - d;
+    slope_sum.Sum = -Inverse_root_two_pi * std::exp(-lambda) + sgn * P_k * at_k.IA * a_k +
+                    Q_k * at_k.IB * (a_k + slope_sum.Inverse_d);
+  }
+  // The four forms of the sums: sign of x, and with or without the slope.
+  const auto sum_down = [&](auto&&... args) {
+    if (slope == nullptr) {
+      negative ? Sum_down<true, false>(args...) : Sum_down<false, false>(args...);
     } else {
-      if (y > 0) {
-        r.EA = r.EA * (jr + 1.5L) / (jr + 0.5L + h) / y;
-        r.EB = r.EB * (jr + 2) / (jr + 1 + h) / y;
-      }
-      r.IA = r.IA + r.EA;
-      r.IB = r.IB + r.EB;
-      if (down.size() < Max_kept_rounds) down.push_back(r);
+      negative ? Sum_down<true, true>(args...) : Sum_down<false, true>(args...);
     }
-    sum = sum + sgn * P * r.IA + Q * r.IB;
-    if ((k - j) % Check_interval == 0) Fp_check_values(sum);
+  };
+  const auto sum_up = [&](auto&&... args) {
+    if (slope == nullptr) return negative ? Sum_up<true, false>(args...) : Sum_up<false, false>(args...);
+    return negative ? Sum_up<true, true>(args...) : Sum_up<false, true>(args...);
+  };
+
+  // Downward to kmin, with no convergence test, a stretch at a time.
+  tWeights weights{P_k, Q_k, rem};
+  tPoint_terms::tRound last = at_k;
+  const std::int64_t down_rounds = k - t.Kmin;
+  for (std::int64_t first = 0; first < down_rounds;) {
+    std::int64_t count = std::min(Stretch, down_rounds - first);
+    const tPoint_terms::tRound* rounds =
+        Stretch_of(point.Down, point.Scratch, first, count, last, [&](auto& r, std::int64_t i, std::int64_t n, auto* out) {
+          Recur_down(r, k - 1 - i, n, y, h, out);
+        });
+    sum_down(sum, weights, slope_sum, rounds, count, k - 1 - first, lambda);
+    last = rounds[count - 1];
+    first += count;
+    Fp_check_values(sum);
   }
   Fp_check_values(sum);
 
-  // Upward from k until Lenth's bound on the rest is met.  rem carries the
-  // rounding of every weight subtracted from it (about 7e-11 at lambda
-  // 1.3e8), so for large lambda it can stay above the bound until I_y itself
-  // dies away, hundreds of millions of rounds on.  The second test replaces
-  // rem by a bound of its own on the Poisson mass beyond j: for j above
-  // lambda the weights fall at least by lambda/(j + 2) per step, so the rest
-  // is at most P_j (lambda/(j + 1)) / (1 - lambda/(j + 2)), k being at least
-  // lambda - 1/2.  Where rem is sound Lenth's test decides first.
-  P = P_k, Q = Q_k;
-  r = at_k;
-  i = 0;
-  for (std::int64_t j = k + 1;; ++j, ++i) {
-    const Extended jr = static_cast<Extended>(j);
-    P = P * lambda / jr;
-    Q = Q * lambda / (jr + 0.5L);
-    rem = rem - P;
-    if (i < up.size()) {
-      r = up[i];
-    } else {
-      // I_y at j from the steps at j - 1, then the steps at j.
-      r.IA = r.IA - r.EA;
-      r.IB = r.IB - r.EB;
-      r.EA = r.EA * y * (jr - 0.5L + h) / (jr + 0.5L);
-      r.EB = r.EB * y * (jr + h) / (jr + 1);
-      if (up.size() < Max_kept_rounds) up.push_back(r);
+  // Upward from k until Lenth's bound on the rest is met (see Sum_up); the
+  // rounds not yet kept are computed Fresh_up_stretch at a time, so that a
+  // sum computes at most that many beyond its last (they are kept for the
+  // next call, which may need them).
+  weights.P = P_k;
+  weights.Q = Q_k;
+  last = at_k;
+  for (std::int64_t first = 0;;) {
+    std::int64_t count = first < static_cast<std::int64_t>(point.Up.size()) ? Stretch : Fresh_up_stretch;
+    const tPoint_terms::tRound* rounds =
+        Stretch_of(point.Up, point.Scratch, first, count, last, [&](auto& r, std::int64_t i, std::int64_t n, auto* out) {
+          Recur_up(r, k + 1 + i, n, y, h, out);
+        });
+    const std::int64_t used = sum_up(sum, weights, slope_sum, rounds, count, k + 1 + first, lambda);
+    if (used > 0) {
+      Fp_check_values(sum, rounds[used - 1].EA, rounds[used - 1].EB, weights.Rem);
+      break;
     }
-    sum = sum + sgn * P * r.IA + Q * r.IB;
-    const Extended next_beta = r.IA - r.EA;
-    if (next_beta * rem < Cdf_error_bound) break;
-    const Extended tail = P * (lambda / (jr + 1)) / (1 - lambda / (jr + 2));
-    if (next_beta * tail < Direct_tail_bound) break;
-    if ((j - k) % Check_interval == 0) {
-      Fp_check_values(sum, r.EA, r.EB, rem);
-      if (j - k >= Max_upward_rounds) Raise_not_converged();
-    }
+    last = rounds[count - 1];
+    first += count;
+    Fp_check_values(sum, last.EA, last.EB, weights.Rem);
+    if (first >= Max_upward_rounds) Raise_not_converged();
   }
-  Fp_check_values(sum, r.EA, r.EB, rem);
   point.Ready = true;
 
+  // F(x; -|delta|) = 1 - G(-x; |delta|) has the same slope in delta as G in |delta|.
+  if (slope != nullptr) *slope = slope_sum.Sum;
   return Noncentrality < 0 ? 1 - sum : sum;
 }
 
 Extended tNon_central_t_distribution::Density(Extended x) const {
-  if (Nearly_equal(Noncentrality, 0)) return Central_t->Density(x);
+  if (Nearly_equal(Noncentrality, 0)) return Central().Density(x);
   if (!In_support(x)) return 0;
 
   const Extended n = Df;
