@@ -202,19 +202,39 @@ Extended Linearised(Extended g, Extended z, Extended density) {
   return rho * (1 + rho * (z / 2 + rho * (2 * z * z + 1) / 6));
 }
 
+// The rate of Linearised in g.
+Extended Linearised_rate(Extended g, Extended z, Extended density) {
+  const Extended rho = g / density;
+  if (std::fabs(rho) > 0.1L) return 1 / density;
+  return (1 + rho * (z + rho * (2 * z * z + 1) / 2)) / density;
+}
+
 }  // namespace
 
 Noncentrality_crossings::Noncentrality_crossings(Extended df, Extended x0)
     : df_(df), x0_(x0), distribution_(df, 1), failed_radius_(Infinity) {}
 
+Noncentrality_crossings::Shortcut Noncentrality_crossings::Shortcut_for(Extended observed, Extended p) const {
+  // As Side_of: the question about -x0 is one about x0 at -delta.
+  const bool mirrored = observed != x0_;
+  const Crossing* crossing = Found_crossing(mirrored ? 1 - p : p);
+  if (crossing == nullptr || !crossing->found) return {};
+  const Extended low = crossing->centre - crossing->margin;
+  const Extended high = crossing->centre + crossing->margin;
+  const Extended radius = std::max(validated_radius_, Accepted_radius);
+  if (mirrored) return {-high, -low, radius};
+  return {low, high, radius};
+}
+
 bool Noncentrality_crossings::Serves(Extended df, Extended observed) const {
   return df == df_ && (observed == x0_ || observed == -x0_);
 }
 
-std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x) {
+std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x, Extended* slope) {
   ++distribution_calls_;
   try {
     distribution_.Set_parameters(df_, delta, 0);
+    if (slope != nullptr) return distribution_.Distribution_and_slope(x, *slope);
     return distribution_.Distribution_function(x);
   } catch (const EArgumentError&) {
   } catch (const EMathError&) {
@@ -222,8 +242,8 @@ std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta,
   return std::nullopt;
 }
 
-std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta) {
-  const std::optional<Extended> f = Distribution_at(delta, x0_);
+std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extended* slope) {
+  const std::optional<Extended> f = Distribution_at(delta, x0_, slope);
   if (f) {
     Remember(delta, *f);
   } else {
@@ -337,6 +357,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
 
   Extended d = x0_ * s.mean - spread * (z + (z * z - 1) * skew / 6);
   std::optional<Value> previous;  // delta and the linearised F - level
+  std::optional<Value> start_tangent;  // delta and dF/ddelta at the first value
   for (int step = 0; step < Max_crossing_steps; ++step) {
     // Keep the trial inside the bracket and short of where the library failed.
     if (std::isfinite(below) && std::isfinite(above) && !(below < d && d < above)) d = (below + above) / 2;
@@ -347,8 +368,11 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     }
     if (Near_zero(d)) d = std::copysign(1e-9L, d);
 
-    const std::optional<Extended> f = Evaluate(d);
+    // The first value comes with F's slope there, for a Newton step.
+    Extended tangent = std::numeric_limits<Extended>::quiet_NaN();
+    const std::optional<Extended> f = Evaluate(d, step == 0 ? &tangent : nullptr);
     if (!f) continue;
+    if (tangent < 0 && std::isfinite(tangent)) start_tangent = Value{d, tangent};
     const Extended g = *f - level;
     if (g > 0) below = std::max(below, d);
     if (g < 0) above = std::min(above, d);
@@ -364,6 +388,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       // The local slope, from the nearest value far enough away in F; one
       // more evaluation when there is none.
       std::optional<Extended> slope = Chord_slope(d, *f, max_span);
+      if (!slope && start_tangent && std::fabs(start_tangent->delta - d) <= max_span) slope = start_tangent->f;
       if (!slope) {
         const Extended h = std::min(max_span / 2, 1e-6L / std::fabs(guide_slope));
         if (Evaluate(d - h)) slope = Chord_slope(d, *f, max_span);
@@ -378,7 +403,9 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
 
     const Extended w = Linearised(g, z, density);
     Extended slope = -1 / spread;
-    if (previous && previous->f != w) {
+    if (step == 0 && start_tangent) {
+      slope = start_tangent->f * Linearised_rate(g, z, density);
+    } else if (previous && previous->f != w) {
       const Extended chord = (w - previous->f) / (d - previous->delta);
       if (chord < 0 && std::isfinite(chord)) slope = chord;
     }

@@ -4,6 +4,7 @@
 // one distribution function that the searches of one case share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +42,25 @@ class Noncentrality_crossings {
   // succeeded.  `observed` as for Side_of.
   void Validate(Extended delta, Extended observed);
 
+  // What a found crossing settles by itself, for questions asked at every
+  // step: Side_of's answer for a delta below `lower` (Below) or above
+  // `upper` (Above), up to a size `radius` at which Validate has nothing to
+  // evaluate, away from 0; Unknown elsewhere (ask Side_of and Validate).
+  struct Shortcut {
+    Extended lower = 0;
+    Extended upper = 0;
+    Extended radius = -1;  // no crossing found yet
+    Side Side_of(Extended delta) const {
+      const Extended size = std::fabs(delta);
+      if (!(size <= radius) || size < Library_tolerance) return Side::Unknown;
+      if (delta < lower) return Side::Below;
+      if (delta > upper) return Side::Above;
+      return Side::Unknown;
+    }
+  };
+  // The shortcut for `observed` (x0 or -x0) and p, as things stand.
+  Shortcut Shortcut_for(Extended observed, Extended p) const;
+
   bool Serves(Extended df, Extended observed) const;
   std::int32_t Distribution_calls() const { return distribution_calls_; }
 
@@ -56,11 +76,12 @@ class Noncentrality_crossings {
     Extended f;  // F(x0; delta)
   };
 
-  // F(x; delta) with the library's errors caught (nothing when it raised).
-  std::optional<Extended> Distribution_at(Extended delta, Extended x);
+  // F(x; delta) with the library's errors caught (nothing when it raised),
+  // and its slope in delta when `slope` is not null.
+  std::optional<Extended> Distribution_at(Extended delta, Extended x, Extended* slope = nullptr);
   // F(x0; delta) the same way, remembered (or the size of delta at which
   // the library raised).
-  std::optional<Extended> Evaluate(Extended delta);
+  std::optional<Extended> Evaluate(Extended delta, Extended* slope = nullptr);
   void Remember(Extended delta, Extended f);
   std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
   // The crossing for level when one was looked for (found or not), else null.
