@@ -29,6 +29,8 @@
  *  to nine stages; twenty stages cost 524,289 density evaluations.
  */
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Metrics_Papers/distribution_functions.h"
 #include "platform/ui.h"
@@ -40,15 +42,123 @@ namespace {
 thread_local double Previous_trapezoid_estimate = 0;
 }  // namespace
 
+namespace {
+
+constexpr long double Density_factor = 0.39894228L;
+
+// The density's exponential, fast where that gives the same double.
+//
+// The density is the extended product exp(a) * 0.39894228 rounded to a
+// double, so only that rounding has to come out the same; std::exp(a) costs
+// some 30 ns of microcoded x87 steps at each of the integral's points.
+// Fast_exp below is within 3 units in the last place of the extended
+// format (2^-63 relative; the library's expl within 1), so its product
+// lies within 8 units of the library's.  Where the product's eleven bits
+// below a double's precision lie more than Rounding_margin units from
+// the halfway pattern, both products round to the same double; elsewhere
+// (some 3% of arguments) std::exp decides.  The density test compares the
+// two forms over millions of arguments.
+
+// ln 2 and 2^(i/256), i = 0 to 255, in quadruple precision at compile
+// time, rounded once to the extended format.
+constexpr __float128 Ln_2_quad() {
+  __float128 sum = 0;
+  __float128 power = 1;
+  for (int k = 1; k < 130; ++k) {  // ln 2 = sum of 2^-k / k
+    power = power / 2;
+    sum += power / k;
+  }
+  return sum;
+}
+
+constexpr __float128 Exp_quad(__float128 t) {  // 0 <= t < ln 2
+  __float128 term = 1;
+  __float128 sum = 1;
+  for (int i = 1; i < 40; ++i) {
+    term = term * t / i;
+    sum += term;
+  }
+  return sum;
+}
+
+struct Exp_table {
+  long double power_of_two[256];  // 2^(i/256)
+  long double ln2_high;           // ln 2 / 256 to 45 bits: n * ln2_high is exact for |n| < 2^18
+  long double ln2_low;            // ln 2 / 256 - ln2_high
+};
+
+constexpr Exp_table Make_exp_table() {
+  Exp_table table{};
+  const __float128 ln_2 = Ln_2_quad();
+  for (int i = 0; i < 256; ++i) table.power_of_two[i] = static_cast<long double>(Exp_quad(ln_2 * i / 256));
+  const __float128 step = ln_2 / 256;
+  // Keep 45 significant bits of step (about 2^-8.5): a multiple of 2^-53.
+  constexpr __float128 Grain = static_cast<__float128>(1) / (static_cast<__float128>(1ULL << 53));
+  const auto grains = static_cast<unsigned long long>(step / Grain);
+  table.ln2_high = static_cast<long double>(grains * Grain);
+  table.ln2_low = static_cast<long double>(step - grains * Grain);
+  return table;
+}
+
+constexpr Exp_table Exp_constants = Make_exp_table();
+
+// 2^q for -1022 <= q <= 1023, from its bits.
+double Power_of_two(std::int64_t q) {
+  const auto bits = static_cast<std::uint64_t>(q + 1023) << 52;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// exp(a) for -700 <= a <= 0: a = n ln2/256 + r with |r| <= ln2/512 (plus
+// 1e-13 from choosing n in double precision), exp(r) by its Taylor
+// polynomial to r^5 (truncation below 2^-66), times 2^(n/256) from the
+// table.  a - n ln2_high is exact (Sterbenz), the rest rounds within 2^-64.
+long double Fast_exp(long double a) {
+  constexpr double Per_step = 369.329623329046914;  // 256 / ln 2
+  // Adding 1.5 * 2^52 rounds a double below 2^51 in size to a whole number.
+  constexpr double Rounder = 6755399441055744.0;
+  const auto n = static_cast<std::int64_t>((static_cast<double>(a) * Per_step + Rounder) - Rounder);
+  const auto nf = static_cast<long double>(n);
+  const long double r = (a - nf * Exp_constants.ln2_high) - nf * Exp_constants.ln2_low;
+  const long double poly =
+      1 + r * (1 + r * (0.5L + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120)))));
+  // n = 256 q + m with 0 <= m < 256; 2^q is exact.
+  const std::int64_t q = n >> 8;
+  const std::int64_t m = n & 255;
+  return Exp_constants.power_of_two[m] * poly * static_cast<long double>(Power_of_two(q));
+}
+
+// Whether an extended value lies more than Rounding_margin units of its last
+// place from a halfway point between two doubles.
+bool Rounds_clearly_to_double(long double v) {
+  constexpr std::uint64_t Halfway = 1u << 10;
+  constexpr std::uint64_t Rounding_margin = 32;
+  std::uint64_t mantissa;
+  static_assert(sizeof(long double) >= sizeof(mantissa));
+  std::memcpy(&mantissa, &v, sizeof(mantissa));  // the explicit 64-bit significand
+  const std::uint64_t low = mantissa & 0x7ff;
+  return low + Rounding_margin < Halfway || low > Halfway + Rounding_margin;
+}
+
+}  // namespace
+
 double NormalDensity(double x) {
-  constexpr long double Density_factor = 0.39894228L;
   // Beyond this the density rounds to 0 as a double (exp(-800) is 4e-348);
   // saying so at once spares the exponential's slow underflow handling,
   // which the many far points of a wide integral would otherwise meet.
   constexpr long double Zero_density_square = 1600;
+  // Below this exponent the density is near the doubles' subnormal range,
+  // whose rounding the test above does not describe.
+  constexpr long double Fast_exponent_floor = -700;
   const long double square = static_cast<long double>(x) * x;
   if (square > Zero_density_square) return 0;
-  return static_cast<double>(std::exp(-0.5L * square) * Density_factor);
+  const long double exponent = -0.5L * square;
+  if (exponent >= Fast_exponent_floor) {
+    const long double product = Fast_exp(exponent) * Density_factor;
+    if (Rounds_clearly_to_double(product)) return static_cast<double>(product);
+  }
+  return static_cast<double>(std::exp(exponent) * Density_factor);
 }
 
 double TrapezoidStage(std::int32_t n, double a, double b) {

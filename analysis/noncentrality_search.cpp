@@ -131,17 +131,21 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
   }
   const std::int32_t calls_before = shared->Distribution_calls();
   std::optional<tNon_central_t_distribution> literal;
-  // Once the crossing is found it answers nearly every step by itself.
+  // Once the crossing is found it answers nearly every step by itself, in
+  // a test small enough to stay in the search's loop; the rest is a call.
   Noncentrality_crossings::Shortcut shortcut;
-  const Extended result = Run_search(record, [&](Question question, Extended delta) {
-    Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
-    side = shared->Side_of(delta, observed, p);
+  const auto ask_in_full = [&](Question question, Extended delta) __attribute__((noinline)) {
+    const Noncentrality_crossings::Side side = shared->Side_of(delta, observed, p);
     shared->Validate(delta, observed);
     shortcut = shared->Shortcut_for(observed, p);
     if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
     if (!literal) literal.emplace(df, delta);
     return Ask_quantile(*literal, df, observed, p, question, delta, record);
+  };
+  const Extended result = Run_search(record, [&](Question question, Extended delta) {
+    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
+    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+    return ask_in_full(question, delta);
   });
   record.DistributionCalls = shared->Distribution_calls() - calls_before;
   if (trace != nullptr) *trace = record;

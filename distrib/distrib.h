@@ -291,6 +291,7 @@ class tNon_central_t_distribution : public tContinuous_distribution {
     Extended Gammas_df = 0;
     std::int64_t Gammas_k = -1;
     Extended Log_gamma_h = 0;
+    Extended Log_gamma_h_df = 0;  // the n of Log_gamma_h (0: none)
     Extended Log_gamma_k_half_h = 0;
     Extended Log_gamma_k1_h = 0;
     Extended Log_gamma_k_half = 0;

@@ -27,10 +27,24 @@ namespace {
 
 // The common prefactor e^-x x^a / Gamma(a), combined as
 // exp((a ln x - x) - ln Gamma(a)).
+// ln Gamma(a), remembered for the last a: the normal distribution and the
+// non-central t's normal tail ask for a = 1/2 at every call.  A value that
+// raised is not remembered.
+Extended Log_gamma_of_shape(Extended a) {
+  thread_local Extended last_a = 0;  // 0: none (a is above 0)
+  thread_local Extended last_value = 0;
+  if (a != last_a) {
+    last_a = 0;
+    last_value = Ln_gamma(a);
+    last_a = a;
+  }
+  return last_value;
+}
+
 Extended Gamma_prefactor(Extended x, Extended a) {
   const Extended log_x = Fp_checked(std::log(x));
   const Extended power_part = Fp_checked(a * log_x - x);
-  const Extended log_gamma_a = Ln_gamma(a);
+  const Extended log_gamma_a = Log_gamma_of_shape(a);
   return Fp_checked(std::exp(Fp_checked(power_part - log_gamma_a)));
 }
 

@@ -223,18 +223,33 @@ const Round* Stretch_of(std::vector<Round>& kept, std::vector<Round>& scratch, s
 // dF/d|delta| summed alongside F (for a root-finder's first step; no value
 // of the distribution depends on it): with a_j = d ln p_j / d|delta| =
 // 2j/|delta| - |delta|, the round j contributes sgn P_j I_A a_j +
-// Q_j I_B (a_j + 1/|delta|).
+// Q_j I_B (a_j + 1/|delta|).  The sums write the products P_j I_A and
+// Q_j I_B of a stretch, as doubles, to Terms (which adds nothing to their
+// loops' chains), and the slope takes them in a loop of its own.
 struct tSlope_sum {
   Extended Sum = 0;
   Extended Two_over_d = 0;
   Extended D = 0;
   Extended Inverse_d = 0;
+  double Terms[2 * Stretch] = {};
+
+  template <bool Negative>
+  void Add(std::int64_t j0, std::int64_t step, std::int64_t count) {
+    Extended total = Sum;
+    for (std::int64_t m = 0; m < count; ++m) {
+      const Extended a = static_cast<Extended>(j0 + step * m) * Two_over_d - D;
+      const Extended pa = Terms[2 * m];
+      const Extended qb = Terms[2 * m + 1];
+      total += (Negative ? -pa : pa) * a + qb * (a + Inverse_d);
+    }
+    Sum = total;
+  }
 };
 
-// The terms of one round, added to sum (and to the slope's sum).  The sign's
-// product is exact, so a negative sgn subtracts the same product.
+// The terms of round m of a stretch, added to sum (and kept for the slope).
+// The sign's product is exact, so a negative sgn subtracts the same product.
 template <bool Negative, bool With_slope>
-void Add_round(Extended& s, tSlope_sum& slope, Extended jr, Extended P, Extended Q, Extended IA, Extended IB) {
+void Add_round(Extended& s, tSlope_sum& slope, std::int64_t m, Extended P, Extended Q, Extended IA, Extended IB) {
   const Extended pa = P * IA;
   const Extended qb = Q * IB;
   if constexpr (Negative) {
@@ -243,12 +258,8 @@ void Add_round(Extended& s, tSlope_sum& slope, Extended jr, Extended P, Extended
     s = s + pa + qb;
   }
   if constexpr (With_slope) {
-    const Extended a = jr * slope.Two_over_d - slope.D;
-    if constexpr (Negative) {
-      slope.Sum = slope.Sum - pa * a + qb * (a + slope.Inverse_d);
-    } else {
-      slope.Sum = slope.Sum + pa * a + qb * (a + slope.Inverse_d);
-    }
+    slope.Terms[2 * m] = static_cast<double>(pa);
+    slope.Terms[2 * m + 1] = static_cast<double>(qb);
   }
 }
 
@@ -264,10 +275,11 @@ void Sum_down(Extended& sum, tWeights& w, tSlope_sum& slope, const Round* rounds
     P = P * (jr + 1) / lambda;
     Q = Q * (jr + 1.5L) / lambda;
     rem = rem - P;
-    Add_round<Negative, With_slope>(s, slope, jr, P, Q, rounds[m].IA, rounds[m].IB);
+    Add_round<Negative, With_slope>(s, slope, m, P, Q, rounds[m].IA, rounds[m].IB);
   }
   sum = s;
   w = {P, Q, rem};
+  if constexpr (With_slope) slope.Add<Negative>(j0, -1, count);
 }
 
 // The same upward, j = j0, j0 + 1, ..., until Lenth's bound on the rest is
@@ -290,7 +302,7 @@ std::int64_t Sum_up(Extended& sum, tWeights& w, tSlope_sum& slope, const Round* 
     Q = Q * lambda / (jr + 0.5L);
     rem = rem - P;
     const Round& r = rounds[m];
-    Add_round<Negative, With_slope>(s, slope, jr, P, Q, r.IA, r.IB);
+    Add_round<Negative, With_slope>(s, slope, m, P, Q, r.IA, r.IB);
     const Extended next_beta = r.IA - r.EA;
     if (next_beta * rem < Cdf_error_bound) {
       used = m + 1;
@@ -304,6 +316,7 @@ std::int64_t Sum_up(Extended& sum, tWeights& w, tSlope_sum& slope, const Round* 
   }
   sum = s;
   w = {P, Q, rem};
+  if constexpr (With_slope) slope.Add<Negative>(j0, 1, used > 0 ? used : count);
   return used;
 }
 
@@ -386,8 +399,13 @@ void tNon_central_t_distribution::Prepare_gammas() const {
   Terms.Log_gamma_k2 = Ln_gamma(kr + 2);
   Terms.Log_gamma_k_half_h = Ln_gamma(kr + 0.5L + h);
   Terms.Log_gamma_k1_h = Ln_gamma(kr + 1 + h);
-  // Last: the only one that can fault (h below the extended range's reach).
-  Terms.Log_gamma_h = Ln_gamma(h);
+  // Last: the only one that can fault (h below the extended range's reach);
+  // it depends on n alone.
+  if (Terms.Log_gamma_h_df != Df) {
+    Terms.Log_gamma_h_df = 0;
+    Terms.Log_gamma_h = Ln_gamma(h);
+    Terms.Log_gamma_h_df = Df;
+  }
   Terms.Gammas_df = Df;
   Terms.Gammas_k = Terms.K;
   Terms.Gammas_ready = true;
@@ -488,7 +506,9 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
   tSlope_sum slope_sum;
   if (slope != nullptr) {
     constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
-    slope_sum = {0, 2 / d, d, 1 / d};
+    slope_sum.Two_over_d = 2 / d;
+    slope_sum.D = d;
+    slope_sum.Inverse_d = 1 / d;
     const Extended a_k = kr * slope_sum.Two_over_d - d;
     slope_sum.Sum = -Inverse_root_two_pi * std::exp(-lambda) + sgn * P_k * at_k.IA * a_k +
                     Q_k * at_k.IB * (a_k + slope_sum.Inverse_d);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -60,6 +61,33 @@ TEST(StudentTCdf, IsSymmetricAboutZero) {
     // Compared as a sum: 1 - F(t) would magnify F's last-bit rounding in the tail.
     for (double t : {0.1, 1.0, 2.5, 12.0}) ExpectRelNear(StudentTCdf(df, -t) + StudentTCdf(df, t), 1.0L, 1e-15);
   }
+}
+
+TEST(NormalDensity, EqualsItsDefiningFormulaToTheLastBit) {
+  // The density is 0.39894228 exp(-x^2/2) in extended precision, rounded to
+  // a double; it takes a fast exponential where that rounds the same way.
+  // Compared with the formula over a seeded spread of arguments, the grid
+  // points of the integrals, and arguments near the ends of the fast range.
+  const auto formula = [](double x) {
+    const long double square = static_cast<long double>(x) * x;
+    if (square > 1600) return 0.0;
+    return static_cast<double>(std::exp(-0.5L * square) * 0.39894228L);
+  };
+  std::vector<double> arguments = {0.0, -0.0, 1e-300, 37.4165, -37.4166, 37.41657, 40, -40.0001, 1, 2};
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 400000; ++i) {
+    // Linear congruential draws (Knuth's MMIX constants), spread over
+    // [-41, 41] and over [-3, 3], where most arguments of the limits fall.
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+    arguments.push_back((i % 2 == 0 ? 82 : 6) * (unit - 0.5));
+  }
+  for (int i = 0; i < 4096; ++i) arguments.push_back(-16.0 * (i + 0.5) / 4096);
+  int differences = 0;
+  for (double x : arguments) {
+    if (NormalDensity(x) != formula(x) && ++differences <= 5) ADD_FAILURE() << "x = " << x;
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 class NormalCdfTest : public testing::Test {
