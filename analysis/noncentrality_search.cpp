@@ -46,21 +46,27 @@ enum class Question {
 };
 
 // Doubles the bracket out of [-1, 1], then bisects it; `ask` answers the
-// question at a trial delta.
-template <class Ask>
-Extended Run_search(NoncentralitySearchTrace& record, Ask&& ask) {
+// question at a trial delta.  `quick` may answer it first, cheaply (a bool),
+// or not (nothing); the bisection runs the steps that it answers in a loop
+// of their own, which holds its bracket in registers.
+template <class Quick, class Ask>
+Extended Run_search(NoncentralitySearchTrace& record, Quick&& quick, Ask&& ask) {
+  const auto answer = [&](Question question, Extended delta) {
+    const std::optional<bool> known = quick(question, delta);
+    return known ? *known : ask(question, delta);
+  };
   Extended hi = 1;
   Extended lo = -1;
 
   // Upward: until the p-quantile at hi reaches the observed value.
-  while (ask(Question::Above_quantile, hi)) {
+  while (answer(Question::Above_quantile, hi)) {
     lo = hi;
     hi = hi * 2;
     ++record.ExpansionSteps;
   }
   // Downward, only when the upward expansion left lo at -1.
   if (lo < 0) {
-    while (ask(Question::Below_quantile, lo)) {
+    while (answer(Question::Below_quantile, lo)) {
       hi = lo;
       lo = lo * 2;
       ++record.ExpansionSteps;
@@ -71,15 +77,32 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& ask) {
 
   // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
   Extended mid;
-  do {
-    mid = (hi + lo) / 2;
+  std::int32_t steps = 0;
+  bool narrow = false;
+  while (!narrow) {
+    std::optional<bool> known;
+    do {
+      mid = (hi + lo) / 2;
+      known = quick(Question::At_most_quantile, mid);
+      if (!known) break;
+      if (*known) {
+        hi = mid;
+      } else {
+        lo = mid;
+      }
+      ++steps;
+      narrow = !(Tolerance <= hi - lo);
+    } while (!narrow);
+    if (known) break;
     if (ask(Question::At_most_quantile, mid)) {
       hi = mid;
     } else {
       lo = mid;
     }
-    ++record.BisectionSteps;
-  } while (Tolerance <= hi - lo);
+    ++steps;
+    narrow = !(Tolerance <= hi - lo);
+  }
+  record.BisectionSteps += steps;
   return mid;
 }
 
@@ -112,9 +135,11 @@ bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
   NoncentralitySearchTrace record;
   tNon_central_t_distribution distribution(df, 1);
-  const Extended result = Run_search(record, [&](Question question, Extended delta) {
-    return Ask_quantile(distribution, df, observed, p, question, delta, record);
-  });
+  const Extended result = Run_search(
+      record, [](Question, Extended) { return std::optional<bool>(); },
+      [&](Question question, Extended delta) {
+        return Ask_quantile(distribution, df, observed, p, question, delta, record);
+      });
   if (trace != nullptr) *trace = record;
   return result;
 }
@@ -134,7 +159,12 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
   // Once the crossing is found it answers nearly every step by itself, in
   // a test small enough to stay in the search's loop; the rest is a call.
   Noncentrality_crossings::Shortcut shortcut;
-  const auto ask_in_full = [&](Question question, Extended delta) __attribute__((noinline)) {
+  const auto quick = [&](Question question, Extended delta) {
+    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
+    if (side == Noncentrality_crossings::Side::Unknown) return std::optional<bool>();
+    return std::optional<bool>(Answer_from_side(question, side));
+  };
+  const auto ask = [&](Question question, Extended delta) __attribute__((noinline)) {
     const Noncentrality_crossings::Side side = shared->Side_of(delta, observed, p);
     shared->Validate(delta, observed);
     shortcut = shared->Shortcut_for(observed, p);
@@ -142,11 +172,7 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
     if (!literal) literal.emplace(df, delta);
     return Ask_quantile(*literal, df, observed, p, question, delta, record);
   };
-  const Extended result = Run_search(record, [&](Question question, Extended delta) {
-    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
-    return ask_in_full(question, delta);
-  });
+  const Extended result = Run_search(record, quick, ask);
   record.DistributionCalls = shared->Distribution_calls() - calls_before;
   if (trace != nullptr) *trace = record;
   return result;
