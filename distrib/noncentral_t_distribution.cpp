@@ -233,16 +233,21 @@ struct tSlope_sum {
   Extended Inverse_d = 0;
   double Terms[2 * Stretch] = {};
 
+  // In double precision: a guide needs no more, and the loop stays off the
+  // x87 unit that the sums keep busy.
   template <bool Negative>
   void Add(std::int64_t j0, std::int64_t step, std::int64_t count) {
-    Extended total = Sum;
+    const auto two_over_d = static_cast<double>(Two_over_d);
+    const auto d = static_cast<double>(D);
+    const auto inverse_d = static_cast<double>(Inverse_d);
+    double total = 0;
     for (std::int64_t m = 0; m < count; ++m) {
-      const Extended a = static_cast<Extended>(j0 + step * m) * Two_over_d - D;
-      const Extended pa = Terms[2 * m];
-      const Extended qb = Terms[2 * m + 1];
-      total += (Negative ? -pa : pa) * a + qb * (a + Inverse_d);
+      const double a = static_cast<double>(j0 + step * m) * two_over_d - d;
+      const double pa = Terms[2 * m];
+      const double qb = Terms[2 * m + 1];
+      total += (Negative ? -pa : pa) * a + qb * (a + inverse_d);
     }
-    Sum = total;
+    Sum += total;
   }
 };
 
