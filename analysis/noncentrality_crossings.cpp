@@ -11,11 +11,12 @@
  *  is W's p-quantile from its mean, variance and third cumulant (exact
  *  moments of S) by the Cornish-Fisher expansion to the skewness term,
  *      delta ~ x E[S] - sd(W) (z + (z^2 - 1) skew(W) / 6),  z = Phi^-1(p),
- *  with the inverse normal of Wichura (1988, AS 241).  Secant steps on
- *  F(x0; delta) - p carried to the normal scale (see Linearised) follow,
- *  kept inside the bracket that the values found so far give and falling
- *  back to bisection of it.  The start is often within the decision
- *  threshold already; two or three evaluations of F usually suffice.
+ *  with the inverse normal of Wichura (1988, AS 241).  The first evaluation
+ *  also gives F's slope in delta (summed from the same series), and a
+ *  Newton step on F(x0; delta) - p carried to the normal scale (see
+ *  Linearised) follows; secant steps on the same scale after it, kept
+ *  inside the bracket that the values found so far give and falling back
+ *  to bisection of it.  Two evaluations of F usually suffice.
  *
  *  When an answer is certain.  The search's literal question at delta is
  *  whether x0 lies above q = Quantile(p), and
@@ -32,7 +33,8 @@
  *  proves x0 > q at d and at every delta below d, and one more than T below
  *  p proves x0 < q at d and above it.  Around the crossing, with a local
  *  slope s of F in delta taken from a chord of at most a hundredth of the
- *  distribution's spread (over which s changes by a few per cent at most),
+ *  distribution's spread, or from the first evaluation's slope within that
+ *  distance (over which s changes by a few per cent at most),
  *  an estimate c with |F(x0; c) - p| = r proves the answer for every delta
  *  further than (r + T) / (s / Slope_safety) from c.  Closer than that F is
  *  evaluated at the search's own delta and observed value, which settles

@@ -58,6 +58,16 @@
 // many calls of a quantile, and the quantiles of a limit search, repeat none
 // of them.  They are computed exactly as a fresh call would compute them, so
 // no value changes; an error is not kept, and the next call raises it again.
+// The sums themselves run a stretch of rounds at a time, the incomplete beta
+// recurrences of a stretch first and its weighted sum after, so that each
+// loop holds few values on the x87 stack; the operations and their order
+// are those of the plain series.
+//
+// Distribution_and_slope also sums dF/ddelta, term by term (d p_j/d|delta| =
+// p_j (2j/|delta| - |delta|), and the same for q_j plus q_j/|delta|), as a
+// guide for a root-finder: F is the same value, the slope good to about
+// 1e-10 relative.  The central t, which answers for delta within 5e-12 of
+// 0, is made on first use.
 //
 // Decisions of our own: Mean for n at or below 1 raises identifier 1362 and
 // Variance for n at or below 2 raises identifier 1363, where the moments do

@@ -179,7 +179,8 @@ TEST(NoncentralT, KeptTermsFollowEveryChangeOfParameters) {
     Extended df, delta;
   };
   const Step steps[] = {{10, 3},     {10, 3.01L}, {10, 3.2L}, {10, -3.2L}, {10, -3.21L}, {98, -3.21L},
-                        {98, 3.21L}, {98, 0},     {98, 3.21L}, {2.5L, 3.21L}, {2.5L, 40}, {2.5L, 3}};
+                        {98, 3.21L}, {98, 0},     {98, 3.21L}, {2.5L, 3.21L}, {2.5L, 40}, {2.5L, 3},
+                        {2.5L, 0}};
   tNon_central_t_distribution moved(10, 1);
   for (Extended x : {2.5L, -2.5L, 0.0L}) {
     for (const Step& step : steps) {
@@ -191,6 +192,32 @@ TEST(NoncentralT, KeptTermsFollowEveryChangeOfParameters) {
       EXPECT_EQ(moved.Density(x), fresh.Density(x));
     }
   }
+}
+
+TEST(NoncentralT, SlopeInDeltaComesWithTheSameValue) {
+  // Distribution_and_slope gives the distribution function's own value and
+  // dF/ddelta, here against a central difference of step 1e-5 (error about
+  // 1e-11 relative for these smooth cases), on both sides of x = 0, for both
+  // signs of delta, and far out.
+  struct Case {
+    Extended df, delta, x;
+  };
+  const Case cases[] = {{98, -16.127L, -13.43L}, {19, 4.16L, 7.2L}, {19, -10.16L, -7.2L}, {1000, 0.5L, -0.3L},
+                        {5, 1e-9L, 2},           {100000, 300, 299}, {10, 2, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
+    tNon_central_t_distribution t(c.df, c.delta);
+    Extended slope = 0;
+    EXPECT_EQ(t.Distribution_and_slope(c.x, slope), tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x));
+    const Extended h = 1e-5L;
+    const Extended above = tNon_central_t_distribution(c.df, c.delta + h).Distribution_function(c.x);
+    const Extended below = tNon_central_t_distribution(c.df, c.delta - h).Distribution_function(c.x);
+    ExpectRelNear(slope, (above - below) / (2 * h), 1e-7);
+  }
+  // Where the central t answers there is no series, and no slope.
+  Extended slope = 0;
+  tNon_central_t_distribution(10, 0).Distribution_and_slope(1, slope);
+  EXPECT_TRUE(std::isnan(slope));
 }
 
 TEST(NoncentralT, MomentsWhereTheyExist) {
