@@ -83,6 +83,7 @@ Extended Gamma_fraction(Extended x, Extended a) {
   Extended fac = 1;
   Extended n = 1;
   Extended change;
+  int round = 0;
   do {
     const Extended ana = n - a;
     a0 = (a1 + a0 * ana) * fac;
@@ -97,8 +98,12 @@ Extended Gamma_fraction(Extended x, Extended a) {
     }
     n = n + 1;
     change = (g - gold) / g;
-    Fp_check_values(a0, b0, a1, b1, fac, g, change);
+    // A fault leaves NaN or infinity behind, which never meets the stopping
+    // rule, so reading the flags once in a few rounds (and at the end)
+    // still catches it.
+    if ((++round & 7) == 0) Fp_check_values(a0, b0, a1, b1, fac, g, change);
   } while (!(std::fabs(change) < Library_tolerance));
+  Fp_check_values(a0, b0, a1, b1, fac, g, change);
   return Fp_checked(Gamma_prefactor(x, a) * g);
 }
 
