@@ -35,11 +35,11 @@ void One_search(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Case, even_two_sided, Example_even, LimitsKind::TwoSided)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Case, even_one_sided, Example_even, LimitsKind::OneSidedLower)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Case, odd_two_sided, Example_odd, LimitsKind::TwoSided)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Case, odd_one_sided, Example_odd, LimitsKind::OneSidedLower)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Case, even_two_sided, Example_even, LimitsKind::TwoSided)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Case, even_one_sided, Example_even, LimitsKind::OneSidedLower)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Case, odd_two_sided, Example_odd, LimitsKind::TwoSided)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Case, odd_one_sided, Example_odd, LimitsKind::OneSidedLower)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Statistics_only);
-BENCHMARK(One_search)->Unit(benchmark::kMillisecond);
+BENCHMARK(One_search)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

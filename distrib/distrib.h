@@ -110,6 +110,10 @@ Extended Incomplete_beta(Extended x, Extended a, Extended b);
 // The same with ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) supplied by a
 // caller that keeps them (the non-central t reuses them from call to call).
 Extended Incomplete_beta(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3]);
+// I_x(a1, b) and I_x(a2, b), each with its ln Gammas as above: the values of
+// the two calls, their continued fractions evaluated side by side.
+void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, const Extended (&log_gammas1)[3],
+                          const Extended (&log_gammas2)[3], Extended& result1, Extended& result2);
 
 // Combined multiplicative congruential generator (L'Ecuyer 1988).
 extern std::int32_t Random_seed_1;

@@ -14,6 +14,12 @@
 // result 1; a and b are not checked.  A NaN argument of Beta_fraction raises
 // EInvalidOp, as it would otherwise never meet its stopping rule.
 //
+// Incomplete_beta_pair evaluates two of them at the same x and b (the
+// non-central t needs I_y(k + 1/2, h) and I_y(k + 1, h)) with their
+// fractions' rounds interleaved, so that the two chains of divisions
+// overlap; the operations of each are those of a single call, and where
+// either faults both are computed again one by one.
+//
 // Accuracy: relative convergence tolerance 5e-12; the prefactor carries the
 // absolute error of three Ln_gamma values (1e-11 to 1e-10 each) as a
 // relative error.
@@ -107,7 +113,91 @@ Extended Beta_guarded(Extended x, Extended a, Extended b, const Extended* log_ga
 
 }  // namespace
 
+namespace {
+
+// One continued fraction of Beta_fraction, a round at a time, so that two
+// can be evaluated side by side: the same operations in the same order.
+struct Fraction_lane {
+  Extended x, a, b;
+  Extended qab = a + b;
+  Extended qap = a + 1;
+  Extended qam = a - 1;
+  Extended am = 1;
+  Extended bm = 1;
+  Extended az = 1;
+  Extended bz = 1 - qab * x / qap;
+  bool done = false;
+
+  void Round(long m) {
+    const Extended em = m;
+    const Extended tem = em + em;
+    Extended d = em * (b - em) * x / ((qam + tem) * (a + tem));
+    const Extended ap = az + d * am;
+    const Extended bp = bz + d * bm;
+    d = -(a + em) * (qab + em) * x / ((a + tem) * (qap + tem));
+    const Extended app = ap + d * az;
+    const Extended bpp = bp + d * bz;
+    const Extended aold = az;
+    am = ap / bpp;
+    bm = bp / bpp;
+    az = app / bpp;
+    bz = 1;
+    done = std::fabs(az - aold) < Library_tolerance * std::fabs(az);
+  }
+};
+
+// What Beta_inside computes for one a, split around its continued fraction.
+struct Beta_lane {
+  Extended bt;
+  bool swapped;  // I_x(a, b) = 1 - I_(1-x)(b, a)
+  Extended a, b;
+};
+
+Beta_lane Prepare_lane(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3], Extended log_x,
+                       Extended log_complement) {
+  const Extended powers = b * log_complement + a * log_x;
+  const Extended exponent = ((powers + log_gammas[0]) - log_gammas[1]) - log_gammas[2];
+  return {std::exp(exponent), !(x < (a + 1) / (a + b + 2)), a, b};
+}
+
+}  // namespace
+
 Extended Incomplete_beta(Extended x, Extended a, Extended b) { return Beta_guarded(x, a, b, nullptr); }
+
+void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, const Extended (&log_gammas1)[3],
+                          const Extended (&log_gammas2)[3], Extended& result1, Extended& result2) {
+  Fp_clear();
+  if (x > 0 && x < 1 && !std::isnan(a1) && !std::isnan(a2) && !std::isnan(b)) try {
+    const Extended log_complement = std::log(1 - x);
+    const Extended log_x = std::log(x);
+    const Beta_lane lane1 = Prepare_lane(x, a1, b, log_gammas1, log_x, log_complement);
+    const Beta_lane lane2 = Prepare_lane(x, a2, b, log_gammas2, log_x, log_complement);
+    Fraction_lane f1 = lane1.swapped ? Fraction_lane{1 - x, b, a1} : Fraction_lane{x, a1, b};
+    Fraction_lane f2 = lane2.swapped ? Fraction_lane{1 - x, b, a2} : Fraction_lane{x, a2, b};
+    Fp_check_values(lane1.bt, lane2.bt, f1.bz, f2.bz);
+    for (long m = 1; !(f1.done && f2.done); ++m) {
+      if (!f1.done) f1.Round(m);
+      if (!f2.done) f2.Round(m);
+      if ((m & 7) == 0) Fp_check_values(f1.az, f2.az, f1.am, f2.am, f1.bm, f2.bm);
+    }
+    const auto finish = [](const Beta_lane& lane, const Fraction_lane& f) {
+      return lane.swapped ? 1 - lane.bt * f.az / lane.b : lane.bt * f.az / lane.a;
+    };
+    const Extended value1 = finish(lane1, f1);
+    const Extended value2 = finish(lane2, f2);
+    Fp_check_values(value1, value2);
+    // No fault: these are the values of the two calls.
+    result1 = value1;
+    result2 = value2;
+    return;
+  } catch (const EMathError&) {
+  }
+  // A fault, or an argument outside the fraction's range: each call on its
+  // own, with its own way of handling errors.
+  Fp_clear();
+  result1 = Incomplete_beta(x, a1, b, log_gammas1);
+  result2 = Incomplete_beta(x, a2, b, log_gammas2);
+}
 
 Extended Incomplete_beta(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3]) {
   return Beta_guarded(x, a, b, log_gammas);

@@ -498,8 +498,8 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
     const Extended y = x_squared / (x_squared + n);
     const Log_powers logs = Logs_of(y);
     point.Y = y;
-    point.IA = Incomplete_beta(y, kr + 0.5L, h, {t.Log_gamma_k_half_h, t.Log_gamma_k_half, t.Log_gamma_h});
-    point.IB = Incomplete_beta(y, kr + 1, h, {t.Log_gamma_k1_h, t.Log_gamma_k1, t.Log_gamma_h});
+    Incomplete_beta_pair(y, kr + 0.5L, kr + 1, h, {t.Log_gamma_k_half_h, t.Log_gamma_k_half, t.Log_gamma_h},
+                         {t.Log_gamma_k1_h, t.Log_gamma_k1, t.Log_gamma_h}, point.IA, point.IB);
     // EA = I_y(k + 1/2, h) - I_y(k + 3/2, h) and EB = I_y(k + 1, h) - I_y(k + 2, h).
     const Extended ea_log_ratio = t.Log_gamma_k_half_h - t.Log_gamma_k32;
     point.EA = Scaled_powers(ea_log_ratio - t.Log_gamma_h, y, logs.log_y, logs.log_complement, kr + 0.5L, h);

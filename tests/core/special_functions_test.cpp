@@ -15,6 +15,7 @@
 //               x >= (a + 1)/(a + b + 2)).
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <limits>
 
@@ -132,6 +133,35 @@ TEST(IncompleteBeta, EdgesAndFaultsGiveBounds) {
   EXPECT_EQ(Incomplete_beta(0.5L, -1, 2), 1);
   // Nothing of the fault is left behind for the next call.
   ExpectRelNear(Incomplete_beta(0.3L, 2.5L, 4), 0.3521975859053514143208L, 1e-11L);
+  EXPECT_NO_THROW(Fp_check());
+}
+
+TEST(IncompleteBeta, PairGivesTheValuesOfTwoCalls) {
+  // Side by side, bit for bit: the direct and the reflected fraction (x on
+  // either side of (a + 1)/(a + b + 2)), lanes that stop at different
+  // rounds, the ends of x, and a fault in one lane (ln Gamma values that
+  // overflow the prefactor), where each value keeps its own call's handling.
+  struct Case {
+    Extended x, a1, a2, b;
+  };
+  const Case cases[] = {{0.65L, 130.5L, 131, 49},   {0.2L, 2.5L, 3, 4},     {0.9L, 2.5L, 3, 4},
+                        {0.5L, 0.5L, 40, 3},        {0.999L, 1e4L, 1e4L + 0.5L, 3},
+                        {0, 2, 3, 4},               {1, 2, 3, 4},           {1e-300L, 0.5L, 1, 1e5L}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << double(c.x) << " a " << double(c.a1) << ", " << double(c.a2));
+    const Extended r1[3] = {Ln_gamma(c.a1 + c.b), Ln_gamma(c.a1), Ln_gamma(c.b)};
+    const Extended r2[3] = {Ln_gamma(c.a2 + c.b), Ln_gamma(c.a2), Ln_gamma(c.b)};
+    Extended first = -1, second = -1;
+    Incomplete_beta_pair(c.x, c.a1, c.a2, c.b, r1, r2, first, second);
+    EXPECT_EQ(first, Incomplete_beta(c.x, c.a1, c.b, r1));
+    EXPECT_EQ(second, Incomplete_beta(c.x, c.a2, c.b, r2));
+  }
+  const Extended overflowing[3] = {20000, 0, 0};
+  const Extended sound[3] = {Ln_gamma(7.5L), Ln_gamma(2.5L), Ln_gamma(5)};
+  Extended first = -1, second = -1;
+  Incomplete_beta_pair(0.3L, 2.5L, 2.5L, 5, overflowing, sound, first, second);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, Incomplete_beta(0.3L, 2.5L, 5, sound));
   EXPECT_NO_THROW(Fp_check());
 }
 
