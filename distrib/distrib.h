@@ -102,6 +102,9 @@ Extended Int_power(Extended x, std::int32_t n);
 Extended Real_power(Extended base, Extended exponent);
 std::int32_t Int_floor(Extended x);
 Extended Ln_gamma(Extended xx);
+// Ln_gamma of count values at once: the same values, raising what the calls
+// one by one would raise.
+void Ln_gammas(const Extended* xx, Extended* result, int count);
 Extended Gamma_series(Extended x, Extended a);
 Extended Gamma_fraction(Extended x, Extended a);
 Extended Incomplete_gamma(Extended x, Extended a);

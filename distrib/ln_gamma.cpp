@@ -22,17 +22,15 @@
 #include "distrib/distrib.h"
 #include "distrib/fp_faults.h"
 
-Extended Ln_gamma(Extended xx) {
+namespace {
+
+// The series itself, without the flags.
+Extended Lanczos_series(Extended xx) {
   static constexpr Extended Coefficients[6] = {
       76.18009172947146L,     -86.50532032941677L,    24.01409824083091L,
       -1.231739572450155L,    0.1208650973866179e-2L, -0.5395239384953e-5L,
   };
   static constexpr Extended Sqrt_two_pi = 2.5066282746310005L;
-
-  // One check at the end: a fault (the logarithm of a negative t, a division
-  // by an x of 0 for a tiny or non-positive xx) leaves its flag set and an
-  // infinity or NaN that carries through to the result.
-  Fp_clear();
   Extended x = xx - 1;
   Extended t = x + 5.5L;
   const Extended log_t = std::log(t);
@@ -42,5 +40,30 @@ Extended Ln_gamma(Extended xx) {
     x = x + 1;
     s = s + c / x;
   }
-  return Fp_checked(t + std::log(Sqrt_two_pi * s));
+  return t + std::log(Sqrt_two_pi * s);
+}
+
+}  // namespace
+
+Extended Ln_gamma(Extended xx) {
+  // One check at the end: a fault (the logarithm of a negative t, a division
+  // by an x of 0 for a tiny or non-positive xx) leaves its flag set and an
+  // infinity or NaN that carries through to the result.
+  Fp_clear();
+  return Fp_checked(Lanczos_series(xx));
+}
+
+void Ln_gammas(const Extended* xx, Extended* result, int count) {
+  // With one check for them all the series overlap one another.  A fault
+  // sends every value through Ln_gamma in turn, which raises what the
+  // calls one by one would raise, at the first that faults.
+  Fp_clear();
+  try {
+    for (int i = 0; i < count; ++i) result[i] = Lanczos_series(xx[i]);
+    for (int i = 0; i < count; ++i) Fp_complete(result[i]);
+    Fp_check();
+    return;
+  } catch (const EMathError&) {
+  }
+  for (int i = 0; i < count; ++i) result[i] = Ln_gamma(xx[i]);
 }

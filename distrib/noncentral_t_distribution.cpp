@@ -408,12 +408,15 @@ void tNon_central_t_distribution::Prepare_gammas() const {
   Terms.Gammas_ready = false;
   const Extended h = Df / 2;
   const Extended kr = static_cast<Extended>(Terms.K);
-  Terms.Log_gamma_k1 = Ln_gamma(kr + 1);
-  Terms.Log_gamma_k32 = Ln_gamma(kr + 1.5L);
-  Terms.Log_gamma_k_half = Ln_gamma(kr + 0.5L);
-  Terms.Log_gamma_k2 = Ln_gamma(kr + 2);
-  Terms.Log_gamma_k_half_h = Ln_gamma(kr + 0.5L + h);
-  Terms.Log_gamma_k1_h = Ln_gamma(kr + 1 + h);
+  const Extended arguments[6] = {kr + 1, kr + 1.5L, kr + 0.5L, kr + 2, kr + 0.5L + h, kr + 1 + h};
+  Extended values[6];
+  Ln_gammas(arguments, values, 6);
+  Terms.Log_gamma_k1 = values[0];
+  Terms.Log_gamma_k32 = values[1];
+  Terms.Log_gamma_k_half = values[2];
+  Terms.Log_gamma_k2 = values[3];
+  Terms.Log_gamma_k_half_h = values[4];
+  Terms.Log_gamma_k1_h = values[5];
   // Last: the only one that can fault (h below the extended range's reach);
   // it depends on n alone.
   if (Terms.Log_gamma_h_df != Df) {

@@ -54,6 +54,17 @@ TEST(LnGamma, AbsoluteErrorAgainstExactLogGamma) {
   EXPECT_THROW(Ln_gamma(0), EZeroDivide);
 }
 
+TEST(LnGamma, SeveralAtOnceAreTheSingleValues) {
+  const Extended arguments[] = {0.5L, 1, 3.25L, 130.5L, 1e6L + 0.5L};
+  Extended values[5];
+  Ln_gammas(arguments, values, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(values[i], Ln_gamma(arguments[i])) << double(arguments[i]);
+  // A fault raises what the first faulting call raises.
+  const Extended faulting[] = {2, 0, -1};
+  EXPECT_THROW(Ln_gammas(faulting, values, 3), EZeroDivide);
+  EXPECT_NO_THROW(Fp_check());
+}
+
 TEST(IncompleteGamma, MatchesReference) {
   struct Case {
     Extended x, a, expected;
