@@ -28,95 +28,10 @@
 #include "distrib/distrib.h"
 #include "distrib/fp_faults.h"
 
-Extended Beta_fraction(Extended x, Extended a, Extended b) {
-  Fp_clear();
-  if (std::isnan(x) || std::isnan(a) || std::isnan(b)) throw EInvalidOp();
-  Extended am = 1;
-  Extended bm = 1;
-  Extended az = 1;
-  const Extended qab = a + b;
-  const Extended qap = a + 1;
-  const Extended qam = a - 1;
-  Extended bz = Fp_checked(1 - qab * x / qap);
-  for (long m = 1;; ++m) {
-    const Extended em = m;
-    const Extended tem = em + em;
-    Extended d = em * (b - em) * x / ((qam + tem) * (a + tem));
-    const Extended ap = az + d * am;
-    const Extended bp = bz + d * bm;
-    d = -(a + em) * (qab + em) * x / ((a + tem) * (qap + tem));
-    const Extended app = ap + d * az;
-    const Extended bpp = bp + d * bz;
-    const Extended aold = az;
-    am = ap / bpp;
-    bm = bp / bpp;
-    az = app / bpp;
-    bz = 1;
-    // A fault leaves NaN or infinity behind, which never meets the stopping
-    // rule, so reading the flags once in a few rounds still catches it.
-    if ((m & 7) == 0) Fp_check_values(am, bm, az);
-    if (std::fabs(az - aold) < Library_tolerance * std::fabs(az)) break;
-  }
-  return Fp_checked(az);
-}
-
 namespace {
 
-// I_x(a, b) for x strictly between 0 and 1.  log_gammas supplies
-// ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) when the caller already holds
-// them (computed from the same a + b, a and b); otherwise they are computed
-// here.  Errors propagate to Incomplete_beta, which turns them into 1.
-// The logarithms of x and 1 - x cannot fault; a fault from a bad a or b
-// stays in the flags until the check after the exponential, or the one
-// before Ln_gamma, which starts by clearing them.
-Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gammas) {
-  const Extended log_complement = std::log(1 - x);
-  const Extended log_x = std::log(x);
-  const Extended powers = b * log_complement + a * log_x;
-  Extended log_gamma_sum;
-  Extended log_gamma_a;
-  Extended log_gamma_b;
-  if (log_gammas != nullptr) {
-    log_gamma_sum = log_gammas[0];
-    log_gamma_a = log_gammas[1];
-    log_gamma_b = log_gammas[2];
-  } else {
-    // Checked before the call: Ln_gamma starts by clearing the flags.
-    const Extended sum = a + b;
-    Fp_check_values(powers, sum);
-    log_gamma_sum = Ln_gamma(sum);
-    log_gamma_a = Ln_gamma(a);
-    log_gamma_b = Ln_gamma(b);
-  }
-  const Extended exponent = ((powers + log_gamma_sum) - log_gamma_a) - log_gamma_b;
-  const Extended bt = Fp_checked(std::exp(exponent));
-  if (x < Fp_checked((a + 1) / (a + b + 2))) {
-    return Fp_checked(bt * Beta_fraction(x, a, b) / a);
-  }
-  return Fp_checked(1 - bt * Beta_fraction(1 - x, b, a) / b);
-}
-
-Extended Beta_guarded(Extended x, Extended a, Extended b, const Extended* log_gammas) {
-  Fp_clear();
-  if (!(x > 0)) return 0;
-  if (x >= 1) return 1;
-  try {
-    return Beta_inside(x, a, b, log_gammas);
-  } catch (const EMathError&) {
-    Fp_clear();
-    return 1;
-  } catch (const EArgumentError&) {
-    Fp_clear();
-    return 1;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// One continued fraction of Beta_fraction, a round at a time, so that two
-// can be evaluated side by side: the same operations in the same order.
+// The continued fraction of Beta_fraction, a round at a time, so that two
+// can also be evaluated side by side.
 struct Fraction_lane {
   Extended x, a, b;
   Extended qab = a + b;
@@ -146,18 +61,77 @@ struct Fraction_lane {
   }
 };
 
-// What Beta_inside computes for one a, split around its continued fraction.
-struct Beta_lane {
+// The prefactor x^a (1-x)^b / B(a, b) of I_x(a, b), and whether the
+// fraction is taken at 1 - x (I_x(a, b) = 1 - I_(1-x)(b, a)).
+struct Beta_prefactor {
   Extended bt;
-  bool swapped;  // I_x(a, b) = 1 - I_(1-x)(b, a)
+  bool swapped;
   Extended a, b;
+
+  Fraction_lane Fraction(Extended x) const { return swapped ? Fraction_lane{1 - x, b, a} : Fraction_lane{x, a, b}; }
+  Extended Value(Extended fraction) const { return swapped ? 1 - bt * fraction / b : bt * fraction / a; }
 };
 
-Beta_lane Prepare_lane(Extended x, Extended a, Extended b, const Extended (&log_gammas)[3], Extended log_x,
-                       Extended log_complement) {
+// log_gammas: ln Gamma(a + b), ln Gamma(a), ln Gamma(b).
+Beta_prefactor Prefactor(Extended x, Extended a, Extended b, const Extended* log_gammas, Extended log_x,
+                         Extended log_complement) {
   const Extended powers = b * log_complement + a * log_x;
   const Extended exponent = ((powers + log_gammas[0]) - log_gammas[1]) - log_gammas[2];
   return {std::exp(exponent), !(x < (a + 1) / (a + b + 2)), a, b};
+}
+
+}  // namespace
+
+Extended Beta_fraction(Extended x, Extended a, Extended b) {
+  Fp_clear();
+  if (std::isnan(x) || std::isnan(a) || std::isnan(b)) throw EInvalidOp();
+  Fraction_lane fraction{x, a, b};
+  Fp_check_values(fraction.bz);
+  for (long m = 1; !fraction.done; ++m) {
+    fraction.Round(m);
+    // A fault leaves NaN or infinity behind, which never meets the stopping
+    // rule, so reading the flags once in a few rounds still catches it.
+    if ((m & 7) == 0) Fp_check_values(fraction.am, fraction.bm, fraction.az);
+  }
+  return Fp_checked(fraction.az);
+}
+
+namespace {
+
+// I_x(a, b) for x strictly between 0 and 1.  log_gammas supplies
+// ln Gamma(a + b), ln Gamma(a) and ln Gamma(b) when the caller already holds
+// them (computed from the same a + b, a and b); otherwise they are computed
+// here, first, since Ln_gamma starts by clearing the flags.  Errors
+// propagate to Incomplete_beta, which turns them into 1; the check after
+// the exponential catches a fault from a bad a or b.
+Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gammas) {
+  Extended computed[3];
+  if (log_gammas == nullptr) {
+    const Extended sum = Fp_checked(a + b);
+    computed[0] = Ln_gamma(sum);
+    computed[1] = Ln_gamma(a);
+    computed[2] = Ln_gamma(b);
+    log_gammas = computed;
+  }
+  const Beta_prefactor prefactor = Prefactor(x, a, b, log_gammas, std::log(x), std::log(1 - x));
+  Fp_check_values(prefactor.bt);
+  const Fraction_lane fraction = prefactor.Fraction(x);
+  return Fp_checked(prefactor.Value(Beta_fraction(fraction.x, fraction.a, fraction.b)));
+}
+
+Extended Beta_guarded(Extended x, Extended a, Extended b, const Extended* log_gammas) {
+  Fp_clear();
+  if (!(x > 0)) return 0;
+  if (x >= 1) return 1;
+  try {
+    return Beta_inside(x, a, b, log_gammas);
+  } catch (const EMathError&) {
+    Fp_clear();
+    return 1;
+  } catch (const EArgumentError&) {
+    Fp_clear();
+    return 1;
+  }
 }
 
 }  // namespace
@@ -168,23 +142,20 @@ void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, cons
                           const Extended (&log_gammas2)[3], Extended& result1, Extended& result2) {
   Fp_clear();
   if (x > 0 && x < 1 && !std::isnan(a1) && !std::isnan(a2) && !std::isnan(b)) try {
-    const Extended log_complement = std::log(1 - x);
     const Extended log_x = std::log(x);
-    const Beta_lane lane1 = Prepare_lane(x, a1, b, log_gammas1, log_x, log_complement);
-    const Beta_lane lane2 = Prepare_lane(x, a2, b, log_gammas2, log_x, log_complement);
-    Fraction_lane f1 = lane1.swapped ? Fraction_lane{1 - x, b, a1} : Fraction_lane{x, a1, b};
-    Fraction_lane f2 = lane2.swapped ? Fraction_lane{1 - x, b, a2} : Fraction_lane{x, a2, b};
-    Fp_check_values(lane1.bt, lane2.bt, f1.bz, f2.bz);
+    const Extended log_complement = std::log(1 - x);
+    const Beta_prefactor prefactor1 = Prefactor(x, a1, b, log_gammas1, log_x, log_complement);
+    const Beta_prefactor prefactor2 = Prefactor(x, a2, b, log_gammas2, log_x, log_complement);
+    Fraction_lane f1 = prefactor1.Fraction(x);
+    Fraction_lane f2 = prefactor2.Fraction(x);
+    Fp_check_values(prefactor1.bt, prefactor2.bt, f1.bz, f2.bz);
     for (long m = 1; !(f1.done && f2.done); ++m) {
       if (!f1.done) f1.Round(m);
       if (!f2.done) f2.Round(m);
       if ((m & 7) == 0) Fp_check_values(f1.az, f2.az, f1.am, f2.am, f1.bm, f2.bm);
     }
-    const auto finish = [](const Beta_lane& lane, const Fraction_lane& f) {
-      return lane.swapped ? 1 - lane.bt * f.az / lane.b : lane.bt * f.az / lane.a;
-    };
-    const Extended value1 = finish(lane1, f1);
-    const Extended value2 = finish(lane2, f2);
+    const Extended value1 = prefactor1.Value(f1.az);
+    const Extended value2 = prefactor2.Value(f2.az);
     Fp_check_values(value1, value2);
     // No fault: these are the values of the two calls.
     result1 = value1;
