@@ -46,15 +46,9 @@ enum class Question {
 };
 
 // Doubles the bracket out of [-1, 1], then bisects it; `ask` answers the
-// question at a trial delta.  `quick` may answer it first, cheaply (a bool),
-// or not (nothing); the bisection runs the steps that it answers in a loop
-// of their own, which holds its bracket in registers.
-template <class Quick, class Ask>
-Extended Run_search(NoncentralitySearchTrace& record, Quick&& quick, Ask&& ask) {
-  const auto answer = [&](Question question, Extended delta) {
-    const std::optional<bool> known = quick(question, delta);
-    return known ? *known : ask(question, delta);
-  };
+// question at a trial delta.
+template <class Ask>
+Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer) {
   Extended hi = 1;
   Extended lo = -1;
 
@@ -77,32 +71,15 @@ Extended Run_search(NoncentralitySearchTrace& record, Quick&& quick, Ask&& ask) 
 
   // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
   Extended mid;
-  std::int32_t steps = 0;
-  bool narrow = false;
-  while (!narrow) {
-    std::optional<bool> known;
-    do {
-      mid = (hi + lo) / 2;
-      known = quick(Question::At_most_quantile, mid);
-      if (!known) break;
-      if (*known) {
-        hi = mid;
-      } else {
-        lo = mid;
-      }
-      ++steps;
-      narrow = !(Tolerance <= hi - lo);
-    } while (!narrow);
-    if (known) break;
-    if (ask(Question::At_most_quantile, mid)) {
+  do {
+    mid = (hi + lo) / 2;
+    if (answer(Question::At_most_quantile, mid)) {
       hi = mid;
     } else {
       lo = mid;
     }
-    ++steps;
-    narrow = !(Tolerance <= hi - lo);
-  }
-  record.BisectionSteps += steps;
+    ++record.BisectionSteps;
+  } while (Tolerance <= hi - lo);
   return mid;
 }
 
@@ -135,11 +112,9 @@ bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
   NoncentralitySearchTrace record;
   tNon_central_t_distribution distribution(df, 1);
-  const Extended result = Run_search(
-      record, [](Question, Extended) { return std::optional<bool>(); },
-      [&](Question question, Extended delta) {
-        return Ask_quantile(distribution, df, observed, p, question, delta, record);
-      });
+  const Extended result = Run_search(record, [&](Question question, Extended delta) {
+    return Ask_quantile(distribution, df, observed, p, question, delta, record);
+  });
   if (trace != nullptr) *trace = record;
   return result;
 }
@@ -159,12 +134,7 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
   // Once the crossing is found it answers nearly every step by itself, in
   // a test small enough to stay in the search's loop; the rest is a call.
   Noncentrality_crossings::Shortcut shortcut;
-  const auto quick = [&](Question question, Extended delta) {
-    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-    if (side == Noncentrality_crossings::Side::Unknown) return std::optional<bool>();
-    return std::optional<bool>(Answer_from_side(question, side));
-  };
-  const auto ask = [&](Question question, Extended delta) __attribute__((noinline)) {
+  const auto ask_in_full = [&](Question question, Extended delta) __attribute__((noinline)) {
     const Noncentrality_crossings::Side side = shared->Side_of(delta, observed, p);
     shared->Validate(delta, observed);
     shortcut = shared->Shortcut_for(observed, p);
@@ -172,7 +142,11 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
     if (!literal) literal.emplace(df, delta);
     return Ask_quantile(*literal, df, observed, p, question, delta, record);
   };
-  const Extended result = Run_search(record, quick, ask);
+  const Extended result = Run_search(record, [&](Question question, Extended delta) {
+    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
+    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+    return ask_in_full(question, delta);
+  });
   record.DistributionCalls = shared->Distribution_calls() - calls_before;
   if (trace != nullptr) *trace = record;
   return result;
