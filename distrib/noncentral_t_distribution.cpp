@@ -519,7 +519,6 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
   const tPoint_terms::tRound at_k{point.IA, point.IB, point.EA, point.EB};
   const bool negative = sgn < 0;
 
-  Extended rem = 0.5L - P_k;
   Extended sum = normal_tail + sgn * P_k * at_k.IA + Q_k * at_k.IB;
   tSlope_sum slope_sum;
   if (slope != nullptr) {
@@ -545,7 +544,7 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
   };
 
   // Downward to kmin, with no convergence test, a stretch at a time.
-  tWeights weights{P_k, Q_k, rem};
+  tWeights weights{P_k, Q_k, 0.5L - P_k};  // rem: the Poisson mass not yet summed
   tPoint_terms::tRound last = at_k;
   const std::int64_t down_rounds = k - t.Kmin;
   for (std::int64_t first = 0; first < down_rounds;) {
