@@ -33,6 +33,7 @@
 #include <cstring>
 
 #include "Metrics_Papers/distribution_functions.h"
+#include "distrib/elementary.h"
 #include "platform/ui.h"
 
 thread_local std::int32_t TrapezoidPointCount = 0;
@@ -49,15 +50,15 @@ constexpr long double Density_factor = 0.39894228L;
 // The density's exponential, fast where that gives the same double.
 //
 // The density is the extended product exp(a) * 0.39894228 rounded to a
-// double, so only that rounding has to come out the same; std::exp(a) costs
-// some 30 ns of microcoded x87 steps at each of the integral's points.
-// Fast_exp below is within 3 units in the last place of the extended
-// format (2^-63 relative; the library's expl within 1), so its product
-// lies within 8 units of the library's.  Where the product's eleven bits
-// below a double's precision lie more than Rounding_margin units from
-// the halfway pattern, both products round to the same double; elsewhere
-// (some 3% of arguments) std::exp decides.  The density test compares the
-// two forms over millions of arguments.
+// double, so only that rounding has to come out the same; the full Exp
+// (distrib/elementary.h) costs more than this shorter form at each of the
+// integral's points.  Fast_exp below is within 3 units in the last place of
+// the extended format (2^-63 relative; Exp within 0.51), so its product lies
+// within 8 units of Exp's.  Where the product's eleven bits below a double's
+// precision lie more than Rounding_margin units from the halfway pattern,
+// both products round to the same double; elsewhere (some 3% of arguments)
+// Exp decides.  The density test compares the two forms over millions of
+// arguments.
 
 // ln 2 and 2^(i/256), i = 0 to 255, in quadruple precision at compile
 // time, rounded once to the extended format.
@@ -158,7 +159,7 @@ double NormalDensity(double x) {
     const long double product = Fast_exp(exponent) * Density_factor;
     if (Rounds_clearly_to_double(product)) return static_cast<double>(product);
   }
-  return static_cast<double>(std::exp(exponent) * Density_factor);
+  return static_cast<double>(Exp(exponent) * Density_factor);
 }
 
 double TrapezoidStage(std::int32_t n, double a, double b) {

@@ -21,15 +21,19 @@
 #include <cmath>
 
 #include "Metrics_Papers/distribution_functions.h"
+#include "distrib/elementary.h"
 
 double StudentTCdf(std::int32_t df, double t) {
   constexpr long double Two_over_pi = 0.636619772L;
 
   const double df_real = static_cast<double>(df);
   const double theta =
-      static_cast<double>(std::atan(static_cast<long double>(t) / std::sqrt(static_cast<long double>(df_real))));
-  const double s = static_cast<double>(std::sin(static_cast<long double>(theta)));
-  const double c = static_cast<double>(std::cos(static_cast<long double>(theta)));
+      static_cast<double>(Arctan(static_cast<long double>(t) / std::sqrt(static_cast<long double>(df_real))));
+  Extended sine;
+  Extended cosine;
+  Sin_cos(static_cast<long double>(theta), sine, cosine);
+  const double s = static_cast<double>(sine);
+  const double c = static_cast<double>(cosine);
 
   double sum = 0;
   if (df >= 2) {

@@ -28,6 +28,7 @@
  *  of the case statistics, in extended precision.
  */
 #include "analysis/case_plot.h"
+#include "distrib/elementary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +70,8 @@ void Sample(Extended from, Extended to, int count, F&& at) {
 
 PlotAxis NiceAxis(Extended low, Extended high, int intervals) {
   const Extended raw = (high - low) / intervals;
-  int exponent = static_cast<int>(std::floor(std::log10(raw)));
-  const Extended fraction = raw / std::pow(10.0L, exponent);
+  int exponent = static_cast<int>(std::floor(Log10(raw)));
+  const Extended fraction = raw / Pow(10.0L, exponent);
   int multiple = fraction < 1.5L ? 1 : fraction < 3.5L ? 2 : fraction < 7.5L ? 5 : 10;
   if (multiple == 10) {
     multiple = 1;
@@ -79,7 +80,7 @@ PlotAxis NiceAxis(Extended low, Extended high, int intervals) {
   Fp_check();
 
   PlotAxis axis;
-  axis.Step = multiple * std::pow(10.0L, exponent);
+  axis.Step = multiple * Pow(10.0L, exponent);
   const auto first = static_cast<long long>(std::floor(low / axis.Step));
   const auto last = static_cast<long long>(std::ceil(high / axis.Step));
   axis.Lower = first * axis.Step;

@@ -63,6 +63,7 @@
 #include <limits>
 
 #include "analysis/noncentrality_search.h"
+#include "distrib/elementary.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ Extended Normal_quantile(Extended p) {
                            4.2313330701600911252e+1L) * r + 1);
     return num / den;
   }
-  Extended r = std::sqrt(-std::log(q < 0 ? p : 1 - p));
+  Extended r = std::sqrt(-Ln(q < 0 ? p : 1 - p));
   Extended num;
   Extended den;
   if (r <= 5) {
@@ -190,7 +191,7 @@ bool Near_zero(Extended delta) { return std::fabs(delta) < Library_tolerance; }
 
 Extended Normal_density(Extended z) {
   constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
-  return Inverse_root_two_pi * std::exp(-z * z / 2);
+  return Inverse_root_two_pi * Exp(-z * z / 2);
 }
 
 // F - p carried to the normal scale, Phi^-1(F) - Phi^-1(p) to third order

@@ -25,6 +25,7 @@
 #include <numbers>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -48,16 +49,16 @@ bool tGamma_distribution::Set_parameters(Extended first, Extended second, Extend
   Shape = a;
   Rate = b;
   Fp_clear();
-  const Extended log_power = Fp_checked(std::log(b) * a);
+  const Extended log_power = Fp_checked(Ln(b) * a);
   Log_density_constant = Fp_checked(log_power - Ln_gamma(a));
   Support_lower = 0;
   Support_upper = Unbounded;
   if (a > 1) {
     // The least and greatest values of x sqrt(f(x + a - 1)), at x = 1 - s and 1 + s.
     const Extended s = Fp_checked(std::sqrt(2 * a - 1));
-    const Extended log_mode = Fp_checked(std::log(a - 1));
-    const Extended low = Fp_checked(std::exp((a - 1) * (std::log(a - s) - log_mode) + s - 1));
-    const Extended high = Fp_checked(std::exp((a - 1) * (std::log(a + s) - log_mode) - s - 1));
+    const Extended log_mode = Fp_checked(Ln(a - 1));
+    const Extended low = Fp_checked(Exp((a - 1) * (Ln(a - s) - log_mode) + s - 1));
+    const Extended high = Fp_checked(Exp((a - 1) * (Ln(a + s) - log_mode) - s - 1));
     Generator_constant_1 = (1 - s) * std::sqrt(low);
     Generator_constant_2 = (1 + s) * std::sqrt(high);
   } else if (a < 1) {
@@ -76,8 +77,8 @@ bool tGamma_distribution::In_support(Extended x) const {
 Extended tGamma_distribution::Density(Extended x) const {
   if (In_support(x) && x > 0) {
     Fp_clear();
-    const Extended log_x = Fp_checked(std::log(x));
-    return Fp_checked(std::exp(((Shape - 1) * log_x + Log_density_constant) - Rate * x));
+    const Extended log_x = Fp_checked(Ln(x));
+    return Fp_checked(Exp(((Shape - 1) * log_x + Log_density_constant) - Rate * x));
   }
   if (Nearly_equal(Shape, 1) && x == 0) return Rate;
   return 0;
@@ -109,7 +110,7 @@ Extended tGamma_distribution::Random_value() const {
   if (a == 1) {
     const Extended u = Uniform_random();
     Fp_clear();
-    draw = Fp_checked(-std::log(u));
+    draw = Fp_checked(-Ln(u));
   } else if (a > 1) {
     const Extended mode = a - 1;
     for (;;) {
@@ -135,8 +136,8 @@ Extended tGamma_distribution::Random_value() const {
         break;
       }
       if (reject || y <= 0) continue;
-      const Extended lhs = Fp_checked(2 * std::log(u) + x);
-      const Extended rhs = Fp_checked(mode * std::log(1 + x / mode));
+      const Extended lhs = Fp_checked(2 * Ln(u) + x);
+      const Extended rhs = Fp_checked(mode * Ln(1 + x / mode));
       if (lhs <= rhs) {
         draw = y;
         break;
@@ -149,13 +150,13 @@ Extended tGamma_distribution::Random_value() const {
       if (p <= 1) {
         const Extended x = Real_power(p, Generator_constant_2);
         Fp_clear();
-        if (-x >= Fp_checked(std::log(w))) {
+        if (-x >= Fp_checked(Ln(w))) {
           draw = x;
           break;
         }
       } else {
         Fp_clear();
-        const Extended x = Fp_checked(-std::log((Generator_constant_1 - p) * Generator_constant_2));
+        const Extended x = Fp_checked(-Ln((Generator_constant_1 - p) * Generator_constant_2));
         if (w <= Real_power(x, a - 1)) {
           draw = x;
           break;

@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -77,7 +78,7 @@ Beta_prefactor Prefactor(Extended x, Extended a, Extended b, const Extended* log
                          Extended log_complement) {
   const Extended powers = b * log_complement + a * log_x;
   const Extended exponent = ((powers + log_gammas[0]) - log_gammas[1]) - log_gammas[2];
-  return {std::exp(exponent), !(x < (a + 1) / (a + b + 2)), a, b};
+  return {Exp(exponent), !(x < (a + 1) / (a + b + 2)), a, b};
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ Extended Beta_inside(Extended x, Extended a, Extended b, const Extended* log_gam
     computed[2] = Ln_gamma(b);
     log_gammas = computed;
   }
-  const Beta_prefactor prefactor = Prefactor(x, a, b, log_gammas, std::log(x), std::log(1 - x));
+  const Beta_prefactor prefactor = Prefactor(x, a, b, log_gammas, Ln(x), Ln(1 - x));
   Fp_check_values(prefactor.bt);
   const Fraction_lane fraction = prefactor.Fraction(x);
   return Fp_checked(prefactor.Value(Beta_fraction(fraction.x, fraction.a, fraction.b)));
@@ -142,8 +143,8 @@ void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, cons
                           const Extended (&log_gammas2)[3], Extended& result1, Extended& result2) {
   Fp_clear();
   if (x > 0 && x < 1 && !std::isnan(a1) && !std::isnan(a2) && !std::isnan(b)) try {
-    const Extended log_x = std::log(x);
-    const Extended log_complement = std::log(1 - x);
+    const Extended log_x = Ln(x);
+    const Extended log_complement = Ln(1 - x);
     const Beta_prefactor prefactor1 = Prefactor(x, a1, b, log_gammas1, log_x, log_complement);
     const Beta_prefactor prefactor2 = Prefactor(x, a2, b, log_gammas2, log_x, log_complement);
     Fraction_lane f1 = prefactor1.Fraction(x);

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -42,10 +43,10 @@ Extended Log_gamma_of_shape(Extended a) {
 }
 
 Extended Gamma_prefactor(Extended x, Extended a) {
-  const Extended log_x = Fp_checked(std::log(x));
+  const Extended log_x = Fp_checked(Ln(x));
   const Extended power_part = Fp_checked(a * log_x - x);
   const Extended log_gamma_a = Log_gamma_of_shape(a);
-  return Fp_checked(std::exp(Fp_checked(power_part - log_gamma_a)));
+  return Fp_checked(Exp(Fp_checked(power_part - log_gamma_a)));
 }
 
 }  // namespace

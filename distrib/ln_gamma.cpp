@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -33,14 +34,14 @@ Extended Lanczos_series(Extended xx) {
   static constexpr Extended Sqrt_two_pi = 2.5066282746310005L;
   Extended x = xx - 1;
   Extended t = x + 5.5L;
-  const Extended log_t = std::log(t);
+  const Extended log_t = Ln(t);
   t = (x + 0.5L) * log_t - t;
   Extended s = 1;
   for (const Extended c : Coefficients) {
     x = x + 1;
     s = s + c / x;
   }
-  return t + std::log(Sqrt_two_pi * s);
+  return t + Ln(Sqrt_two_pi * s);
 }
 
 }  // namespace

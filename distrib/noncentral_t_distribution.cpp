@@ -91,6 +91,7 @@
 #include <string>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -103,10 +104,10 @@ namespace {
 Extended Scaled_powers(Extended log_c, Extended y, Extended log_y, Extended log_complement, Extended p,
                        Extended q) {
   if (y > 0 && y < 1) {
-    return Fp_checked(std::exp(log_c + p * log_y + q * log_complement));
+    return Fp_checked(Exp(log_c + p * log_y + q * log_complement));
   }
   Fp_clear();
-  const Extended c = Fp_checked(std::exp(log_c));
+  const Extended c = Fp_checked(Exp(log_c));
   const Extended y_power = Real_power(y, p);
   const Extended complement_power = Real_power(1 - y, q);
   return Fp_checked(c * y_power * complement_power);
@@ -121,8 +122,8 @@ struct Log_powers {
 Log_powers Logs_of(Extended y) {
   Log_powers logs;
   if (y > 0 && y < 1) {
-    logs.log_y = std::log(y);
-    logs.log_complement = std::log(1 - y);
+    logs.log_y = Ln(y);
+    logs.log_complement = Ln(1 - y);
   }
   return logs;
 }
@@ -390,10 +391,10 @@ const tNon_central_t_distribution::tSeries_terms& tNon_central_t_distribution::W
     Terms.K = k;
     Prepare_gammas();
     Fp_clear();
-    const Extended log_lambda = Fp_checked(std::log(lambda));
+    const Extended log_lambda = Fp_checked(Ln(lambda));
     const Extended log_base = Fp_checked(static_cast<Extended>(k) * log_lambda - lambda);
-    Terms.Weight_p = Fp_checked(std::exp(log_base - Terms.Log_gamma_k1));
-    Terms.Weight_q = Fp_checked(std::exp((log_base - Ln_2 / 2) - Terms.Log_gamma_k32));
+    Terms.Weight_p = Fp_checked(Exp(log_base - Terms.Log_gamma_k1));
+    Terms.Weight_q = Fp_checked(Exp((log_base - Ln_2 / 2) - Terms.Log_gamma_k32));
     Terms.Weights_ready = true;
   }
   // The weights outlive a change of n; the gamma functions at n/2 do not.
@@ -439,7 +440,7 @@ Extended tNon_central_t_distribution::Mean() const {
   const Extended half_n_less_half = Fp_checked((Df - 1) / 2);
   const Extended half_n = Fp_checked(Df / 2);
   const Extended log_gamma_ratio = Ln_gamma(half_n_less_half) - Ln_gamma(half_n);
-  const Extended factor = Fp_checked(std::exp(log_gamma_ratio));
+  const Extended factor = Fp_checked(Exp(log_gamma_ratio));
   return Fp_checked(Noncentrality * std::sqrt(half_n) * factor);
 }
 
@@ -527,7 +528,7 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
     slope_sum.D = d;
     slope_sum.Inverse_d = 1 / d;
     const Extended a_k = kr * slope_sum.Two_over_d - d;
-    slope_sum.Sum = -Inverse_root_two_pi * std::exp(-lambda) + sgn * P_k * at_k.IA * a_k +
+    slope_sum.Sum = -Inverse_root_two_pi * Exp(-lambda) + sgn * P_k * at_k.IA * a_k +
                     Q_k * at_k.IB * (a_k + slope_sum.Inverse_d);
   }
   // The four forms of the sums: sign of x, and with or without the slope.
@@ -616,17 +617,17 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
   if (at_zero) {
     // Only the j = 0 term: e^(-lambda) times the central t density at 0.
     Fp_clear();
-    const Extended log_lambda = Fp_checked(std::log(lambda));
+    const Extended log_lambda = Fp_checked(Ln(lambda));
     const Extended log_base = Fp_checked(static_cast<Extended>(k) * log_lambda - lambda);
     const Extended log_gamma_k1 = Ln_gamma(kr + 1);
-    p_k = Fp_checked(std::exp(log_base - log_gamma_k1));
+    p_k = Fp_checked(Exp(log_base - log_gamma_k1));
     const Extended log_gamma_k32 = Ln_gamma(kr + 1.5L);
-    q_k = Fp_checked(d * std::exp((log_base - Ln_2 / 2) - log_gamma_k32));
+    q_k = Fp_checked(d * Exp((log_base - Ln_2 / 2) - log_gamma_k32));
     const Extended log_gamma_h = Ln_gamma(h);
     const Extended log_gamma_ratio = Ln_gamma(h + 0.5L) - Ln_gamma(0.5L);
     Fp_clear();
-    const Extended log_root_n = Fp_checked(std::log(n) / 2);
-    A_k = Fp_checked(std::exp((log_gamma_ratio - log_gamma_h) - log_root_n));
+    const Extended log_root_n = Fp_checked(Ln(n) / 2);
+    A_k = Fp_checked(Exp((log_gamma_ratio - log_gamma_h) - log_root_n));
     B_k = 0;
   } else {
     p_k = t.Weight_p;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -36,8 +37,8 @@ bool tNormal_distribution::Set_parameters(Extended first, Extended second, Exten
   Mean_value = first;
   Variance_value = second;
   Sd_value = Fp_checked(std::sqrt(second));
-  Log_density_constant = Fp_checked(-(std::log(Two_pi) + std::log(second)) / 2);
-  Ratio_bound = Fp_checked(std::sqrt(2 / std::exp(Extended{1})));
+  Log_density_constant = Fp_checked(-(Ln(Two_pi) + Ln(second)) / 2);
+  Ratio_bound = Fp_checked(std::sqrt(2 / Exp(Extended{1})));
   return result;
 }
 
@@ -45,7 +46,7 @@ Extended tNormal_distribution::Density(Extended x) const {
   if (!In_support(x)) return 0;
   Fp_clear();
   const Extended deviation = x - Mean_value;
-  return Fp_checked(std::exp(Log_density_constant - deviation * deviation / (2 * Variance_value)));
+  return Fp_checked(Exp(Log_density_constant - deviation * deviation / (2 * Variance_value)));
 }
 
 Extended tNormal_distribution::Distribution_function(Extended x) const {
@@ -71,7 +72,7 @@ Extended tNormal_distribution::Random_value() const {
     const Extended q = x * x;
     if (q <= (6 - 8 * u) + 2 * u * u) break;        // inside the inner squeeze
     if (q >= Fp_checked(2 / u - 2 * u)) continue;  // outside the outer squeeze
-    if (q <= Fp_checked(-4 * std::log(u))) break;
+    if (q <= Fp_checked(-4 * Ln(u))) break;
   }
   return Sd_value * x + Mean_value;
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 #include "distrib/number_format.h"
 
@@ -111,9 +112,9 @@ Extended Real_power(Extended base, Extended exponent) {
   if (fraction == 0 && std::fabs(exponent) <= Unbounded) {
     return Int_power(base, static_cast<std::int32_t>(whole));
   }
-  const Extended log_base = Fp_checked(std::log(base));
+  const Extended log_base = Fp_checked(Ln(base));
   const Extended product = Fp_checked(exponent * log_base);
-  return Fp_checked(std::exp(product));
+  return Fp_checked(Exp(product));
 }
 
 std::int32_t Int_floor(Extended x) {

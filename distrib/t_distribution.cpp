@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "distrib/fp_faults.h"
 
 namespace {
@@ -62,11 +63,11 @@ bool tT_distribution::Set_parameters(Extended first, Extended second, Extended t
   const Extended half_n_plus_1 = Fp_checked((n + 1) / 2);
   const Extended half_n = Fp_checked(n / 2);
   const Extended log_gamma_ratio = Ln_gamma(half_n_plus_1) - Ln_gamma(half_n);
-  Log_density_constant = Fp_checked(log_gamma_ratio - std::log(n * Pi) / 2);
+  Log_density_constant = Fp_checked(log_gamma_ratio - Ln(n * Pi) / 2);
   if (n >= 1) {
-    Extended log_ratio = Fp_checked(-((n + 1) / 4) * std::log(n + 1));
-    if (n > 1) log_ratio = Fp_checked(log_ratio + ((n - 1) / 4) * std::log(n - 1));
-    Ratio_bound = Fp_checked(std::sqrt(2 * n) * std::exp(log_ratio));
+    Extended log_ratio = Fp_checked(-((n + 1) / 4) * Ln(n + 1));
+    if (n > 1) log_ratio = Fp_checked(log_ratio + ((n - 1) / 4) * Ln(n - 1));
+    Ratio_bound = Fp_checked(std::sqrt(2 * n) * Exp(log_ratio));
   } else {
     Ratio_bound = Fp_checked(std::sqrt(2 * n));
     Gamma_source->Set_parameters(half_n, 1, 0);
@@ -78,8 +79,8 @@ bool tT_distribution::Set_parameters(Extended first, Extended second, Extended t
 Extended tT_distribution::Density(Extended x) const {
   if (!In_support(x)) return 0;
   Fp_clear();
-  const Extended log_kernel = Fp_checked(std::log(Df / (x * x + Df)));
-  return Fp_checked(std::exp(((Df + 1) / 2) * log_kernel + Log_density_constant));
+  const Extended log_kernel = Fp_checked(Ln(Df / (x * x + Df)));
+  return Fp_checked(Exp(((Df + 1) / 2) * log_kernel + Log_density_constant));
 }
 
 Extended tT_distribution::Distribution_function(Extended x) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Metrics_Papers/distribution_functions.h"
+#include "distrib/elementary.h"
 #include "platform/ui.h"
 #include "test_support.h"
 
@@ -71,7 +72,7 @@ TEST(NormalDensity, EqualsItsDefiningFormulaToTheLastBit) {
   const auto formula = [](double x) {
     const long double square = static_cast<long double>(x) * x;
     if (square > 1600) return 0.0;
-    return static_cast<double>(std::exp(-0.5L * square) * 0.39894228L);
+    return static_cast<double>(Exp(-0.5L * square) * 0.39894228L);
   };
   std::vector<double> arguments = {0.0, -0.0, 1e-300, 37.4165, -37.4166, 37.41657, 40, -40.0001, 1, 2};
   std::uint64_t state = 12345;

@@ -21,6 +21,19 @@ namespace {
 
 constexpr Extended Pinned_tolerance = 1e-9L;  // absolute, as the values are given to ten decimals
 
+// What the rounding of the Poisson weights' logarithms alone can move the
+// series by, absolutely: a weight is e^(k ln lambda - lambda - ln Gamma(k+1)),
+// whose terms near k = lambda are about lambda ln lambda in size, each
+// rounded to its last place (up to 2^-64 relative, a few roundings in all);
+// at the largest |delta|, 65000 (lambda 2.1e9), that is about 1e-8, and
+// below 1e-14 for |delta| up to 100.  A correctly rounded logarithm does not
+// remove it: results met 1e-9 there before only where the C library's logl
+// erred alike at lambda and at k + 5.5, so that the errors cancelled.
+Extended Log_weight_rounding(Extended delta) {
+  const Extended lambda = delta * delta / 2;
+  return lambda < 2 ? 0 : 2 * lambda * std::log(lambda) * 0x1p-63L;
+}
+
 using test_support::Error_text;
 
 const std::string No_mean = "The mean of this distribution does not exist";
@@ -115,8 +128,8 @@ TEST(NoncentralT, LargestNoncentralitiesEnd) {
     tNon_central_t_distribution t(c.df, c.delta);
     for (Extended x : {c.delta, 2e9L * (c.delta < 0 ? -1 : 1)}) {
       const Extended cdf = t.Distribution_function(x);
-      EXPECT_GE(cdf, -1e-9L);
-      EXPECT_LE(cdf, 1 + 1e-9L);
+      EXPECT_GE(cdf, -1e-9L - Log_weight_rounding(c.delta));
+      EXPECT_LE(cdf, 1 + 1e-9L + Log_weight_rounding(c.delta));
       EXPECT_GE(t.Density(x), 0);
     }
   }
@@ -281,16 +294,18 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
   // absolute as well; it is a density of scale about 1 (at most 0.4 over the
   // table), so this is also a relative 2.5e-9 at the mode, and in the tails,
   // where the density is tiny, an absolute bound is what a probability computed
-  // from it can feel.  The central t above 1000 df is the normal approximation
-  // on purpose; such rows (delta within 5e-12 of 0) are not in the table.
+  // from it can feel; at the largest |delta| the weights' own rounding adds
+  // to it (Log_weight_rounding).  The central t above 1000 df is the normal
+  // approximation on purpose; such rows (delta within 5e-12 of 0) are not in
+  // the table.
   const std::vector<Reference_row> rows = Read_reference_table();
   ASSERT_GE(rows.size(), 300u) << "reference table missing or short";
   constexpr Extended Tolerance = 1e-9L;
   for (const Reference_row& row : rows) {
     SCOPED_TRACE(row.text);
     tNon_central_t_distribution t(row.df, row.delta);
-    EXPECT_NEAR(t.Distribution_function(row.x), row.cdf, Tolerance);
-    EXPECT_NEAR(t.Density(row.x), row.density, Tolerance);
+    EXPECT_NEAR(t.Distribution_function(row.x), row.cdf, Tolerance + Log_weight_rounding(row.delta));
+    EXPECT_NEAR(t.Density(row.x), row.density, Tolerance + Log_weight_rounding(row.delta));
   }
 }
 
