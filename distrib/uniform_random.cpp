@@ -60,13 +60,23 @@ std::uint32_t Milliseconds_of_day() {
                                     milliseconds);
 }
 
+// A uniform draw in [0, 1) from two 32-bit outputs, (a + b 2^32) / 2^64, as
+// the standard library's canonical draw forms it; written out because that
+// one takes a logarithm at run time under some compilers.
+double Unit_draw(std::mt19937& source) {
+  constexpr double Two_32 = 4294967296.0;
+  const double low = source();
+  const double high = source();
+  const double draw = (low + high * Two_32) / (Two_32 * Two_32);
+  return draw < 1 ? draw : 0x1.fffffffffffffp-1;
+}
+
 }  // namespace
 
 void Seed_random_from_clock() {
   std::mt19937 source(Milliseconds_of_day());
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const double r1 = unit(source);
-  const double r2 = unit(source);
+  const double r1 = Unit_draw(source);
+  const double r2 = Unit_draw(source);
   Random_seed_1 = Seed_from_draw(r1);
   Random_seed_2 = Seed_from_draw(r2);
 }
