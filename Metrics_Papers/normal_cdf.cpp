@@ -34,6 +34,7 @@
 
 #include "Metrics_Papers/distribution_functions.h"
 #include "distrib/elementary.h"
+#include "distrib/quad_constants.h"
 #include "platform/ui.h"
 
 thread_local std::int32_t TrapezoidPointCount = 0;
@@ -60,28 +61,8 @@ constexpr long double Density_factor = 0.39894228L;
 // Exp decides.  The density test compares the two forms over millions of
 // arguments.
 
-// ln 2 and 2^(i/256), i = 0 to 255, in quadruple precision at compile
-// time, rounded once to the extended format.
-constexpr __float128 Ln_2_quad() {
-  __float128 sum = 0;
-  __float128 power = 1;
-  for (int k = 1; k < 130; ++k) {  // ln 2 = sum of 2^-k / k
-    power = power / 2;
-    sum += power / k;
-  }
-  return sum;
-}
-
-constexpr __float128 Exp_quad(__float128 t) {  // 0 <= t < ln 2
-  __float128 term = 1;
-  __float128 sum = 1;
-  for (int i = 1; i < 40; ++i) {
-    term = term * t / i;
-    sum += term;
-  }
-  return sum;
-}
-
+// 2^(i/256), i = 0 to 255, in quadruple precision at compile time
+// (distrib/quad_constants.h), rounded once to the extended format.
 struct Exp_table {
   long double power_of_two[256];  // 2^(i/256)
   long double ln2_high;           // ln 2 / 256 to 45 bits: n * ln2_high is exact for |n| < 2^18
@@ -90,8 +71,8 @@ struct Exp_table {
 
 constexpr Exp_table Make_exp_table() {
   Exp_table table{};
-  const __float128 ln_2 = Ln_2_quad();
-  for (int i = 0; i < 256; ++i) table.power_of_two[i] = static_cast<long double>(Exp_quad(ln_2 * i / 256));
+  const Quad ln_2 = Quad_ln_2();
+  for (int i = 0; i < 256; ++i) table.power_of_two[i] = static_cast<long double>(Quad_exp(ln_2 * i / 256));
   const __float128 step = ln_2 / 256;
   // Keep 45 significant bits of step (about 2^-8.5): a multiple of 2^-53.
   constexpr __float128 Grain = static_cast<__float128>(1) / (static_cast<__float128>(1ULL << 53));
