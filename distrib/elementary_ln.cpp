@@ -10,8 +10,10 @@
  *  ln(1 + u) by its Taylor series to u^10 (truncation below 2^-90
  *  relative).  u is formed as a pair, u_hi = f (1/F) and u_lo from the
  *  exact remainder f - u_hi F (F has nine bits, so u_hi F splits into two
- *  exact products), and the leading terms k ln2, ln F, u and -u^2/2 are
- *  added without error (Two_sum); the rest is small.  Where y rounds to
+ *  exact products).  ln 2 and ln F are held as pairs whose leading parts
+ *  lie on a grid of 2^-50, so that k ln2_hi + lnF_hi is exact, and u is
+ *  added to that without error (Fast_two_sum); the rest is small.  The pair
+ *  form adds -u^2/2 without error too.  Where y rounds to
  *  F = 2 the point is taken as 2^(k+1) times F = 1, so that just below 1
  *  nothing cancels.
  *
@@ -42,13 +44,21 @@ struct Ln_table {
   Extended reciprocal[Table_size];  // 1 / (1 + j/256), rounded
 };
 
+// q rounded to a multiple of 2^-50.  ln 2 and each ln F so rounded have at
+// most 50 bits after the point, so k ln2_hi + lnF_hi is exact for every
+// exponent k of the format (|k| < 2^14.01: below 2^64 units of 2^-50).
+constexpr Extended On_grid(Quad q) {
+  constexpr Quad Grid = static_cast<Quad>(1ULL << 50);
+  return static_cast<Extended>(static_cast<Quad>(static_cast<long long>(q * Grid + Quad{0.5})) / Grid);
+}
+
 constexpr Ln_table Make_ln_table() {
   Ln_table table{};
   for (int j = 0; j < Table_size; ++j) {
     const Quad f = 1 + Quad{1} * j / Table_size;
-    const Extended_pair ln = Pair_of(Quad_ln(f));
-    table.ln_hi[j] = ln.hi;
-    table.ln_lo[j] = ln.lo;
+    const Quad ln = Quad_ln(f);
+    table.ln_hi[j] = On_grid(ln);
+    table.ln_lo[j] = static_cast<Extended>(ln - static_cast<Quad>(table.ln_hi[j]));
     table.reciprocal[j] = static_cast<Extended>(1 / f);
   }
   return table;
@@ -56,9 +66,8 @@ constexpr Ln_table Make_ln_table() {
 
 constexpr Ln_table Table = Make_ln_table();
 
-// ln 2 = Ln_2_hi + Ln_2_lo; Ln_2_hi has 48 bits, so k Ln_2_hi is exact for
-// every exponent k of the format.
-constexpr Extended Ln_2_hi = Leading_bits(Quad_ln_2(), 48);
+// ln 2 = Ln_2_hi + Ln_2_lo, Ln_2_hi on the same grid.
+constexpr Extended Ln_2_hi = On_grid(Quad_ln_2());
 constexpr Extended Ln_2_lo = static_cast<Extended>(Quad_ln_2() - static_cast<Quad>(Ln_2_hi));
 
 constexpr Extended_pair Log10_e = Pair_of(1 / Quad_ln_10());
@@ -71,9 +80,15 @@ Extended Series_rest(Extended u) {
                u * (1.0L / 5 + u * (-1.0L / 6 + u * (1.0L / 7 + u * (-1.0L / 8 + u * (1.0L / 9 - u / 10)))))));
 }
 
-}  // namespace
+// x = 2^k F (1 + u) with F = 1 + j/256 and u = u_hi + u_lo.
+struct Reduced {
+  int k;
+  int j;
+  Extended u_hi;
+  Extended u_lo;
+};
 
-Extended_pair Ln_pair(Extended x) {
+Reduced Reduce(Extended x) {
   // x = 2^k y, 1 <= y < 2, from the bits; a subnormal is first made normal.
   int k = 0;
   if (x < 0x1p-16382L) {
@@ -90,19 +105,28 @@ Extended_pair Ln_pair(Extended x) {
     ++k;
     y /= 2;
   }
-  const Extended f = y - (1 + static_cast<Extended>(j) / Table_size);
   const Extended big_f = 1 + static_cast<Extended>(j) / Table_size;
+  const Extended f = y - big_f;  // exact
+  // u_hi = f (1/F) rounded; f - u_hi F is exact (F has nine bits, each
+  // half of u_hi 32), and u_lo is that remainder over F.
   const Extended u_hi = f * Table.reciprocal[j];
   const Extended_pair halves = Split(u_hi);
   const Extended remainder = (f - halves.hi * big_f) - halves.lo * big_f;
-  const Extended u_lo = remainder * Table.reciprocal[j];
+  return {k, j, u_hi, remainder * Table.reciprocal[j]};
+}
 
-  const Extended_pair square = Two_product(u_hi, u_hi);
-  const Extended_pair a = Two_sum(k * Ln_2_hi, Table.ln_hi[j]);
-  const Extended_pair b = Two_sum(a.hi, u_hi);
+}  // namespace
+
+Extended_pair Ln_pair(Extended x) {
+  const Reduced r = Reduce(x);
+  // k ln2_hi + lnF_hi is exact and, unless zero, at least 2^-9 in size, so
+  // no smaller than u; then -u^2/2 is added without error as well.
+  const Extended_pair b = Fast_two_sum(r.k * Ln_2_hi + Table.ln_hi[r.j], r.u_hi);
+  const Extended_pair square = Two_product(r.u_hi, r.u_hi);
   const Extended_pair c = Two_sum(b.hi, -square.hi / 2);
-  const Extended small = k * Ln_2_lo + Table.ln_lo[j] + (u_lo - u_lo * u_hi) - square.lo / 2 + Series_rest(u_hi);
-  return Fast_two_sum(c.hi, ((a.lo + b.lo) + c.lo) + small);
+  const Extended small =
+      r.k * Ln_2_lo + Table.ln_lo[r.j] + (r.u_lo - r.u_lo * r.u_hi) - square.lo / 2 + Series_rest(r.u_hi);
+  return Fast_two_sum(c.hi, (b.lo + c.lo) + small);
 }
 
 Extended Ln(Extended x) {
@@ -114,8 +138,18 @@ Extended Ln(Extended x) {
     if (x == 0) return -1 / (x * x);   // -inf, dividing by zero
     return (x - x) / (x - x);          // NaN, invalid
   }
-  const Extended_pair ln = Ln_pair(x);
-  return ln.hi + ln.lo;
+  // As Ln_pair, with -u^2/2 among the small terms: it is below 2^-10 of the
+  // result, so its rounding moves the result by less than 2^-74 of it.
+  const Reduced r = Reduce(x);
+  const Extended_pair b = Fast_two_sum(r.k * Ln_2_hi + Table.ln_hi[r.j], r.u_hi);
+  const Extended u = r.u_hi;
+  const Extended series =
+      u * u *
+      (-0.5L +
+       u * (1.0L / 3 +
+            u * (-1.0L / 4 +
+                 u * (1.0L / 5 + u * (-1.0L / 6 + u * (1.0L / 7 + u * (-1.0L / 8 + u * (1.0L / 9 - u / 10))))))));
+  return b.hi + (b.lo + (((r.k * Ln_2_lo + Table.ln_lo[r.j]) + r.u_lo) + series));
 }
 
 Extended Log10(Extended x) {
