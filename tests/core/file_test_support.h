@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +59,20 @@ inline std::vector<std::string> Entries_of(const std::string& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The bytes this process has read so far through read() and its kin, as
+// the kernel counts them ("rchar" in /proc/self/io); nothing when the kernel
+// does not keep the count.  Two readings around a call bound the work it
+// did reading, the same on any machine however fast or loaded.
+inline std::optional<unsigned long long> Bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  for (std::string name; io >> name;) {
+    unsigned long long value = 0;
+    if (!(io >> value)) break;
+    if (name == "rchar:") return value;
+  }
+  return std::nullopt;
 }
 
 // Runs `write` with files limited to `limit` bytes: a write beyond it fails

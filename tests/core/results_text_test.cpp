@@ -17,24 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test in a fresh folder of its own, so that runs side by side, or by
+// different users of one machine, never meet in the same folder.
 class ResultsFile : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("results_text_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Path(const char* name) const { return (folder_ / name).string(); }
   static std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path folder_;
+  test_support::Temp_folder temp_;
+  const fs::path folder_{temp_.path()};
 };
 
 TEST(ResultsText, JoinsTheLinesWithCrLfAndNothingAfterTheLast) {

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -328,8 +328,12 @@ TEST(SummaryDataStart, ADamagedFileIsRefusedWhole) {
 TEST(SummaryDataStart, NoFifoDeviceOrHugeFileHoldsUpTheStart) {
   Temp_folder folder;
   const std::string path = SummaryDataPath(folder.path());
+  // A FIFO opened as a file would block the call for ever, and the test
+  // with it; a huge file read before it is refused would cost gigabytes of
+  // reading.  What is read is counted rather than timed, so that a slow or
+  // busy machine gives the same verdict: at most about the size bound.
   const auto problem = [&] {
-    const auto start = std::chrono::steady_clock::now();
+    const std::optional<unsigned long long> read_before = test_support::Bytes_read_so_far();
     std::string seen = "(read)";
     try {
       ReadStoredSummaryData(path, TemplateSwitches{});
@@ -337,7 +341,10 @@ TEST(SummaryDataStart, NoFifoDeviceOrHugeFileHoldsUpTheStart) {
       seen = e.Problem();
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const std::optional<unsigned long long> read_after = test_support::Bytes_read_so_far();
+    if (read_before && read_after) {
+      EXPECT_LE(*read_after - *read_before, 2 * MaxSummaryDataBytes) << "bytes read";
+    }
     fs::remove(path);
     return seen;
   };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -39,7 +40,7 @@ CasePlot Plot_of(const CaseInputs& inputs) {
 
 // Where (x, y) lands in the scatter panel, worked out here from the axes'
 // box and ranges rather than by the painter's own mapping.
-QPoint Pixel_of(const CasePlotLayout& layout, const CasePlot& plot, double x, double y, int scale = 1) {
+QPoint Pixel_of(const CasePlotLayout& layout, const CasePlot& plot, double x, double y, qreal scale = 1) {
   const QRectF box = layout.Scatter.Box;
   const double u = (x - static_cast<double>(plot.XAxis.Lower)) /
                    static_cast<double>(plot.XAxis.Upper - plot.XAxis.Lower);
@@ -54,7 +55,8 @@ QString Rgb_text(QRgb rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6,
 
 // The case's marker at its mapped pixel, and the band above and below the
 // predicted point on either side of the discrepancy's segment.
-void Verify_case_and_band(const QImage& image, const CasePlot& plot, const CasePlotLayout& layout, int scale) {
+// `scale` is the image's pixels per pixel of the layout.
+void Verify_case_and_band(const QImage& image, const CasePlot& plot, const CasePlotLayout& layout, qreal scale) {
   const QPoint obtained = Pixel_of(layout, plot, Example.CaseX, Example.CaseY, scale);
   QCOMPARE(Rgb_text(Rgb_at(image, obtained)), Rgb_text(CasePlotColours::Case & 0xFFFFFF));
   const double predicted = static_cast<double>(plot.PredictedY);
@@ -62,13 +64,13 @@ void Verify_case_and_band(const QImage& image, const CasePlot& plot, const CaseP
   const double below = (predicted + static_cast<double>(plot.CaseBand.Lower)) / 2;
   for (const double y : {above, below}) {
     for (const int side : {-8, 8}) {
-      const QPoint p = Pixel_of(layout, plot, Example.CaseX, y, scale) + QPoint(side * scale, 0);
+      const QPoint p = Pixel_of(layout, plot, Example.CaseX, y, scale) + QPointF(side * scale, 0).toPoint();
       QCOMPARE(Rgb_text(Rgb_at(image, p)), Rgb_text(CasePlotColours::Band & 0xFFFFFF));
     }
   }
   // Outside the band, at the case's X, the paper shows.
   const QPoint over = Pixel_of(layout, plot, Example.CaseX, static_cast<double>(plot.CaseBand.Upper) + 5, scale) +
-                      QPoint(8 * scale, 0);
+                      QPointF(8 * scale, 0).toPoint();
   QCOMPARE(Rgb_text(Rgb_at(image, over)), Rgb_text(CasePlotColours::Paper & 0xFFFFFF));
 }
 
@@ -162,10 +164,12 @@ class TestCasePlot : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    // On screen, at whatever size the view has.
+    // On screen, at whatever size the view has, in device pixels: more than
+    // one per pixel of the layout on a scaled screen.
     const QImage screen = window.pnlPlot->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(screen.size(), window.pnlPlot->size());
-    Verify_case_and_band(screen, plot, LayOutCasePlot(QRectF(window.pnlPlot->rect()), plot), 1);
+    const qreal ratio = screen.devicePixelRatio();
+    QCOMPARE(screen.size(), (QSizeF(window.pnlPlot->size()) * ratio).toSize());
+    Verify_case_and_band(screen, plot, LayOutCasePlot(QRectF(window.pnlPlot->rect()), plot), ratio);
 
     // The PNG: the figure's own size at twice the pixels.
     dialogs_.answers.push_back(Path("case.png").toStdString());
@@ -211,7 +215,10 @@ class TestCasePlot : public QObject {
     QCOMPARE(File_start(Path("case.PDF"), 5), QByteArray("%PDF-"));
     if (const std::optional<QString> text = Pdf_text(Path("case.PDF"))) {
       QVERIFY(text->contains(QStringLiteral("X (predictor)")));
-      QVERIFY(text->contains(QStringLiteral("Estimated percentage of population more extreme = 5.583547%")));
+      // The figure is laid out for DejaVu Sans, which it asks for by name; in
+      // a wider font put in its place the label is cut short to its room.
+      if (QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        QVERIFY(text->contains(QStringLiteral("Estimated percentage of population more extreme = 5.583547%")));
     }
     QVERIFY(ui_.shown.empty());
   }

@@ -129,11 +129,11 @@ class TestPlatformQt : public QObject {
     QStringList laid_out;
     for (const QStringList& page : pages) laid_out += page;
     const QFontMetricsF metrics(font, &writer);
-    qsizetype wide_pieces = 0;
-    for (const QString& piece : laid_out) {
-      QVERIFY(metrics.horizontalAdvance(piece) <= writer.width());
-      if (piece.startsWith("0123")) ++wide_pieces;
-    }
+    for (const QString& piece : laid_out) QVERIFY(metrics.horizontalAdvance(piece) <= writer.width());
+    // The wide line's pieces stand between "line 10" and "line 11"; how many
+    // characters each holds depends on the font the machine has.
+    QCOMPARE(laid_out.indexOf("line 10"), 9);
+    const qsizetype wide_pieces = laid_out.indexOf("line 11") - 10;
     QVERIFY(wide_pieces >= 2);
     // Nothing is lost or added: the pieces of the wide line put together
     // give it back.

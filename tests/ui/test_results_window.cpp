@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -33,6 +35,11 @@
 using platform::Dialog_kind;
 
 namespace {
+
+// The system's reason for `error` as the error box shows it: in the user's
+// language, since the application object set the locale from the
+// environment.
+std::string System_reason(int error) { return std::strerror(error); }
 
 QByteArray File_bytes(const QString& path) {
   QFile file(path);
@@ -287,9 +294,11 @@ class TestResultsWindow : public QObject {
     // Each names the file's full path and the system's reason.
     QCOMPARE(ui_.shown.size(), std::size_t{2});
     QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[0].text, "Cannot write " + Path("missing/out.txt").toStdString() + ": No such file or directory.");
+    QCOMPARE(ui_.shown[0].text,
+             "Cannot write " + Path("missing/out.txt").toStdString() + ": " + System_reason(ENOENT) + ".");
     QCOMPARE(ui_.shown[1].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[1].text, "Cannot write " + Path("plain/out.txt").toStdString() + ": Not a directory.");
+    QCOMPARE(ui_.shown[1].text,
+             "Cannot write " + Path("plain/out.txt").toStdString() + ": " + System_reason(ENOTDIR) + ".");
     QCOMPARE(window_->memoResults->toPlainText(), QString("report"));
   }
 
@@ -522,6 +531,13 @@ class TestResultsWindow : public QObject {
     QVERIFY(File_bytes(Path("report.pdf")).startsWith("%PDF"));
     QVERIFY(ui_.shown.empty());
 
+    // A file that cannot be written names its path and the reason.
+    dialogs_.answers.push_back(Path("missing/report.pdf").toStdString());
+    window_->cmdSavePdf->click();
+    QCOMPARE(ui_.shown.size(), std::size_t{1});
+    QCOMPARE(ui_.shown[0].text,
+             "Cannot write " + Path("missing/report.pdf").toStdString() + ": " + System_reason(ENOENT) + ".");
+
     window_->mnuPrint->trigger();
     QCOMPARE(printer_->jobs.size(), std::size_t{1});
     QVERIFY(printer_->jobs[0].pages.size() >= 2);
@@ -531,13 +547,6 @@ class TestResultsWindow : public QObject {
     QCOMPARE(*saved, *printed);
     QCOMPARE(saved->count(QChar('\f')), static_cast<qsizetype>(printer_->jobs[0].pages.size()));
     QVERIFY(saved->contains("Line 150 of a report"));
-
-    // A file that cannot be written names its path and the reason.
-    dialogs_.answers.push_back(Path("missing/report.pdf").toStdString());
-    window_->cmdSavePdf->click();
-    QCOMPARE(ui_.shown.size(), std::size_t{1});
-    QCOMPARE(ui_.shown[0].text,
-             "Cannot write " + Path("missing/report.pdf").toStdString() + ": No such file or directory.");
   }
 
   // The template's operations that the program never invokes.

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QElapsedTimer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -20,11 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "Metrics_Papers/matrix_state.h"
 #include "TemplateForm/description_text.h"
 #include "TemplateForm/template_switches.h"
 #include "analysis/case_analysis.h"
+#include "core/file_test_support.h"
 #include "worksheet_fixture.h"
 
 using platform::Dialog_kind;
@@ -163,11 +164,15 @@ class TestWorksheet : public QObject {
       Worksheet_fixture f;
       c.make(f.Data_path());
       const auto before = std::filesystem::symlink_status(f.Data_path()).type();
-      QElapsedTimer timer;
-      timer.start();
+      // "At once" counted in bytes read rather than timed, so that a slow or
+      // busy machine gives the same verdict: a start that read the 4 GB file
+      // would read 256 times the bound here, which leaves the toolkit room
+      // for what it reads while the window is first shown.
+      const std::optional<unsigned long long> read_before = test_support::Bytes_read_so_far();
       f.Start();
       QTRY_COMPARE(f.ui.shown.size(), std::size_t{1});
-      QVERIFY2(timer.elapsed() < 2000, c.name);
+      const std::optional<unsigned long long> read_after = test_support::Bytes_read_so_far();
+      if (read_before && read_after) QVERIFY2(*read_after - *read_before < (16u << 20), c.name);
       const auto shown = f.Take_shown();
       QCOMPARE(shown[0].kind, Dialog_kind::Error);
       QVERIFY2(shown[0].text.find(f.Data_path() + " was not loaded (" + c.problem + ")") != std::string::npos,

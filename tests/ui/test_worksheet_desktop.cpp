@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,12 @@ class TestWorksheetDesktop : public QObject {
   }
   void nothingClippedAtScale() {
     QFETCH(QString, scale);
+    // The worksheet's fixed widths are made for Arial's widths, which it asks
+    // for by name (Liberation Sans, Arial); in a wider font put in their place
+    // on a machine with neither, its captions and inputs cannot all fit.
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("Liberation Sans")) && !families.contains(QStringLiteral("Arial")))
+      QSKIP("neither Liberation Sans (Debian: fonts-liberation) nor Arial is installed");
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_SCALE_FACTOR", scale);
