@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -360,7 +361,9 @@ class Slot_blocks {
 // Rows go in on the reading thread, are computed by the workers and come
 // out through the writer in the order they went in.  Whichever worker
 // finishes the oldest unwritten row writes it and every finished row after
-// it; the others go on computing.
+// it; the others go on computing.  Once the output cannot be written (its
+// reader has gone, the disk is full) the pipeline stops: nothing more is
+// computed or written and no more rows are taken in.
 class Ordered_pipeline {
  public:
   Ordered_pipeline(std::size_t workers, Result_writer& writer) : writer_(writer) {
@@ -370,22 +373,29 @@ class Ordered_pipeline {
   Ordered_pipeline(const Ordered_pipeline&) = delete;
   Ordered_pipeline& operator=(const Ordered_pipeline&) = delete;
 
-  // Waits while the window is full.
-  void Add(Row_slot&& row) {
+  // Waits while the window is full.  False, with the row dropped, once the
+  // pipeline has stopped.
+  bool Add(Row_slot&& row) {
     {
       std::unique_lock lock(mutex_);
+      if (stopped_) return false;
       if (!Room_for(row.cost, 1)) {
         reader_waiting_ = true;
         waiting_cost_ = row.cost;
-        space_.wait(lock, [&] { return Room_for(row.cost, Refill_rows); });
+        space_.wait(lock, [&] { return stopped_ || Room_for(row.cost, Refill_rows); });
         reader_waiting_ = false;
+        if (stopped_) return false;
       }
       window_bytes_ += row.cost;
       ring_.Prepare(added_ % Window_rows) = std::move(row);
       ++added_;
     }
     work_.notify_one();
+    return true;
   }
+
+  // Whether the output failed, so that the batch should read no further.
+  bool Stopped() const { return stopped_; }
 
   // Returns when every row added is written.
   void Finish() {
@@ -396,7 +406,7 @@ class Ordered_pipeline {
     }
     work_.notify_all();
     for (std::thread& thread : threads_) thread.join();
-    writer_.Pass_on();
+    if (!stopped_) writer_.Pass_on();
   }
 
  private:
@@ -409,6 +419,7 @@ class Ordered_pipeline {
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+      if (stopped_) return;
       if (claimed_ == added_) {
         if (closed_) return;
         if (!writing_ && writer_.Has_pending()) {
@@ -419,17 +430,18 @@ class Ordered_pipeline {
           writer_.Pass_on();
           lock.lock();
           writing_ = false;
+          if (Stop_if_output_failed()) return;
           Write_ready(lock);
           continue;
         }
-        work_.wait(lock, [&] { return claimed_ < added_ || closed_; });
+        work_.wait(lock, [&] { return claimed_ < added_ || closed_ || stopped_; });
         continue;
       }
       const std::size_t first = claimed_;
       const std::size_t last = std::min(added_, first + Claim_rows);
       claimed_ = last;
       lock.unlock();
-      for (std::size_t i = first; i < last; ++i) {
+      for (std::size_t i = first; i < last && !stopped_; ++i) {
         Row_slot& row = ring_[i % Window_rows];
         if (row.refusal.empty()) row.outcome = Compute_case(row.checked, row.kind);
       }
@@ -444,7 +456,7 @@ class Ordered_pipeline {
   // written_ and added_ are not touched by Add, so they are written outside
   // the lock.
   void Write_ready(std::unique_lock<std::mutex>& lock) {
-    if (writing_) return;
+    if (writing_ || stopped_) return;
     writing_ = true;
     for (;;) {
       const std::size_t begin = written_;
@@ -453,18 +465,29 @@ class Ordered_pipeline {
       if (end == begin) break;
       lock.unlock();
       std::size_t freed = 0;
-      for (std::size_t i = begin; i < end; ++i) {
+      for (std::size_t i = begin; i < end && writer_.Output_failure().empty(); ++i) {
         Row_slot& row = ring_[i % Window_rows];
         writer_.Write(row);
         freed += row.cost;
         row = Row_slot{};
       }
       lock.lock();
+      if (Stop_if_output_failed()) break;
       written_ = end;
       window_bytes_ -= freed;
       if (reader_waiting_ && Room_for(waiting_cost_, Refill_rows)) space_.notify_one();
     }
     writing_ = false;
+  }
+
+  // Under the lock, on the thread that has just written: stops everything
+  // when that write failed.
+  bool Stop_if_output_failed() {
+    if (writer_.Output_failure().empty()) return false;
+    stopped_ = true;
+    work_.notify_all();
+    space_.notify_all();
+    return true;
   }
 
   Result_writer& writer_;
@@ -478,6 +501,9 @@ class Ordered_pipeline {
   std::size_t window_bytes_ = 0;
   bool writing_ = false;
   bool closed_ = false;
+  // Set under the lock; read without it by a worker between rows and by the
+  // reading thread between reads.
+  std::atomic<bool> stopped_ = false;
   bool reader_waiting_ = false;
   std::size_t waiting_cost_ = 0;  // of the row that the reading thread waits to add
   std::vector<std::thread> threads_;
@@ -504,7 +530,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
   std::optional<Ordered_pipeline> pipeline;
   std::optional<std::string> read_failure;
   bool more = true;
-  while (more) {
+  while (more && !(pipeline && pipeline->Stopped())) {
     try {
       const std::string_view bytes = input->Read(buffer.data(), buffer.size());
       if (bytes.empty()) {
@@ -519,7 +545,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     }
     for (Csv_row& row : rows) {
       if (pipeline) {
-        pipeline->Add(Check_row(std::move(row), columns, header->size(), options.default_kind));
+        if (!pipeline->Add(Check_row(std::move(row), columns, header->size(), options.default_kind))) break;
         continue;
       }
       try {
@@ -537,6 +563,13 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
   }
   if (pipeline) pipeline->Finish();
 
+  const auto output_failed = [&] {
+    if (!writer || writer->Output_failure().empty()) return false;
+    errors << Message_line("cannot write the results: " + writer->Output_failure());
+    return true;
+  };
+  // A failed write stopped the batch: the rest of the input is not read.
+  if (output_failed()) return Exit_unusable;
   if (read_failure) {
     errors << Message_line(*read_failure);
     return Exit_unusable;
@@ -553,10 +586,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     refused = true;
   }
   writer->Pass_on();
-  if (!writer->Output_failure().empty()) {
-    errors << Message_line("cannot write the results: " + writer->Output_failure());
-    return Exit_unusable;
-  }
+  if (output_failed()) return Exit_unusable;
   return refused || writer->Warned() ? Exit_refused : Exit_done;
 }
 

@@ -2,13 +2,16 @@
 // quillmar-es: the case analysis from the command line.  One case from eight
 // values on the command line, printed as the results window's report; or a
 // batch of cases from a comma-separated file.
-#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <exception>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -75,8 +78,9 @@ const char* const Usage_text =
     "  0  every case computed without a warning;\n"
     "  1  a value or row refused, a case failed or gave a warning, or the batch\n"
     "     input stopped at a malformed line (the rows before it are written);\n"
-    "  2  a usage error, or a batch input that cannot be opened or read or whose\n"
-    "     header lacks the eight columns.\n";
+    "  2  a usage error, a batch input that cannot be opened or read or whose\n"
+    "     header lacks the eight columns, or output that cannot be written (a\n"
+    "     batch stops at the first write that fails).\n";
 
 const char* const Columns_intro =
     "Columns of the batch output (CSV; the keys of each JSON object): the input's\n"
@@ -173,92 +177,155 @@ int Run_single(bool paired_t, const std::vector<std::string>& values, LimitsKind
   return warnings.empty() ? Exit_done : Exit_refused;
 }
 
-// The parser takes an argument that starts with "-." (a value such as -.6)
-// for an option; such arguments stand in for themselves behind a stand-in
-// that it takes for a value, and are put back after parsing.
-class Dot_values {
- public:
-  // The arguments (without the program's name) in the reverse order that
-  // the parser reads.
-  std::vector<std::string> Arguments(int argc, char** argv) {
-    std::vector<std::string> arguments;
-    bool values_only = false;
-    for (int i = 1; i < argc; ++i) {
-      std::string argument = argv[i];
-      values_only = values_only || argument == "--";
-      if (!values_only && argument.rfind("-.", 0) == 0) {
-        const std::string stand_in = "\x1a" + std::to_string(i);
-        originals_[stand_in] = argument;
-        argument = stand_in;
-      }
-      arguments.push_back(argument);
-    }
-    return {arguments.rbegin(), arguments.rend()};
-  }
-
-  void Restore(std::string& text) const {
-    if (const auto found = originals_.find(text); found != originals_.end()) text = found->second;
-  }
-
- private:
-  std::map<std::string, std::string> originals_;
+// The options.  One that takes a value takes the text after its "=", or else
+// the next argument whatever that is ("--notes -x" gives the notes "-x").
+struct Option_spec {
+  const char* name;
+  bool takes_value;
 };
+constexpr Option_spec Options[] = {
+    {"--help", false}, {"--columns", false}, {"--version", false}, {"--paired-t", false}, {"--limits", true},
+    {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true},
+};
+constexpr const char* Short_help = "-h";
+// Ends the options: every argument after it is a value.
+constexpr const char* End_of_options = "--";
+
+// Most workers --jobs asks for.
+constexpr std::size_t Max_jobs = 1024;
+
+// A command line that cannot be read; the text says why, naming the option
+// or quoting the argument as it was typed.
+class Usage_failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The command line as read: the options given, by name (a flag's value is
+// empty), and the values in order.
+struct Command_line {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> values;
+
+  bool Has(const std::string& name) const { return options.count(name) != 0; }
+  const std::string* Value(const std::string& name) const {
+    const auto found = options.find(name);
+    return found != options.end() ? &found->second : nullptr;
+  }
+};
+
+// Whether an argument names an option.  A minus followed by a digit or a
+// point starts a value ("-6", "-.6"), and so does a lone minus.
+bool Is_option(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-' && !std::isdigit(static_cast<unsigned char>(argument[1])) &&
+         argument[1] != '.';
+}
+
+// Reads the arguments as they are, none standing for another.
+Command_line Read_command_line(int argc, char** argv) {
+  Command_line line;
+  bool values_only = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (values_only || !Is_option(argument)) {
+      line.values.push_back(argument);
+      continue;
+    }
+    if (argument == End_of_options) {
+      values_only = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string typed = argument.substr(0, equals);
+    const std::string name = typed == Short_help ? "--help" : typed;
+    const auto spec = std::find_if(std::begin(Options), std::end(Options),
+                                   [&](const Option_spec& option) { return name == option.name; });
+    if (spec == std::end(Options)) throw Usage_failure("unknown option " + Quoted(argument));
+    std::string value;
+    if (!spec->takes_value) {
+      if (equals != std::string::npos) throw Usage_failure(typed + " takes no value: " + Quoted(argument));
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      throw Usage_failure(typed + " needs a value");
+    }
+    // A flag may be repeated; an option's value may not be given twice.
+    const auto [given, first] = line.options.emplace(name, value);
+    if (!first && spec->takes_value) {
+      throw Usage_failure(name + " given twice: " + Quoted(given->second) + " and " + Quoted(value));
+    }
+  }
+  return line;
+}
+
+// The worker count of --jobs: decimal digits only, from 1 to Max_jobs.
+std::optional<std::size_t> Jobs_from_text(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  std::size_t jobs = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (read.ec != std::errc{} || jobs < 1 || jobs > Max_jobs) return std::nullopt;
+  return jobs;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Case analysis against a regression equation from summary data", "quillmar-es"};
-  app.set_help_flag();
-  bool help = false;
-  bool columns = false;
-  bool version = false;
-  bool paired_t = false;
-  std::string limits = "two-sided";
-  std::string notes;
-  std::string batch_file;
-  std::string format;
-  std::size_t jobs = 0;
-  std::vector<std::string> values;
-  app.add_flag("-h,--help", help);
-  app.add_flag("--columns", columns);
-  app.add_flag("--version", version);
-  app.add_option("--limits", limits)->check(CLI::IsMember({"two-sided", "lower", "upper"}));
-  app.add_option("--notes", notes);
-  app.add_flag("--paired-t", paired_t);
-  app.add_option("--batch", batch_file);
-  app.add_option("--format", format)->check(CLI::IsMember({"csv", "json", "report"}));
-  app.add_option("--jobs", jobs)->check(CLI::Range(std::size_t{1}, std::size_t{1024}));
-  app.add_option("values", values);
-
-  Dot_values dot_values;
+  Command_line line;
   try {
-    app.parse(dot_values.Arguments(argc, argv));
-  } catch (const CLI::ParseError& failure) {
+    line = Read_command_line(argc, argv);
+  } catch (const Usage_failure& failure) {
     return Usage_error(failure.what());
   }
-  for (std::string& value : values) dot_values.Restore(value);
-  dot_values.Restore(notes);
-  dot_values.Restore(batch_file);
+  LimitsKind kind = LimitsKind::TwoSided;
+  if (const std::string* name = line.Value("--limits")) {
+    const auto named = cli::Limits_kind_from_name(*name);
+    if (!named) return Usage_error("--limits: " + Quoted(*name) + " is not two-sided, lower or upper");
+    kind = *named;
+  }
+  cli::Batch_format format = cli::Batch_format::Csv;
+  if (const std::string* name = line.Value("--format")) {
+    if (*name == "json") {
+      format = cli::Batch_format::Json;
+    } else if (*name == "report") {
+      format = cli::Batch_format::Report;
+    } else if (*name != "csv") {
+      return Usage_error("--format: " + Quoted(*name) + " is not csv, json or report");
+    }
+  }
+  std::size_t jobs = 0;
+  if (const std::string* text = line.Value("--jobs")) {
+    const auto count = Jobs_from_text(*text);
+    if (!count) {
+      return Usage_error("--jobs: " + Quoted(*text) + " is not a whole number from 1 to " + std::to_string(Max_jobs));
+    }
+    jobs = *count;
+  }
+  const std::vector<std::string>& values = line.values;
+  const std::string notes = line.Has("--notes") ? *line.Value("--notes") : std::string();
+  const bool paired_t = line.Has("--paired-t");
 
-  if (help) {
+  if (line.Has("--help")) {
     std::cout << Usage_text;
     return Exit_done;
   }
-  if (version) {
+  if (line.Has("--version")) {
     std::cout << cli::Program_name << " " << QUILLMAR_VERSION << '\n';
     return Exit_done;
   }
-  if (columns) {
+  if (line.Has("--columns")) {
     std::cout << Columns_intro;
     for (const cli::Result_column& column : cli::Result_columns) std::cout << Column_entry(column);
     std::cout << Columns_outro;
     return Exit_done;
   }
-  const LimitsKind kind = *cli::Limits_kind_from_name(limits);
 
-  if (app.count("--batch") == 0) {
-    if (app.count("--format") != 0) return Usage_error("--format needs --batch");
-    if (app.count("--jobs") != 0) return Usage_error("--jobs needs --batch");
+  if (!line.Has("--batch")) {
+    if (line.Has("--format")) return Usage_error("--format needs --batch");
+    if (line.Has("--jobs")) return Usage_error("--jobs needs --batch");
     if (values.size() != cli::Case_field_count) {
       return Usage_error("expected 8 values, got " + std::to_string(values.size()));
     }
@@ -268,11 +335,9 @@ int main(int argc, char** argv) {
   if (!values.empty()) return Usage_error("--batch takes no values on the command line");
   if (paired_t) return Usage_error("--paired-t is for one case; a batch file names its paired_t column");
   cli::Batch_options options;
-  options.file = batch_file;
+  options.file = *line.Value("--batch");
   options.default_kind = kind;
-  options.format = format == "json"     ? cli::Batch_format::Json
-                   : format == "report" ? cli::Batch_format::Report
-                                        : cli::Batch_format::Csv;
+  options.format = format;
   options.notes = cli::Notes_lines(notes);
   options.jobs = jobs != 0 ? jobs : cli::Default_jobs();
   return cli::Run_batch(options, std::cout, std::cerr);

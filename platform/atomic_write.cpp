@@ -14,6 +14,10 @@ namespace {
 
 [[noreturn]] void Throw_errno(int err) { throw In_out_error::From_errno(err); }
 
+// The permission bits of a mode, and those that every saved file has.
+constexpr mode_t Permission_bits = 0777;
+constexpr mode_t Owner_read_write = S_IRUSR | S_IWUSR;
+
 // The folder part of `path`: "" for a file in the root folder ("/name"),
 // "." for a bare file name.
 std::string Folder_of(const std::string& path) {
@@ -62,10 +66,17 @@ void Atomic_write(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     Throw_errno(err);
   };
-  // A report kept private stays private after it is saved over.
+  // A report kept private stays private after it is saved over, but the
+  // owner may always read and write what is saved: a file the program cannot
+  // read back (an old mode of 000, a umask that takes the owner's bits) would
+  // be replaced at every save and never read at a start.
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) fail(errno, true);
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0)
-    fail(errno, true);
+  const bool replaces_file = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t given = (replaces_file ? old.st_mode : made.st_mode) & Permission_bits;
+  const mode_t mode = given | Owner_read_write;
+  if (mode != (made.st_mode & Permission_bits) && ::fchmod(fd, mode) != 0) fail(errno, true);
   if (!Write_all(fd, bytes)) fail(errno, true);
   if (::fsync(fd) != 0) fail(errno, true);
   if (::close(fd) != 0) fail(errno, false);

@@ -15,8 +15,10 @@ namespace platform {
 
 // Replaces the file at `path` by `bytes` (any bytes; an empty view gives an
 // empty file).  An existing regular file's permission bits carry over to the
-// new file.  On failure the file at `path` is untouched, the temporary file is
-// removed, and platform::In_out_error carries the failure's code.
+// new file, with the owner's read and write added: the owner can always read
+// back and save again what was saved.  On failure the file at `path` is
+// untouched, the temporary file is removed, and platform::In_out_error carries
+// the failure's code (a folder at `path` fails with EISDIR).
 void Atomic_write(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -94,6 +94,9 @@ In_out_error::In_out_error(int code) : code_(code), text_(Failure_text(code)) {}
 In_out_error In_out_error::From_errno(int err) {
   In_out_error error(Code_from_errno(err));
   error.os_error_ = err;
+  // The table's text for its code ("File access denied") would hide what is
+  // wrong: a folder stands where the file should be.
+  if (err == EISDIR) error.text_ = "Is a directory";
   return error;
 }
 

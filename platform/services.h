@@ -84,7 +84,8 @@ File_dialogs* Install_file_dialogs(File_dialogs* dialogs);
 class In_out_error : public std::exception {
  public:
   explicit In_out_error(int code);
-  // A failure reported by the operating system with error number `err`.
+  // A failure reported by the operating system with error number `err`; its
+  // text is the table's, except for EISDIR (code 5): "Is a directory".
   static In_out_error From_errno(int err);
   int Code() const { return code_; }
   const char* what() const noexcept override { return text_.c_str(); }

@@ -2,7 +2,8 @@
 // The command-line tool, run as a separate process: reports diffed byte for
 // byte against golden files, batch input with good and bad rows as
 // spreadsheets write it, the messages and exit status, the output read back
-// (CSV numbers and JSON), and the batch streaming its results.
+// (CSV numbers and JSON), and the batch streaming its results and stopping
+// once its output is gone.
 //
 // Golden files: tests/cli/golden.  example_two_sided.txt is line for line the
 // example report of the first worked case (MEAN_X 100, SD_X 15,
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,6 +160,10 @@ TEST(CliReport, ValuesStartingWithAPoint) {
   const Run_result first = Run_cli({"-.5", "15", "50", "10", ".6", "100", "110", "41"});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_NE(first.out.find("-0.500"), std::string::npos);
+  // An option's value may start with "-." as well, and is kept as typed.
+  const Run_result notes = Run_cli(With({"--notes", "-.6"}, Example));
+  EXPECT_EQ(notes.status, 0) << notes.err;
+  EXPECT_NE(notes.out.find(" User's Notes: -.6\n"), std::string::npos) << notes.out;
 }
 
 TEST(CliReport, RefusedValueNamesItAndItsRule) {
@@ -171,6 +177,9 @@ TEST(CliReport, RefusedValueNamesItAndItsRule) {
        "quillmar-es: SD_X: Standard deviations must have a positive value.\n"},
       {{"100", "15", "50", "10", "0.6", "100", "1e3", "41"}, "quillmar-es: CASE_X: Enter numeric data only.\n"},
       {{"100", "15", "50", "10", "-.6.", "100", "110", "41"}, "quillmar-es: R_XY: Enter numeric data only.\n"},
+      // Every argument is itself: none stands for another that starts with "-.".
+      {{std::string(1, '\x1a') + "5", "15", "50", "10", "-.6", "100", "110", "41"},
+       "quillmar-es: MEAN_X: Enter numeric data only.\n"},
   };
   for (const Row& row : rows) {
     const Run_result run = Run_cli(row.values);
@@ -192,17 +201,37 @@ TEST(CliMessages, OneLineEachWithTheReason) {
       {{}, "", 2, "expected 8 values, got 0 (quillmar-es --help shows the usage)"},
       {{"1", "2", "3"}, "", 2, "expected 8 values, got 3 (quillmar-es --help shows the usage)"},
       {With({"--limits", "sideways"}, Example), "", 2,
-       "--limits: sideways not in {two-sided,lower,upper} (quillmar-es --help shows the usage)"},
+       "--limits: \"sideways\" is not two-sided, lower or upper (quillmar-es --help shows the usage)"},
       {With({"--format", "json"}, Example), "", 2, "--format needs --batch (quillmar-es --help shows the usage)"},
       {With({"--jobs", "2"}, Example), "", 2, "--jobs needs --batch (quillmar-es --help shows the usage)"},
       {{"--batch", "-", "--jobs", "0"},
        "",
        2,
-       "--jobs: Value 0 not in range 1 to 1024 (quillmar-es --help shows the usage)"},
+       "--jobs: \"0\" is not a whole number from 1 to 1024 (quillmar-es --help shows the usage)"},
       {{"--batch", "-", "1"},
        "",
        2,
        "--batch takes no values on the command line (quillmar-es --help shows the usage)"},
+      // The command line is read as typed, and its messages quote it.
+      {With({"--limits", "-.6"}, {"100", "15", "50", "10", ".6", "100", "110", "41"}), "", 2,
+       "--limits: \"-.6\" is not two-sided, lower or upper (quillmar-es --help shows the usage)"},
+      {With({"--limits=-.6"}, Example), "", 2,
+       "--limits: \"-.6\" is not two-sided, lower or upper (quillmar-es --help shows the usage)"},
+      {With({"--limits", "lower", "--limits", "upper"}, Example), "", 2,
+       "--limits given twice: \"lower\" and \"upper\" (quillmar-es --help shows the usage)"},
+      {{"--help=foo"}, "", 2, "--help takes no value: \"--help=foo\" (quillmar-es --help shows the usage)"},
+      {With(Example, {"--notes"}), "", 2, "--notes needs a value (quillmar-es --help shows the usage)"},
+      {{"--batch", "-", "--jobs", "0x10"},
+       "",
+       2,
+       "--jobs: \"0x10\" is not a whole number from 1 to 1024 (quillmar-es --help shows the usage)"},
+      {{"--batch", "-", "--format", "xml"},
+       "",
+       2,
+       "--format: \"xml\" is not csv, json or report (quillmar-es --help shows the usage)"},
+      {With({"--bogus"}, Example), "", 2, "unknown option \"--bogus\" (quillmar-es --help shows the usage)"},
+      {With({"-x"}, Example), "", 2, "unknown option \"-x\" (quillmar-es --help shows the usage)"},
+      {{"--batch", "-.5"}, "", 2, "cannot open -.5: No such file or directory"},
       {{"--batch", missing}, "", 2, "cannot open /nonexistent/cases.csv: No such file or directory"},
       {{"--batch", "/"}, "", 2, "cannot read /: Is a directory"},
       {{"--batch", "-"}, "", 2, "<stdin>: the input is empty: no header line"},
@@ -666,6 +695,62 @@ TEST(CliBatch, ResultsStreamBeforeTheInputEnds) {
   waitpid(pid, &wait_status, 0);
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   EXPECT_EQ(Lines(out).size(), 3u);
+}
+
+TEST(CliBatch, StopsAtTheFirstWriteThatFails) {
+  // With SIGPIPE ignored, a write to a pipe whose reader has gone fails
+  // instead of ending the tool: the batch must stop there rather than read
+  // and compute the rest for nobody.  Its input is a file whose offset the
+  // tool shares with this test, so what it read afterwards measures the work
+  // it did, whatever the speed of the machine.
+  constexpr int Rows = 100000;
+  std::string input = std::string(Header) + "\n";
+  for (int i = 0; i < Rows; ++i) input += "100,15,50,10,0.6,100,110,41\n";
+  const std::string in_path = Temp_file(input);
+  const std::string err_path = Temp_file("");
+  const int in_fd = open(in_path.c_str(), O_RDONLY);
+  ASSERT_GE(in_fd, 0);
+  int from_tool[2];
+  ASSERT_EQ(pipe(from_tool), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+  posix_spawn_file_actions_adddup2(&actions, from_tool[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addclose(&actions, from_tool[0]);
+  std::vector<std::string> argv_text = {QUILLMAR_CLI, "--batch", "-"};
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // An ignored signal stays ignored in the program the child runs.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, QUILLMAR_CLI, &actions, nullptr, argv.data(), environ);
+  sigaction(SIGPIPE, &previous, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  close(from_tool[1]);
+  ASSERT_EQ(spawned, 0);
+
+  // The header line, then the reader goes, as `head -1` does.
+  std::string first_line;
+  for (char ch; read(from_tool[0], &ch, 1) == 1 && ch != '\n';) first_line += ch;
+  close(from_tool[0]);
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  const off_t read_by_tool = lseek(in_fd, 0, SEEK_CUR);
+  close(in_fd);
+
+  EXPECT_EQ(first_line.rfind("mean_x,sd_x,", 0), 0u) << first_line;
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 2) << wait_status;
+  EXPECT_EQ(Read_file(err_path), "quillmar-es: cannot write the results: Broken pipe\n");
+  // All it read: the rows written, a window of rows computed or waiting
+  // and one read ahead of those, a small part of the input.
+  EXPECT_LT(read_by_tool, static_cast<off_t>(input.size() / 4)) << "bytes of input read";
+  std::remove(in_path.c_str());
+  std::remove(err_path.c_str());
 }
 
 }  // namespace
