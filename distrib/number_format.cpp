@@ -57,8 +57,16 @@ Decimal Decimal_form(long double v) {
     result.not_a_number = true;
     return result;
   }
+  // The decimal point is the locale's, one byte or more ("." or "," or the
+  // two-byte Arabic separator); the fraction's digits start after it.
+  const char* fraction = text + 1;
+  while (fraction < exponent && (*fraction < '0' || *fraction > '9')) ++fraction;
+  if (exponent - fraction != Decimal_form_digits - 1) {
+    result.not_a_number = true;
+    return result;
+  }
   result.digits.push_back(text[0]);
-  result.digits.append(text + 2, Decimal_form_digits - 1);
+  result.digits.append(fraction, Decimal_form_digits - 1);
   result.exponent = std::atoi(exponent + 1) + 1;
   while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
   return result;

@@ -3,6 +3,7 @@
 // the general format of the data file's display form, and the patterns.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -119,3 +120,21 @@ TEST(FormatPattern, MalformedPatternsAndArguments) {
 }
 
 }  // namespace
+
+// The desktop programs take the user's locale, whose decimal point the C
+// library's formatting uses: a comma, or the two-byte Arabic separator
+// (U+066B in ps_AF).  The formatter's output is the same in each.
+TEST(FixedText, IsTheSameInEveryLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  int tried = 0;
+  for (const char* name : {"de_DE.UTF-8", "ps_AF.UTF-8", "fa_IR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) == nullptr) continue;
+    ++tried;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Fixed_text(100, 3), "100.000");
+    EXPECT_EQ(Fixed_text(-0.5L, 3), "-0.500");
+    EXPECT_EQ(Fixed_text(0.0625L, 3), "0.063");
+  }
+  std::setlocale(LC_ALL, saved.c_str());
+  if (tried == 0) GTEST_SKIP() << "none of the locales is installed";
+}
