@@ -35,6 +35,7 @@
  */
 #include "analysis/multiple_regression.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -63,9 +64,13 @@ std::string Predictors(int i, int j) { return "predictors " + std::to_string(i +
 
 bool Missing(double v) { return std::isnan(v); }
 
+// A k x k matrix by rows, k at most Max_predictors; kept on the stack, as
+// the single-predictor analysis runs through here for every case.
+using Matrix = std::array<Extended, Max_predictors * Max_predictors>;
+
 // The predictors' description and the case's scores, checked; the inverse
 // of the correlation matrix by rows.
-std::vector<Extended> Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::int32_t n,
+Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::int32_t n,
                                       bool correlations_optional_for_one) {
   const int k = static_cast<int>(p.Means.size());
   if (k < 1 || k > Max_predictors) {
@@ -86,7 +91,7 @@ std::vector<Extended> Checked_inverse(const PredictorSample& p, const Regression
            (k == 1 ? " weight" : " weights") + " and intercept take that many degrees of freedom.");
   }
 
-  std::vector<Extended> r(static_cast<std::size_t>(k * k));
+  Matrix r{};
   if (p.Correlations.empty() && k == 1 && correlations_optional_for_one) {
     r[0] = 1;
   } else if (p.Correlations.empty()) {
@@ -117,8 +122,8 @@ std::vector<Extended> Checked_inverse(const PredictorSample& p, const Regression
   }
 
   // Cholesky factor L (lower), R = L L'.
-  std::vector<Extended> l(static_cast<std::size_t>(k * k), 0);
-  const auto at = [k](std::vector<Extended>& m, int i, int j) -> Extended& {
+  Matrix l{};
+  const auto at = [k](Matrix& m, int i, int j) -> Extended& {
     return m[static_cast<std::size_t>(i * k + j)];
   };
   for (int j = 0; j < k; ++j) {
@@ -140,7 +145,7 @@ std::vector<Extended> Checked_inverse(const PredictorSample& p, const Regression
     }
   }
   // L^-1 (lower) by forward substitution, then R^-1 = L^-T L^-1.
-  std::vector<Extended> li(static_cast<std::size_t>(k * k), 0);
+  Matrix li{};
   for (int j = 0; j < k; ++j) {
     at(li, j, j) = 1 / at(l, j, j);
     for (int i = j + 1; i < k; ++i) {
@@ -149,7 +154,7 @@ std::vector<Extended> Checked_inverse(const PredictorSample& p, const Regression
       at(li, i, j) = -sum / at(l, i, i);
     }
   }
-  std::vector<Extended> inverse(static_cast<std::size_t>(k * k), 0);
+  Matrix inverse{};
   for (int i = 0; i < k; ++i) {
     for (int j = 0; j < k; ++j) {
       Extended sum = 0;
@@ -167,7 +172,7 @@ std::vector<Extended> Checked_inverse(const PredictorSample& p, const Regression
 
 // theta's quadratic form over N - 1: sum of (d_i d_j) (R^-1)_ij / (sd_i sd_j (N - 1))
 // with d the case's scores less the means.
-Extended Leverage(const PredictorSample& p, const RegressionCase& c, const std::vector<Extended>& inverse,
+Extended Leverage(const PredictorSample& p, const RegressionCase& c, const Matrix& inverse,
                   Extended n_less_1) {
   const int k = static_cast<int>(p.Means.size());
   Extended sum = 0;
@@ -204,7 +209,7 @@ void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df
 
 RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, const RegressionCase& case_scores) {
   const PredictorSample& p = sample.Predictors;
-  const std::vector<Extended> inverse = Checked_inverse(p, case_scores, sample.N, false);
+  const Matrix inverse = Checked_inverse(p, case_scores, sample.N, false);
   const int k = static_cast<int>(p.Means.size());
   if (static_cast<int>(sample.CriterionCorrelations.size()) != k) {
     Refuse("Each predictor needs its correlation with the criterion.");
@@ -229,7 +234,7 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
   const Extended n_less_k1 = static_cast<Extended>(sample.N - k - 1);
 
   // Standardised weights beta = R^-1 r_y and R^2 = beta' r_y.
-  std::vector<Extended> beta(static_cast<std::size_t>(k), 0);
+  std::array<Extended, Max_predictors> beta{};
   Extended r_squared = 0;
   for (int i = 0; i < k; ++i) {
     Extended sum = 0;
@@ -268,7 +273,7 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
 
 RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, const RegressionCase& case_scores) {
   const PredictorSample& p = equation.Predictors;
-  const std::vector<Extended> inverse = Checked_inverse(p, case_scores, equation.N, true);
+  const Matrix inverse = Checked_inverse(p, case_scores, equation.N, true);
   const int k = static_cast<int>(p.Means.size());
   if (static_cast<int>(equation.Weights.size()) != k) Refuse("Each predictor needs its weight in the equation.");
   for (int i = 0; i < k; ++i) {
