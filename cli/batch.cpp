@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -27,31 +26,9 @@
 #include "cli/case_run.h"
 #include "cli/csv_table.h"
 #include "cli/messages.h"
+#include "cli/result_columns.h"
 
 namespace cli {
-
-const std::vector<Result_column> Result_columns = {
-    {"Slope", "slope of the regression equation of Y on X: r_xy * sd_y / sd_x"},
-    {"Intercept", "intercept of the equation: mean_y - Slope * mean_x"},
-    {"PredictedY", "the case's predicted score on Y: Slope * case_x + Intercept"},
-    {"Discrepancy", "obtained minus predicted score: case_y - PredictedY"},
-    {"SEest", "standard error of estimate of the equation"},
-    {"SEnewCase", "standard error of the discrepancy for a new case"},
-    {"t", "t statistic of the discrepancy: Discrepancy / SEnewCase"},
-    {"df", "degrees of freedom of t: n - 2"},
-    {"OneTailedP", "one-tailed probability of t"},
-    {"TwoTailedP", "two-tailed probability of t"},
-    {"Percentage", "estimated percentage of the population with a more extreme discrepancy"},
-    {"theta", "(case_x - mean_x)^2 / (sd_x^2 (n - 1)) + 1 / n; sqrt(theta) turns a non-centrality parameter into Z-OP"},
-    {"cdivtheta", "-|Discrepancy| / SEest / sqrt(theta): the observed value for the limits on Percentage"},
-    {"ZOP", "effect size Z-OP: Discrepancy / (sd_y sqrt(1 - r_xy^2))"},
-    {"par_l", "non-centrality parameter that gives PercentageLower"},
-    {"par_u", "non-centrality parameter that gives PercentageUpper"},
-    {"PercentageLower", "lower 95% limit on Percentage"},
-    {"PercentageUpper", "upper 95% limit on Percentage"},
-    {"ZOPLower", "lower 95% limit on ZOP"},
-    {"ZOPUpper", "upper 95% limit on ZOP"},
-};
 
 std::size_t Default_jobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
@@ -63,8 +40,8 @@ constexpr std::size_t Read_size = 64 * 1024;
 // flat; the row count is large enough that a slow row holds back the workers
 // only after thousands of quick ones, the byte count keeps long records (up
 // to the reader's limit each) from adding up.
-constexpr std::size_t Window_rows = 4096;
-constexpr std::size_t Window_bytes = std::size_t{64} << 20;
+constexpr std::size_t Window_rows = Batch_window_rows;
+constexpr std::size_t Window_bytes = Batch_window_bytes;
 // Rows a worker takes at a time: few enough to share out rows of very
 // different cost, enough to keep the hand-out cheap.
 constexpr std::size_t Claim_rows = 8;
@@ -76,29 +53,25 @@ constexpr std::size_t Refill_rows = Window_rows / 8;
 constexpr std::size_t Output_piece = 64 * 1024;
 constexpr std::chrono::milliseconds Output_delay{100};
 
-constexpr std::size_t Df_index = 7;
+// The results memo's separator line: the batch report sets its rows apart
+// as the results window sets its reports apart.
+constexpr const char* Entry_separator = "------------------------------------";
 
-// An input that cannot be opened or read.
-class Input_failure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class Input_stream {
+// A file, or standard input for "-".
+class Input_stream final : public Batch_input {
  public:
   explicit Input_stream(const std::string& file) : name_(file == "-" ? "<stdin>" : file) {
     if (file == "-") return;
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw Input_failure("cannot open " + file + ": " + System_reason());
   }
-  ~Input_stream() {
+  ~Input_stream() override {
     if (fd_ != STDIN_FILENO) ::close(fd_);
   }
   Input_stream(const Input_stream&) = delete;
   Input_stream& operator=(const Input_stream&) = delete;
 
-  // The bytes read into `buffer`, none at the end of the input.
-  std::string_view Read(char* buffer, std::size_t size) {
+  std::string_view Read(char* buffer, std::size_t size) override {
     for (;;) {
       const ssize_t count = ::read(fd_, buffer, size);
       if (count >= 0) return {buffer, static_cast<std::size_t>(count)};
@@ -106,8 +79,7 @@ class Input_stream {
     }
   }
 
-  // How messages name the input.
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const override { return name_; }
 
  private:
   std::string name_;
@@ -174,128 +146,91 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t head
   return slot;
 }
 
-bool Computed(Extended value) { return !std::isnan(value); }
-
-constexpr std::size_t Result_count = 20;
-
-std::array<Extended, Result_count> Result_values(const CaseResults& r) {
-  return {r.Slope,        r.Intercept,  r.PredictedY,      r.Discrepancy,     r.SEest,    r.SEnewCase, r.t,
-          Extended(r.df), r.OneTailedP, r.TwoTailedP,      r.Percentage,      r.theta,    r.cdivtheta, r.ZOP,
-          r.par_l,        r.par_u,      r.PercentageLower, r.PercentageUpper, r.ZOPLower, r.ZOPUpper};
+// The columns of a row that are its own, not the case's: those the report
+// heads it with.
+std::vector<std::size_t> Own_columns(const Batch_columns& columns, std::size_t header_size) {
+  std::vector<bool> of_case(header_size, false);
+  for (int f = 0; f < Case_field_count; ++f) {
+    if (f != Correlation_field) of_case[columns.case_fields[f]] = true;
+  }
+  for (const auto& position : {columns.r_xy, columns.paired_t, columns.limits}) {
+    if (position) of_case[*position] = true;
+  }
+  std::vector<std::size_t> own;
+  for (std::size_t i = 0; i < header_size; ++i) {
+    if (!of_case[i]) own.push_back(i);
+  }
+  return own;
 }
 
-// The shortest text that reads back as the same double, as the JSON output
-// writes it; nothing for a value that was not computed.
-void Append_csv_number(std::string& line, Extended value, std::size_t index) {
-  if (!Computed(value)) return;
-  char text[32];
-  const auto written = index == Df_index
-                           ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value))
-                           : std::to_chars(std::begin(text), std::end(text), static_cast<double>(value));
-  line.append(text, written.ptr);
-}
-
-// The correlation derived from a row's paired t, when the header offers one:
-// the value for such rows, nothing (empty, null) for rows that gave r_xy.
-struct Derived_r {
-  bool column = false;
-  std::optional<double> value;
-};
-constexpr const char* Derived_r_column = "r_derived";
-
-void Append_csv_output_row(std::string& out, const Csv_record& record, const CaseResults& results,
-                           const Derived_r& derived) {
-  for (const std::string& field : record) (out += Csv_field(field)) += ',';
-  const std::array<Extended, Result_count> values = Result_values(results);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ',';
-    Append_csv_number(out, values[i], i);
-  }
-  if (derived.column) {
-    out += ',';
-    // Not the df column: written as a real.
-    if (derived.value) Append_csv_number(out, *derived.value, 0);
-  }
-  out += '\n';
-}
-
-std::string Json_output_row(const Csv_record& header, const Csv_record& record, const CaseResults& results,
-                            const Derived_r& derived) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (std::size_t i = 0; i < header.size(); ++i) object[header[i]] = record[i];
-  const std::array<Extended, Result_count> values = Result_values(results);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const char* name = Result_columns[i].name;
-    if (!Computed(values[i])) {
-      object[name] = nullptr;
-    } else if (i == Df_index) {
-      object[name] = static_cast<std::int64_t>(values[i]);
-    } else {
-      object[name] = static_cast<double>(values[i]);
-    }
-  }
-  if (derived.column) {
-    if (derived.value) {
-      object[Derived_r_column] = *derived.value;
-    } else {
-      object[Derived_r_column] = nullptr;
-    }
-  }
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+// A field as a heading shows it: on one line, and quoted (inner quotes
+// doubled) when it is empty or holds a comma or a quote, so that where one
+// value ends and the next begins stays plain.
+std::string Heading_value(const std::string& field) {
+  const std::string text = One_line(field);
+  if (!text.empty() && text.find_first_of(",\"") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char ch : text) (quoted += ch) += ch == '"' ? "\"" : "";
+  return quoted + "\"";
 }
 
 // Writes finished rows, in order; used by one thread at a time.
 class Result_writer {
  public:
-  Result_writer(const Batch_options& options, std::string input_name, Csv_record header, bool derived_r_column,
-                std::ostream& output, std::ostream& errors)
+  Result_writer(const Batch_options& options, std::string input_name, Csv_record header,
+                const Batch_columns& columns, std::ostream& output, std::ostream& errors)
       : options_(options),
-        derived_r_column_(derived_r_column),
+        result_columns_(Output_columns(columns.paired_t.has_value())),
+        own_columns_(Own_columns(columns, header.size())),
         input_name_(std::move(input_name)),
         header_(std::move(header)),
         output_(output),
         errors_(errors) {
     if (options_.format == Batch_format::Csv) {
       std::vector<std::string> names = header_;
-      for (const Result_column& column : Result_columns) names.emplace_back(column.name);
-      if (derived_r_column_) names.emplace_back(Derived_r_column);
+      for (const Result_column* column : result_columns_) names.emplace_back(column->name);
       pending_ += Csv_line(names);
     }
   }
 
   void Write(const Row_slot& row) {
+    // Why the row has no results; empty when it has them.
+    std::string reason;
     if (!row.refusal.empty()) {
-      Message(row.line, row.refusal);
+      reason = row.refusal;
+    } else {
+      for (const std::string& warning : row.outcome.warnings) {
+        Message(row.line, "warning: " + warning);
+        warned_ = true;
+      }
+      if (!row.outcome.ok) reason = row.outcome.error + ".";
+    }
+    if (!reason.empty()) {
+      Message(row.line, reason);
       refused_ = true;
-      return;
     }
-    for (const std::string& warning : row.outcome.warnings) {
-      Message(row.line, "warning: " + warning);
-      warned_ = true;
-    }
-    if (!row.outcome.ok) {
-      Message(row.line, row.outcome.error + ".");
-      refused_ = true;
-      return;
-    }
-    Derived_r derived{derived_r_column_, std::nullopt};
-    if (row.program == &QuillmarTEsProgram()) derived.value = row.checked.inputs.RXY;
     switch (options_.format) {
       case Batch_format::Csv:
-        Append_csv_output_row(pending_, row.fields, row.outcome.results, derived);
+        if (reason.empty()) Append_csv_row(row);
         break;
       case Batch_format::Json:
-        pending_ += Json_output_row(header_, row.fields, row.outcome.results, derived);
+        if (reason.empty()) Append_json_row(row);
         break;
       case Batch_format::Report:
-        for (const std::string& line : CaseReportLines(*row.program, row.checked, row.outcome.results, row.kind,
-                                                       {options_.notes}, memo_has_lines_)) {
-          (pending_ += line) += '\n';
-        }
-        memo_has_lines_ = true;
+        Append_report_entry(row, reason);
         break;
     }
     if (pending_.size() >= Output_piece || std::chrono::steady_clock::now() - last_pass_ >= Output_delay) Pass_on();
+  }
+
+  // Reading stopped at `line` (a malformed input): said on the errors and,
+  // in the report, where the rows end.
+  void Stopped_at(std::size_t line, const std::string& text) {
+    if (options_.format == Batch_format::Report) {
+      Start_entry(line, nullptr);
+      (pending_ += " Reading stopped here: " + One_line(text)) += "\n\n";
+    }
+    Message(line, text);
   }
 
   // A message about the input as a whole, or about one line of it.
@@ -326,14 +261,80 @@ class Result_writer {
   bool Warned() const { return warned_; }
 
  private:
+  static Computed_row Computed(const Row_slot& row) {
+    return {row.checked, row.outcome.results, row.program == &QuillmarTEsProgram()};
+  }
+
+  void Append_csv_row(const Row_slot& row) {
+    for (const std::string& field : row.fields) (pending_ += Csv_field(field)) += ',';
+    const Computed_row computed = Computed(row);
+    for (std::size_t i = 0; i < result_columns_.size(); ++i) {
+      if (i > 0) pending_ += ',';
+      Append_csv_value(pending_, *result_columns_[i], result_columns_[i]->value(computed));
+    }
+    pending_ += '\n';
+  }
+
+  // The input's columns as strings, then the results: numbers, null where
+  // not computed.
+  void Append_json_row(const Row_slot& row) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < header_.size(); ++i) object[header_[i]] = row.fields[i];
+    const Computed_row computed = Computed(row);
+    for (const Result_column* column : result_columns_) {
+      const Extended value = column->value(computed);
+      if (std::isnan(value)) {
+        object[column->name] = nullptr;
+      } else if (column->integer) {
+        object[column->name] = static_cast<std::int64_t>(value);
+      } else {
+        object[column->name] = static_cast<double>(value);
+      }
+    }
+    pending_ += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  }
+
+  // The row's place in the report: its heading, then what the computation
+  // showed and the report, or why there is none.
+  void Append_report_entry(const Row_slot& row, const std::string& reason) {
+    Start_entry(row.line, &row.fields);
+    if (!reason.empty()) {
+      (pending_ += " Not computed: " + One_line(reason)) += "\n\n";
+      return;
+    }
+    for (const std::string& warning : row.outcome.warnings) (pending_ += " Warning: " + One_line(warning)) += '\n';
+    for (const std::string& line :
+         CaseReportLines(*row.program, row.checked, row.outcome.results, row.kind, {options_.notes}, false)) {
+      (pending_ += line) += '\n';
+    }
+  }
+
+  // The separator after an earlier entry, then "Input line 3: id = b7": the
+  // line the row starts on and its own columns, when it has the header's
+  // columns to name them by.
+  void Start_entry(std::size_t line, const Csv_record* fields) {
+    if (entries_ > 0) (pending_ += Entry_separator) += '\n';
+    ++entries_;
+    pending_ += "Input line " + std::to_string(line);
+    if (fields != nullptr && fields->size() == header_.size()) {
+      const char* between = ": ";
+      for (const std::size_t i : own_columns_) {
+        ((pending_ += between) += One_line(header_[i]) + " = ") += Heading_value((*fields)[i]);
+        between = ", ";
+      }
+    }
+    pending_ += '\n';
+  }
+
   const Batch_options& options_;
-  bool derived_r_column_ = false;  // the header offers paired_t, so rows carry r_derived
+  std::vector<const Result_column*> result_columns_;
+  std::vector<std::size_t> own_columns_;  // header positions of the columns that are not the case's
   std::string input_name_;
   Csv_record header_;
   std::ostream& output_;
   std::ostream& errors_;
   std::string pending_;
-  bool memo_has_lines_ = false;  // whether the report format has written a report
+  std::size_t entries_ = 0;  // rows the report format has given a place
   std::chrono::steady_clock::time_point last_pass_ = std::chrono::steady_clock::now();
   std::string output_failure_;
   bool refused_ = false;
@@ -519,7 +520,11 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
     errors << Message_line(failure.what());
     return Exit_unusable;
   }
-  const std::string& name = input->Name();
+  return Run_batch(options, *input, output, errors);
+}
+
+int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& output, std::ostream& errors) {
+  const std::string& name = input.Name();
 
   Csv_reader reader;
   std::vector<Csv_row> rows;
@@ -532,7 +537,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
   bool more = true;
   while (more && !(pipeline && pipeline->Stopped())) {
     try {
-      const std::string_view bytes = input->Read(buffer.data(), buffer.size());
+      const std::string_view bytes = input.Read(buffer.data(), buffer.size());
       if (bytes.empty()) {
         reader.Finish(rows);
         more = false;
@@ -556,7 +561,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
         return Exit_unusable;
       }
       header = std::move(row.fields);
-      writer.emplace(options, name, *header, columns.paired_t.has_value(), output, errors);
+      writer.emplace(options, name, *header, columns, output, errors);
       pipeline.emplace(options.jobs, *writer);
     }
     rows.clear();
@@ -582,7 +587,7 @@ int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& 
   }
   bool refused = writer->Refused();
   if (const auto& fault = reader.Fault()) {
-    writer->Message(fault->line, fault->message);
+    writer->Stopped_at(fault->line, fault->message);
     refused = true;
   }
   writer->Pass_on();

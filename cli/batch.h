@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/case_analysis.h"
@@ -25,6 +27,24 @@ struct Batch_options {
   std::size_t jobs = 1;            // workers computing cases
 };
 
+// Where a batch's bytes come from: a file, standard input, or a test's
+// own source.
+class Batch_input {
+ public:
+  virtual ~Batch_input() = default;
+  // The next bytes of the input, at most `size` of them, in `buffer`; none
+  // at the end.  Throws Input_failure.
+  virtual std::string_view Read(char* buffer, std::size_t size) = 0;
+  // How messages name the input ("cases.csv", "<stdin>").
+  virtual const std::string& Name() const = 0;
+};
+
+// An input that cannot be opened or read.
+class Input_failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Runs the batch.  Results go to `output`; every message goes to `errors`,
 // one line each, naming the file and line of its row.  Returns the exit
 // status (messages.h): a refused row, a failed case or a warning gives
@@ -32,16 +52,22 @@ struct Batch_options {
 // be opened or read, or whose header does not give the case's columns, gives
 // Exit_unusable.  A malformed input (a quote never closed, bytes that are
 // not UTF-8) stops the batch with Exit_refused after the rows before it.
+//
+// In the report format each row has its place in the output, in input
+// order and after the separator when one comes before it: a heading with
+// its line and its own columns (those that are not the case's), then its
+// report, or the reason it was refused.
 int Run_batch(const Batch_options& options, std::ostream& output, std::ostream& errors);
+// The same on an input already open; options.file is not read.
+int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& output, std::ostream& errors);
+
+// Rows read but not yet written, at most: how far reading runs ahead of a
+// slow output.  Rows long enough to hold more than Batch_window_bytes
+// between them stop it sooner.
+inline constexpr std::size_t Batch_window_rows = 4096;
+inline constexpr std::size_t Batch_window_bytes = std::size_t{64} << 20;
 
 // The worker count when none is asked for: one per processor.
 std::size_t Default_jobs();
-
-// The result columns, in output order, each with what it holds.
-struct Result_column {
-  const char* name;
-  const char* meaning;
-};
-extern const std::vector<Result_column> Result_columns;
 
 }  // namespace cli

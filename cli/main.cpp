@@ -20,6 +20,7 @@
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
 #include "cli/messages.h"
+#include "cli/result_columns.h"
 #include "platform/ui.h"
 
 namespace {
@@ -60,7 +61,8 @@ const char* const Usage_text =
     "                   line ends; results are written in input order as they\n"
     "                   are done.\n"
     "  --format FORMAT  batch output: csv (default), json (one object per line) or\n"
-    "                   report (the reports one after another).\n"
+    "                   report (row after row: each headed by its input line and\n"
+    "                   its own columns, then its report or why it was refused).\n"
     "  --jobs N         compute a batch on N threads (default: one per processor).\n"
     "  --columns        describe the columns of the batch output.\n"
     "  --version        show the version.\n"
@@ -71,8 +73,8 @@ const char* const Usage_text =
     "\n"
     "Messages go to standard error, one line each; those of a batch name the file\n"
     "and line of their row, then the column (\"cases.csv:3: sd_x: ...\").  A row\n"
-    "whose value is refused or whose case fails is left out of the output; a row\n"
-    "with a warning is written.\n"
+    "whose value is refused or whose case fails is left out of CSV and JSON output\n"
+    "(a report says why in its place); a row with a warning is written.\n"
     "\n"
     "Exit status:\n"
     "  0  every case computed without a warning;\n"
@@ -87,14 +89,12 @@ const char* const Columns_intro =
     "columns as they are written, then\n";
 
 const char* const Columns_outro =
-    "Numbers are written in the shortest form that reads back as the same double\n"
-    "(df as an integer).  A limit that --limits (or the row's limits column) does\n"
-    "not ask for is empty, null in JSON: lower leaves par_u and PercentageUpper\n"
-    "empty, upper leaves par_l and PercentageLower empty.  ZOPLower and ZOPUpper\n"
-    "are always given; with one-sided limits each is a one-sided 95% limit.\n"
-    "When the input has a paired_t column, a last column r_derived gives the\n"
-    "correlation derived from the row's paired t (empty, null in JSON, for a row\n"
-    "that gave r_xy).\n";
+    "Numbers are written in the shortest form that reads back as the same double,\n"
+    "or as a whole number where that is said.  A limit that --limits (or the row's\n"
+    "limits column) does not ask for is empty, null in JSON: lower leaves par_u and\n"
+    "PercentageUpper empty, upper leaves par_l and PercentageLower empty.\n"
+    "ZOPLower and ZOPUpper are always given; with one-sided limits each is a\n"
+    "one-sided 95% limit.\n";
 
 constexpr std::size_t Text_width = 79;
 constexpr std::size_t Name_width = 20;
@@ -105,7 +105,7 @@ std::string Column_entry(const cli::Result_column& column) {
   entry.resize(Name_width, ' ');
   std::size_t width = entry.size();
   std::string word;
-  const std::string meaning = std::string(column.meaning) + " ";
+  const std::string meaning = std::string(column.meaning) + (column.integer ? "; a whole number " : " ");
   bool first = true;
   for (const char ch : meaning) {
     if (ch != ' ') {

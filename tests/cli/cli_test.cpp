@@ -134,7 +134,8 @@ TEST(CliReport, MatchesGoldenFiles) {
       // A final empty notes line is not a line of the notes.
       {With({"--notes", "The case was seen twice.\nSecond session after a week.\n"}, Example), "notes_two_lines.txt"},
       {{"123456", "15", "50", "10", "0.6", "100", "110", "41"}, "wide_value.txt"},
-      // Two rows as the results memo accumulates them: the second after the separator.
+      // Two rows of a batch, each report headed by its input line and its own
+      // column, the second after the results memo's separator.
       {{"--batch", Golden("two_rows.csv"), "--format", "report"}, "two_reports.txt"},
       {With({"--paired-t"}, Paired_worked_check), "paired_t_worked_check.txt"},
       {With({"--paired-t"}, Paired_first_example), "paired_t_first_example.txt"},
@@ -349,12 +350,12 @@ TEST(CliPairedT, BatchRowsGiveExactlyOneOfRAndPairedT) {
   ExpectRelNear(nlohmann::json::parse(objects[1])["r_derived"].get<double>(), 0.7698660714285714, 1e-15);
 
   // A paired_t column alone serves every row; a row's report is the
-  // companion's.
+  // companion's (under a heading with no columns of the row's own to show).
   const Run_result only_t =
       Run_cli({"--batch", "-", "--format", "report"},
               "mean_x,sd_x,mean_y,sd_y,paired_t,n,case_x,case_y\n100,15,95,14,3.2,40,110,90\n");
   EXPECT_EQ(only_t.status, 0) << only_t.err;
-  EXPECT_EQ(only_t.out, Read_file(Golden("paired_t_worked_check.txt")));
+  EXPECT_EQ(only_t.out, "Input line 2\n" + Read_file(Golden("paired_t_worked_check.txt")));
 
   // Neither column: the header cannot serve; --paired-t is for one case.
   const Run_result neither = Run_cli({"--batch", "-"}, "mean_x,sd_x,mean_y,sd_y,n,case_x,case_y\n");
@@ -410,6 +411,57 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
   EXPECT_EQ(lines[2].rfind("\"good, 2\",50,10,50,10,0.5,21,60,75,upper,0.5,25,55,20,", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find(",19,"), std::string::npos);
   EXPECT_NE(lines[2].find(",,-4.6222"), std::string::npos) << "par_l empty, then par_u";
+}
+
+TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
+  // Every row has its place, in input order: a heading with its line and
+  // its own columns (not the case's), then the single-case report of its
+  // values, or why there is none; where a malformed input stops, the output
+  // says so.
+  const std::string tiny = "0." + std::string(299, '0') + "1";
+  const std::string vast = "1" + std::string(300, '0');
+  const std::string input = "id,note,mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y,limits\n"
+                            "a1,\"seen twice, in May\",100,15,50,10,0.6,100,110,41,\n"  // line 2
+                            "a2,,100,0,50,10,0.6,100,110,41,\n"                       // line 3
+                            "\"a\"\"3\",x,50,10,50,10,0.5,21,60,75,upper\n"           // line 4
+                            "a4,short,100,15\n"                                       // line 5
+                            "a5,overflow,0,1,0," +
+                            tiny + ",0.5,10,0," + vast +
+                            ",\n"                                                   // line 6
+                            "\"a6\nnext\",y,100,15,50,10,-.6,100,110,41,lower\n"     // lines 7-8
+                            "\"a7,100,15,50,10,0.6,100,110,41,\n";                   // line 9
+  const std::string notes = "Batch of May";
+  const auto report = [&](const std::string& limits, const std::vector<std::string>& values) {
+    const Run_result single = Run_cli(With({"--notes", notes, "--limits", limits}, values));
+    EXPECT_EQ(single.status, 0) << single.err;
+    return single.out;
+  };
+  const std::string separator = "------------------------------------\n";
+  const std::string expected =
+      "Input line 2: id = a1, note = \"seen twice, in May\"\n" + report("two-sided", Example) + separator +
+      "Input line 3: id = a2, note = \"\"\n Not computed: sd_x: Standard deviations must have a positive value.\n\n" +
+      separator + "Input line 4: id = \"a\"\"3\", note = x\n" +
+      report("upper", {"50", "10", "50", "10", "0.5", "21", "60", "75"}) + separator +
+      "Input line 5\n Not computed: 4 fields where the header has 11\n\n" + separator +
+      "Input line 6: id = a5, note = overflow\n Not computed: Floating point overflow.\n\n" + separator +
+      "Input line 7: id = a6 next, note = y\n" + report("lower", {"100", "15", "50", "10", "-.6", "100", "110", "41"}) +
+      separator +
+      "Input line 9\n Reading stopped here: the quoted field that starts on this line is not closed before the end "
+      "of the input\n\n";
+  // The messages are those of any other format.
+  const std::string messages =
+      "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n"
+      "quillmar-es: <stdin>:5: 4 fields where the header has 11\n"
+      "quillmar-es: <stdin>:6: Floating point overflow.\n"
+      "quillmar-es: <stdin>:9: the quoted field that starts on this line is not closed before the end of the input\n";
+  EXPECT_EQ(Run_cli({"--batch", "-"}, input).err, messages);
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(std::string(jobs) + " workers");
+    const Run_result run = Run_cli({"--batch", "-", "--format", "report", "--notes", notes, "--jobs", jobs}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, messages);
+    EXPECT_EQ(run.out, expected);
+  }
 }
 
 // The result columns of a CSV output line: what follows the input's columns.
@@ -523,6 +575,14 @@ TEST(CliBatch, WarningNamesItsRowAndCounts) {
     EXPECT_EQ(line.rfind("quillmar-es: <stdin>:3: warning: ", 0), 0u) << line;
   EXPECT_EQ(Lines(batch.err).size(), Lines(single.err).size());
   EXPECT_EQ(batch.status, batch.err.empty() ? 0 : 1);
+
+  // The report names the same warnings under the row's heading, before its
+  // report.
+  const Run_result report = Run_cli({"--batch", "-", "--format", "report"}, input);
+  std::string heading = "------------------------------------\nInput line 3\n";
+  const std::string prefix = "quillmar-es: <stdin>:3: warning: ";
+  for (const std::string& line : Lines(batch.err)) heading += " Warning: " + line.substr(prefix.size()) + "\n";
+  EXPECT_NE(report.out.find(heading + "\nQuillmar_ES.EXE: "), std::string::npos) << report.out;
 }
 
 // The digits of a number's text without its sign, point, exponent and
@@ -580,8 +640,13 @@ TEST(CliBatch, CsvNumbersReadBackAsTheJsonDoubles) {
 TEST(CliBatch, ColumnsHelpDescribesEveryResultColumn) {
   const Run_result columns = Run_cli({"--columns"});
   EXPECT_EQ(columns.status, 0);
-  const Run_result csv = Run_cli({"--batch", Golden("two_rows.csv")});
-  for (const std::string& name : Result_fields(Lines(csv.out)[0], 10)) {
+  // An input with a paired_t column, so that its output has every column.
+  const Run_result csv =
+      Run_cli({"--batch", "-"}, "mean_x,sd_x,mean_y,sd_y,paired_t,n,case_x,case_y\n100,15,95,14,3.2,40,110,90\n");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> names = Result_fields(Lines(csv.out)[0], 8);
+  EXPECT_EQ(names.back(), "r_derived");
+  for (const std::string& name : names) {
     EXPECT_NE(columns.out.find("\n  " + name + " "), std::string::npos) << name;
   }
 }
