@@ -14,9 +14,15 @@
  *  precision and every intermediate (angle, sine, cosine, term, sum) is kept
  *  as a double between steps.
  *
+ *  Decision of our own: the series has df/2 terms, so its cost is linear in
+ *  df (some 20 to 50 ns a term: 23 to 57 s at df 2^31 - 3, depending on the
+ *  machine).  More than 10^7 degrees of freedom are refused at once with
+ *  identifier 1364 (EArgumentError), which bounds a call to 5 million terms:
+ *  0.11 s where df 2^31 - 3 took 23 s, some 0.27 s where it took 57 s.  A
+ *  worksheet's six-character sample size gives at most 999997.
+ *
  *  Accuracy: about eight to nine significant digits near the centre (limited
- *  by the short 2/pi for odd df); the series has df/2 terms, so the cost is
- *  linear in df.  df >= 1 is the caller's precondition.
+ *  by the short 2/pi for odd df).  df >= 1 is the caller's precondition.
  */
 #include <cmath>
 
@@ -25,6 +31,9 @@
 
 double StudentTCdf(std::int32_t df, double t) {
   constexpr long double Two_over_pi = 0.636619772L;
+  // The most degrees of freedom taken (see the header).
+  constexpr std::int32_t Max_df = 10000000;
+  Check_bound(Msg_degrees_of_freedom_at_most, df, Max_df);
 
   const double df_real = static_cast<double>(df);
   const double theta =

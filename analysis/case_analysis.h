@@ -52,8 +52,9 @@ struct CaseResults {
   Extended ZOPUpper = NotComputed;
 };
 
-// The limits of a case cannot be found (a discrepancy too extreme for the
-// non-central t); the message says what is extreme and what to check.
+// The limits of a case cannot be found: a discrepancy too extreme for the
+// non-central t, a calculation that did not converge, or values outside the
+// library's range; the message says which, and what to check.
 class ELimitsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

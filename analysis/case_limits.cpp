@@ -17,9 +17,15 @@
  *  which is c or -c.  They share one Noncentrality_crossings, so that the
  *  crossing found for one probability serves every search that needs it.
  *
- *  When a discrepancy is so extreme that the library cannot represent the
- *  non-centrality the limits need (beyond about 65536 in size), the
- *  library's error is replaced by one that says so in the user's terms.
+ *  When the limits cannot be found the library's error is replaced by one
+ *  that says why in the user's terms, one of three:
+ *  - too extreme: a limit lies beyond the largest non-centrality the
+ *    library accepts (Largest_noncentrality, just below 65536), which the
+ *    search itself raises when its bracket reaches that size;
+ *  - did not converge: one of the library's iterations met its cap on
+ *    rounds (ENoConvergence), which no case within its range reaches;
+ *  - outside the range: any other refusal of a value (EArgumentError) or
+ *    floating-point fault (EMathError) of the library.
  *
  *  Accuracy: each non-centrality lies within 1e-6 of the parameter at which
  *  the library's Quantile(p) equals the observed value.
@@ -42,11 +48,32 @@ constexpr Extended One_sided_upper_p = 0.05L;
 // The limits on Z-OP take their probabilities from the confidence level.
 constexpr Extended ConfidenceLevel = 95;
 
-// The limits need a non-centrality beyond what the library can represent.
-[[noreturn]] void Raise_limits_not_found(const CaseResults& results) {
+// The three reasons why the limits cannot be found; the case's t and df
+// name the case in each.
+
+// A limit needs a non-centrality beyond the largest the library accepts.
+[[noreturn]] void Raise_too_extreme(const CaseResults& results) {
   throw ELimitsError(Format_pattern(
       "The 95%% limits cannot be found: the discrepancy between the case's obtained and predicted scores is too "
-      "extreme (t = %1.4f on %1d df). Check the standard deviations, the correlation and the case's scores",
+      "extreme (t = %1.4f on %1d df); the limits lie beyond a non-centrality of about 65536, the largest the "
+      "non-central t distribution handles. Check the standard deviations, the correlation and the case's scores",
+      {results.t, std::int64_t{results.df}}));
+}
+
+// An iteration of the library met its cap on rounds.
+[[noreturn]] void Raise_not_converged(const CaseResults& results) {
+  throw ELimitsError(Format_pattern(
+      "The 95%% limits cannot be found: a calculation of the non-central t distribution did not converge for "
+      "this case (t = %1.4f on %1d df), so the program cannot give its limits",
+      {results.t, std::int64_t{results.df}}));
+}
+
+// The library refused a value or met a floating-point fault.
+[[noreturn]] void Raise_outside_range(const CaseResults& results) {
+  throw ELimitsError(Format_pattern(
+      "The 95%% limits cannot be found: the case's values lie outside the range for which the non-central t "
+      "distribution can be computed (t = %1.4f on %1d df). Check the sample size, the standard deviations, the "
+      "correlation and the case's scores",
       {results.t, std::int64_t{results.df}}));
 }
 
@@ -110,9 +137,13 @@ void Compute_limits(LimitsKind kind, CaseResults& results) {
 void ComputeCaseLimits(const CaseInputs& /*inputs*/, LimitsKind kind, CaseResults& results) {
   try {
     Compute_limits(kind, results);
+  } catch (const ENoncentralityBeyondRange&) {
+    Raise_too_extreme(results);
+  } catch (const ENoConvergence&) {
+    Raise_not_converged(results);
   } catch (const EArgumentError&) {
-    Raise_limits_not_found(results);
+    Raise_outside_range(results);
   } catch (const EMathError&) {
-    Raise_limits_not_found(results);
+    Raise_outside_range(results);
   }
 }

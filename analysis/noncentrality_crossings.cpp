@@ -85,10 +85,10 @@ constexpr Extended Slope_safety = 1.25L;
 constexpr Extended Chord_min_rise = 1e-8L;
 constexpr Extended Chord_max_span = 1e-2L;
 // The library accepts every non-centrality up to this size: it refuses
-// from 65536 on (where Phi(-|delta|) leaves the incomplete gamma function's
-// range) and at its parameter bound 2147483647.  Below it Validate need not
-// evaluate anything, which spares an evaluation at the search's outer
-// bracket end in every everyday case.
+// beyond Largest_noncentrality, just below 65536 (where Phi(-|delta|) leaves
+// the incomplete gamma function's range), and at its parameter bound
+// 2147483647.  Below it Validate need not evaluate anything, which spares an
+// evaluation at the search's outer bracket end in every everyday case.
 constexpr Extended Accepted_radius = 1024;
 // Beyond this size of the crossing a Quantile costs about a second (its
 // series sums some 8 sqrt(delta^2 / 2) terms, in each of some thirty

@@ -19,6 +19,15 @@
  *  either way, so the result is the same to the last bit; the step-by-step
  *  form stays as the definition it is tested against.
  *
+ *  Range: the library accepts non-centralities up to Largest_noncentrality
+ *  in size, just below 65536, where Phi(-|delta|) leaves the incomplete
+ *  gamma function's range.  The doubling stops there rather than land on
+ *  65536 (which would lose every root between 32768 and 65536); where the
+ *  quantile still lies short of the observed value at that end, the root
+ *  lies beyond what the library can represent and the search raises
+ *  ENoncentralityBeyondRange, in either form, at the same step.  The
+ *  expansion takes at most 16 doublings each way.
+ *
  *  Errors: the library's errors for a non-centrality (its parameter bounds,
  *  the range of the normal tail Phi(-|delta|)) depend on delta only through
  *  its size and hold beyond some size.  Before answering at a delta further
@@ -26,7 +35,9 @@
  *  function there, so it raises what the step-by-step search raises, at the
  *  same step.
  */
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "analysis/case_analysis.h"
 #include "analysis/noncentrality_search.h"
@@ -46,7 +57,9 @@ enum class Question {
 };
 
 // Doubles the bracket out of [-1, 1], then bisects it; `ask` answers the
-// question at a trial delta.
+// question at a trial delta.  The doubling stops at the largest
+// non-centrality the library accepts (the step from 32768 would land on
+// 65536, which it refuses); a root beyond that is refused.
 template <class Ask>
 Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer) {
   Extended hi = 1;
@@ -54,15 +67,17 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer) {
 
   // Upward: until the p-quantile at hi reaches the observed value.
   while (answer(Question::Above_quantile, hi)) {
+    if (hi == Largest_noncentrality) throw ENoncentralityBeyondRange();
     lo = hi;
-    hi = hi * 2;
+    hi = std::min(hi * 2, Largest_noncentrality);
     ++record.ExpansionSteps;
   }
   // Downward, only when the upward expansion left lo at -1.
   if (lo < 0) {
     while (answer(Question::Below_quantile, lo)) {
+      if (lo == -Largest_noncentrality) throw ENoncentralityBeyondRange();
       hi = lo;
-      lo = lo * 2;
+      lo = std::max(lo * 2, -Largest_noncentrality);
       ++record.ExpansionSteps;
     }
   }
@@ -108,6 +123,10 @@ bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
 }
 
 }  // namespace
+
+ENoncentralityBeyondRange::ENoncentralityBeyondRange()
+    : std::runtime_error("The non-centrality lies beyond " + Number_text(Largest_noncentrality) +
+                         ", the largest the non-central t distribution accepts") {}
 
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
   NoncentralitySearchTrace record;

@@ -7,9 +7,18 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "distrib/distrib.h"
+
+// The search's root lies beyond the largest non-centrality the library
+// accepts (Largest_noncentrality): the p-quantile there still lies short of
+// the observed value (or, downward, beyond it).
+class ENoncentralityBeyondRange : public std::runtime_error {
+ public:
+  ENoncentralityBeyondRange();
+};
 
 struct NoncentralitySearchTrace {
   Extended BracketLower = 0;  // lo and hi when the bisection starts

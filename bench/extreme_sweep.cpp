@@ -3,11 +3,12 @@
 // worksheet's six-character fields can hold, and checks what comes out:
 // every case either gives finite limits (percentages within [0, 100] and
 // ordered, Z-OP limits ordered) or the core's own error; never a library
-// message, a warning, an infinity or a NaN.  Prints the slowest cases.
+// message, a warning, an infinity or a NaN.  Counts the core's refusals by
+// the reason they give and prints the slowest cases.
 //
 // Grid: SDs of X and Y .00001, 1 and 999999; r -.99999, 0, .5 and .99999;
 // N 4, 100, 10000 and 999999; case scores -999999, 0, 1 and 999999 (means
-// 0); all three kinds: 9216 cases.
+// 0); all three kinds: 6912 cases.
 //
 // Usage: extreme_sweep [SLOWEST]   (default: the 10 slowest)
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,14 @@ std::string Inputs_text(const CaseInputs& in, LimitsKind kind) {
   std::snprintf(text, sizeof text, "%g %g %g %g %g %d %g %g (kind %d)", in.MeanX, in.SdX, in.MeanY, in.SdY, in.RXY,
                 in.N, in.CaseX, in.CaseY, static_cast<int>(kind));
   return text;
+}
+
+// The reason a refusal gives: its text from the colon to the first
+// parenthesis, as "the discrepancy ... is too extreme".
+std::string Reason_of(const std::string& text) {
+  const std::size_t start = text.find(": ");
+  const std::size_t begin = start == std::string::npos ? 0 : start + 2;
+  return text.substr(begin, text.find(" (", begin) - begin);
 }
 
 // What is wrong with a computed case, or an empty text.
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
   const double scores[] = {-999999, 0, 1, 999999};
   std::vector<Timed> timings;
   int computed = 0, refused = 0, faulty = 0;
+  std::map<std::string, int> reasons;
   for (double sd_x : sds)
     for (double sd_y : sds)
       for (double r_xy : correlations)
@@ -88,8 +99,9 @@ int main(int argc, char** argv) {
                   ComputeCaseLimits(in, kind, results);
                   outcome = Fault_of(results, kind);
                   if (outcome.empty()) ++computed;
-                } catch (const ELimitsError&) {
+                } catch (const ELimitsError& error) {
                   ++refused;
+                  ++reasons[Reason_of(error.what())];
                 } catch (const std::exception& error) {
                   outcome = std::string("raw error: ") + error.what();
                 }
@@ -110,6 +122,7 @@ int main(int argc, char** argv) {
   for (const Timed& t : timings) total += t.seconds;
   std::printf("cases %zu: %d computed, %d refused with the core's message, %d faulty; %.2f s in all\n",
               timings.size(), computed, refused, faulty, total);
+  for (const auto& [reason, count] : reasons) std::printf("%6d refused: %s\n", count, reason.c_str());
   std::printf("    wall       cpu  slowest\n");
   for (std::size_t i = 0; i < std::min(shown, timings.size()); ++i)
     std::printf("%8.1f ms %8.1f ms  %s\n", 1e3 * timings[i].seconds, 1e3 * timings[i].cpu_seconds,

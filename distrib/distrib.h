@@ -24,6 +24,13 @@ using Extended = long double;
 // The value that stands for an unbounded end throughout the library.
 inline constexpr Extended Unbounded = 2147483647.0L;
 
+// The largest size of non-centrality that the non-central t accepts: the
+// largest extended value whose lambda = delta^2/2 (as the library rounds it)
+// stays within Unbounded, just below 65536.  From 65536 - 2^-16 on, the normal
+// tail Phi(-|delta|) leaves the incomplete gamma function's argument range
+// and the distribution raises identifier 1361.
+inline constexpr Extended Largest_noncentrality = 0xf.ffffffeffffffffp+12L;  // 65535.99998474121
+
 // Library-wide tolerance (absolute in Nearly_equal, relative in the
 // convergence tests of the special functions).
 inline constexpr Extended Library_tolerance = 5e-12L;
@@ -57,6 +64,15 @@ class EOverflow : public EMathError {
  public:
   EOverflow();
 };
+// An iteration that met its cap on rounds before its stopping rule.  Each
+// cap lies far above the rounds that any argument within the library's range
+// was measured to need, so reaching one marks an argument the method cannot
+// handle rather than a slow case.  The message is the text of `id` followed
+// by the cap and " rounds".
+class ENoConvergence : public EMathError {
+ public:
+  ENoConvergence(int id, std::int64_t cap);
+};
 
 // Clears the sticky floating-point status flags.
 void Fp_clear();
@@ -82,6 +98,13 @@ enum Message_id : int {
   Msg_argument_too_large = 1361,
   Msg_mean_undefined = 1362,
   Msg_variance_undefined = 1363,
+  Msg_degrees_of_freedom_at_most = 1364,
+  // Non-convergence (ENoConvergence): the text, then the cap and " rounds".
+  Msg_gamma_series_no_convergence = 1371,
+  Msg_gamma_fraction_no_convergence = 1372,
+  Msg_beta_fraction_no_convergence = 1373,
+  Msg_quantile_no_convergence = 1374,
+  Msg_noncentral_t_no_convergence = 1375,
 };
 
 // The text of a message identifier; an unknown identifier gives an empty text.

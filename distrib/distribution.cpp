@@ -19,11 +19,20 @@
 //   still falls short of p (p within a hair of 0 or 1 for a heavy-tailed
 //   distribution, or an F that rounds short of 1 at the end of the support),
 //   the quantile is that end of the support.
+// - Caps: 1000 expansions each way and 10,000 rounds of the iteration, then
+//   ENoConvergence (identifier 1374).  Everyday cases and the extreme sweep
+//   take at most 3 expansions and 11 rounds, the searches of the sameness
+//   bench 22 rounds.  The most measured anywhere: 11 expansions (p within
+//   1e-6 of 0 or 1 for a heavy-tailed t, whose bracket grows to the
+//   support's end at 2^31), and 318 rounds, for a non-central t with one
+//   degree of freedom and a non-centrality of 3000, where Newton steps
+//   shrink slowly rather than halve the bracket (bisection alone would take
+//   some 70 rounds).  A distribution with no spread (a variance of 0) gives
+//   a bracket that never grows, which without the cap would loop for ever.
 //
 // Accuracy: the search stops when two successive iterates differ by less
 // than 5e-12 (absolute); the result is as accurate as F and its density
-// allow.  There is no cap on the number of rounds: every round either
-// halves the bracket or takes a Newton step that stays inside it.
+// allow.
 #include <cmath>
 
 #include "distrib/distrib.h"
@@ -37,6 +46,12 @@ constexpr Extended Bracket_growth = 8;
 constexpr Extended Default_half_width = 8;
 // Absolute stopping tolerance of the Newton/bisection iteration.
 constexpr Extended Quantile_tolerance = Library_tolerance;
+// Caps on the expansions (each way) and on the iteration's rounds: some 90
+// and 30 times the most measured (see the header).
+constexpr int Max_expansion_steps = 1000;
+constexpr int Max_iteration_rounds = 10000;
+
+[[noreturn]] void Raise_not_converged(int cap) { throw ENoConvergence(Msg_quantile_no_convergence, cap); }
 
 }  // namespace
 
@@ -123,8 +138,9 @@ Extended tContinuous_distribution::Quantile(const Extended& p) const {
   if (Fp_checked(x - s) > lo) lo = x - s;
 
   // Upward expansion; an end of the support that still lies below p is the answer.
-  while (p > Distribution_function(hi)) {
+  for (int step = 0; p > Distribution_function(hi); ++step) {
     if (hi >= Support_upper) return Support_upper;
+    if (step == Max_expansion_steps) Raise_not_converged(Max_expansion_steps);
     lo = hi;
     hi = Fp_checked(x + Bracket_growth * (hi - x));
     if (hi > Support_upper) hi = Support_upper;
@@ -132,8 +148,9 @@ Extended tContinuous_distribution::Quantile(const Extended& p) const {
   // Downward expansion, only while the first bracket is still whole (the
   // upward expansion made no move and both ends were narrowed).
   if (Nearly_equal(Fp_checked(hi - lo), Fp_checked(2 * s))) {
-    while (p < Distribution_function(lo)) {
+    for (int step = 0; p < Distribution_function(lo); ++step) {
       if (lo <= Support_lower) return Support_lower;
+      if (step == Max_expansion_steps) Raise_not_converged(Max_expansion_steps);
       hi = lo;
       lo = Fp_checked(x + Bracket_growth * (lo - x));
       if (lo < Support_lower) lo = Support_lower;
@@ -141,7 +158,7 @@ Extended tContinuous_distribution::Quantile(const Extended& p) const {
   }
 
   x = Fp_checked((lo + hi) / 2);
-  for (;;) {
+  for (int round = 1;; ++round) {
     const Extended d = Fp_checked(Distribution_function(x) - p);
     const Extended g = Density(x);
     const Extended xold = x;
@@ -154,6 +171,7 @@ Extended tContinuous_distribution::Quantile(const Extended& p) const {
       x = Fp_checked((lo + hi) / 2);
     }
     if (std::fabs(x - xold) < Quantile_tolerance) break;
+    if (round == Max_iteration_rounds) Raise_not_converged(Max_iteration_rounds);
   }
   return x;
 }

@@ -8,17 +8,23 @@
 // Teukolsky and Vetterling, Numerical Recipes (1986), section 6.3 (betai,
 // betacf); Abramowitz and Stegun (1964) 26.5.8.
 //
-// Departures: the fraction has no cap on its rounds (it converges in
-// O(sqrt(max(a, b))) rounds).  Incomplete_beta turns every error raised while
-// it computes (a floating-point fault, say from a zero a or b) into the
-// result 1; a and b are not checked.  A NaN argument of Beta_fraction raises
-// EInvalidOp, as it would otherwise never meet its stopping rule.
+// Departures: the fraction raises ENoConvergence (identifier 1373) once it
+// reaches 100,000 rounds.  It converges in O(sqrt(max(a, b))) rounds: the
+// most measured is 5,864, for a and b near 2^31 (the largest the non-central
+// t passes) with x at the switch point; everyday cases need at most 35 and
+// the extreme sweep's at most 74.  Incomplete_beta turns a floating-point
+// fault or an argument error raised while it computes (say from a zero a or
+// b) into the result 1, and a and b are not checked; ENoConvergence passes
+// through, so that a value never computed is not returned as 1.  A NaN
+// argument of Beta_fraction raises EInvalidOp, as it would otherwise never
+// meet its stopping rule.
 //
 // Incomplete_beta_pair evaluates two of them at the same x and b (the
 // non-central t needs I_y(k + 1/2, h) and I_y(k + 1, h)) with their
 // fractions' rounds interleaved, so that the two chains of divisions
 // overlap; the operations of each are those of a single call, and where
-// either faults both are computed again one by one.
+// either faults both are computed again one by one.  Where either reaches
+// the cap, ENoConvergence passes through, as from the calls one by one.
 //
 // Accuracy: relative convergence tolerance 5e-12; the prefactor carries the
 // absolute error of three Ln_gamma values (1e-11 to 1e-10 each) as a
@@ -30,6 +36,15 @@
 #include "distrib/fp_faults.h"
 
 namespace {
+
+// Seventeen times the most rounds measured over the arguments the library
+// passes, 5,864 (see the header); reaching it raises ENoConvergence.  A
+// multiple of 8, so that the fault check of that round comes first.
+constexpr long Max_fraction_rounds = 100000;
+
+[[noreturn]] void Raise_not_converged() {
+  throw ENoConvergence(Msg_beta_fraction_no_convergence, Max_fraction_rounds);
+}
 
 // The continued fraction of Beta_fraction, a round at a time, so that two
 // can also be evaluated side by side.
@@ -91,8 +106,10 @@ Extended Beta_fraction(Extended x, Extended a, Extended b) {
   for (long m = 1; !fraction.done; ++m) {
     fraction.Round(m);
     // A fault leaves NaN or infinity behind, which never meets the stopping
-    // rule, so reading the flags once in a few rounds still catches it.
+    // rule, so reading the flags once in a few rounds still catches it,
+    // before the cap (a multiple of 8) is reached.
     if ((m & 7) == 0) Fp_check_values(fraction.am, fraction.bm, fraction.az);
+    if (!fraction.done && m == Max_fraction_rounds) Raise_not_converged();
   }
   return Fp_checked(fraction.az);
 }
@@ -126,6 +143,8 @@ Extended Beta_guarded(Extended x, Extended a, Extended b, const Extended* log_ga
   if (x >= 1) return 1;
   try {
     return Beta_inside(x, a, b, log_gammas);
+  } catch (const ENoConvergence&) {
+    throw;
   } catch (const EMathError&) {
     Fp_clear();
     return 1;
@@ -154,6 +173,7 @@ void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, cons
       if (!f1.done) f1.Round(m);
       if (!f2.done) f2.Round(m);
       if ((m & 7) == 0) Fp_check_values(f1.az, f2.az, f1.am, f2.am, f1.bm, f2.bm);
+      if (!(f1.done && f2.done) && m == Max_fraction_rounds) Raise_not_converged();
     }
     const Extended value1 = prefactor1.Value(f1.az);
     const Extended value2 = prefactor2.Value(f2.az);
@@ -162,6 +182,9 @@ void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, cons
     result1 = value1;
     result2 = value2;
     return;
+  } catch (const ENoConvergence&) {
+    // What the calls one by one raise: the same fraction reaches the same cap.
+    throw;
   } catch (const EMathError&) {
   }
   // A fault, or an argument outside the fraction's range: each call on its

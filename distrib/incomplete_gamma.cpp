@@ -10,10 +10,17 @@
 // Numerical Recipes (1986), section 6.2 (gser, gcf); Abramowitz and Stegun
 // (1964) 6.5.29 and 6.5.31.
 //
-// Departures: the series stops after at most 100 further terms without an
-// error; the fraction has no cap on its rounds (it converges in about
-// sqrt(a) rounds near x = a + 1).  A NaN argument raises EInvalidOp before the
-// fraction, which would otherwise never meet its stopping rule.
+// Departures: each evaluation raises ENoConvergence (identifiers 1371 and
+// 1372) once it reaches a cap on its rounds, set far above what any argument
+// within Incomplete_gamma's range needs.  The series takes O(sqrt(a)) terms
+// at its worst, x just below a + 1: the most measured is 254,265 (a near
+// 2^31, x = a + 1/2), its cap 1,000,000.  The fraction takes O(sqrt(a))
+// rounds at its worst, x = a + 1: the most measured is 9,680 (a near 2^31),
+// its cap 100,000.  The normal
+// distribution's a = 1/2, the only shape the program asks for, needs at most
+// 16 terms and 34 rounds.  (A cap of 100 terms without an error would leave
+// P(1000, 1000) at 0.50334 for 0.50421.)  A NaN argument raises EInvalidOp
+// before either, as neither would meet its stopping rule.
 //
 // Accuracy: relative convergence tolerance 5e-12 on both evaluations; the
 // result is further limited by Ln_gamma's absolute error (1e-11 to 1e-10
@@ -52,8 +59,11 @@ Extended Gamma_prefactor(Extended x, Extended a) {
 }  // namespace
 
 Extended Gamma_series(Extended x, Extended a) {
-  constexpr int Max_rounds = 100;
+  // About four times the most terms that an argument within the range
+  // needs, 254,265 (see the header).
+  constexpr int Max_rounds = 1000000;
   Fp_clear();
+  if (std::isnan(x) || std::isnan(a)) throw EInvalidOp();
   // Only x = 0 itself gives 0.  Cutting off every x within the library
   // tolerance of 0 would make P(1/2, z^2/2), and so the normal distribution
   // function, exactly 1/2 for |z| below about 3e-6: an error of 0.4|z|.
@@ -61,18 +71,21 @@ Extended Gamma_series(Extended x, Extended a) {
   Extended ap = a;
   Extended del = Fp_checked(1 / a);
   Extended sum = del;
-  int n = 1;
-  do {
+  for (int round = 1;; ++round) {
     ap = ap + 1;
     del = del * x / ap;
     sum = sum + del;
-    n = n + 1;
     Fp_check_values(del, sum);
-  } while (!(Library_tolerance * std::fabs(sum) > std::fabs(del)) && n <= Max_rounds);
+    if (Library_tolerance * std::fabs(sum) > std::fabs(del)) break;
+    if (round == Max_rounds) throw ENoConvergence(Msg_gamma_series_no_convergence, Max_rounds);
+  }
   return Fp_checked(sum * Gamma_prefactor(x, a));
 }
 
 Extended Gamma_fraction(Extended x, Extended a) {
+  // Ten times the most rounds that an argument within the range needs,
+  // 9,680 (see the header).
+  constexpr int Max_rounds = 100000;
   Fp_clear();
   if (std::isnan(x) || std::isnan(a)) throw EInvalidOp();
   Extended g = 0;
@@ -84,8 +97,7 @@ Extended Gamma_fraction(Extended x, Extended a) {
   Extended fac = 1;
   Extended n = 1;
   Extended change;
-  int round = 0;
-  do {
+  for (int round = 1;; ++round) {
     const Extended ana = n - a;
     a0 = (a1 + a0 * ana) * fac;
     b0 = (b1 + b0 * ana) * fac;
@@ -101,9 +113,11 @@ Extended Gamma_fraction(Extended x, Extended a) {
     change = (g - gold) / g;
     // A fault leaves NaN or infinity behind, which never meets the stopping
     // rule, so reading the flags once in a few rounds (and at the end)
-    // still catches it.
-    if ((++round & 7) == 0) Fp_check_values(a0, b0, a1, b1, fac, g, change);
-  } while (!(std::fabs(change) < Library_tolerance));
+    // still catches it, before the cap (a multiple of 8) is reached.
+    if ((round & 7) == 0) Fp_check_values(a0, b0, a1, b1, fac, g, change);
+    if (std::fabs(change) < Library_tolerance) break;
+    if (round == Max_rounds) throw ENoConvergence(Msg_gamma_fraction_no_convergence, Max_rounds);
+  }
   Fp_check_values(a0, b0, a1, b1, fac, g, change);
   return Fp_checked(Gamma_prefactor(x, a) * g);
 }

@@ -43,10 +43,13 @@
 // carries more rounding than the bound allows (7e-11 at lambda 1.3e8) and
 // Lenth's test alone ran 5.5e8 rounds (36 s) at n = 98, delta = -16384.
 // Where rem is sound Lenth's test decides first and the value is that of the
-// plain series.  A sum that runs past 2^23 rounds (none does for n up to
-// 10^6) raises EArgumentError.  Phi(-delta) is computed before the series
-// so that a delta beyond the argument range of Incomplete_gamma (|delta|
-// above about 65536) is reported as such (identifier 1361) whatever the
+// plain series.  A sum that runs past 2^23 rounds raises ENoConvergence
+// (identifier 1375): none does for n up to 10^7, the most the t test takes;
+// the distribution function's upward sum takes at most 358,749 rounds in the
+// extreme sweep (|delta| near 65536) and 792 in everyday cases.
+// Phi(-delta) is computed before the series so that a delta beyond the
+// argument range of Incomplete_gamma (|delta| above Largest_noncentrality,
+// just below 65536) is reported as such (identifier 1361) whatever the
 // series would meet first.  For delta within 5e-12 of 0 both operations are
 // those of the central t distribution, whose distribution function is the
 // normal one above 1000 degrees of freedom.
@@ -145,9 +148,10 @@ constexpr Extended Density_tail_bound = 1e-10L;
 // The downward sums stop this many Poisson standard deviations below lambda.
 constexpr Extended Poisson_span = 8;
 constexpr Extended Ln_2 = 0.693147180559945309417L;
-// No upward sum needs more rounds than this for df up to 10^6 (the
+// No upward sum needs more rounds than this for df up to 10^7 (the
 // distribution function about 10 sqrt(lambda) <= 5e5, the density at most
-// about n/2 more to reach the peak of its terms); reaching it is an error.
+// about n/2 more to reach the peak of its terms); reaching it raises
+// ENoConvergence.
 constexpr std::int64_t Max_upward_rounds = std::int64_t{1} << 23;
 // The distribution function keeps the incomplete beta values of at most
 // this many rounds each way (64 bytes a round); everyday sums need a few
@@ -162,10 +166,7 @@ constexpr std::int64_t Check_interval = 32;
 constexpr std::int64_t Stretch = 32;
 constexpr std::int64_t Fresh_up_stretch = 16;
 
-[[noreturn]] void Raise_not_converged() {
-  throw EArgumentError("The non-central t series did not converge within " + std::to_string(Max_upward_rounds) +
-                       " terms.");
-}
+[[noreturn]] void Raise_not_converged() { throw ENoConvergence(Msg_noncentral_t_no_convergence, Max_upward_rounds); }
 
 // The halved Poisson weights of the current round and the mass not yet
 // summed, carried from round to round.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric helpers of the probability library: the tolerance comparison, the
-// integer test, the text of a bound, the argument checks, integer and real
-// powers and the floor.
+// integer test, the text of a bound, the argument checks, the non-convergence
+// error, integer and real powers and the floor.
 //
 // Int_power is right-to-left binary exponentiation (Knuth, The Art of
 // Computer Programming, vol. 2, section 4.6.3, Algorithm A) on |n|, taking
@@ -16,6 +16,7 @@
 // 32-bit range, as the floating-point unit's own integer store would, instead
 // of converting it with undefined behaviour.
 #include <cmath>
+#include <string>
 
 #include "distrib/distrib.h"
 #include "distrib/elementary.h"
@@ -73,6 +74,7 @@ bool Check_bound(int id, Extended value, Extended bound) {
       violated = value >= bound;
       break;
     case Msg_probability_at_most_upper:
+    case Msg_degrees_of_freedom_at_most:
       violated = value > bound;
       break;
     default:
@@ -81,6 +83,9 @@ bool Check_bound(int id, Extended value, Extended bound) {
   if (violated) throw EArgumentError(Load_string(id) + Number_text(bound));
   return true;
 }
+
+ENoConvergence::ENoConvergence(int id, std::int64_t cap)
+    : EMathError(Load_string(id) + std::to_string(cap) + " rounds") {}
 
 Extended Int_power(Extended x, std::int32_t n) {
   Fp_clear();

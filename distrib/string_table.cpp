@@ -3,7 +3,9 @@
 //
 // All texts live here, together.  Texts that Check_bound completes with a
 // bound end with a space and are followed directly by the bound as
-// Number_text writes it ("Parameter 1 must be greater than 0").
+// Number_text writes it ("Parameter 1 must be greater than 0"); the texts of
+// ENoConvergence end the same way and are followed by the cap on rounds and
+// " rounds" ("... did not converge within 100000 rounds").
 #include "distrib/distrib.h"
 
 namespace {
@@ -30,6 +32,13 @@ constexpr String_entry String_table[] = {
     {Msg_argument_too_large, "Argument must not be greater than 2147483647"},
     {Msg_mean_undefined, "The mean of this distribution does not exist"},
     {Msg_variance_undefined, "The variance of this distribution does not exist"},
+    {Msg_degrees_of_freedom_at_most, "Degrees of freedom must not be greater than "},
+    {Msg_gamma_series_no_convergence, "The incomplete gamma function's series did not converge within "},
+    {Msg_gamma_fraction_no_convergence,
+     "The incomplete gamma function's continued fraction did not converge within "},
+    {Msg_beta_fraction_no_convergence, "The incomplete beta function's continued fraction did not converge within "},
+    {Msg_quantile_no_convergence, "The quantile search did not converge within "},
+    {Msg_noncentral_t_no_convergence, "The non-central t series did not converge within "},
 };
 
 }  // namespace

@@ -24,7 +24,9 @@ const std::string No_variance = "The variance of this distribution does not exis
 // search on values no real distribution gives.
 class tFixed_distribution : public tContinuous_distribution {
  public:
-  explicit tFixed_distribution(std::function<Extended(Extended)> cdf) : Cdf(std::move(cdf)) {
+  explicit tFixed_distribution(std::function<Extended(Extended)> cdf, Extended variance = 1,
+                               Extended density = 0)
+      : Cdf(std::move(cdf)), Variance_value(variance), Density_value(density) {
     Parameter_count = 1;
     Parameters[1] = tParameter{0, false, -Unbounded, Unbounded};
     Set_parameters(0, 0, 0);
@@ -33,12 +35,14 @@ class tFixed_distribution : public tContinuous_distribution {
     if (!In_support(x)) return tDistribution::Distribution_function(x);
     return Cdf(x);
   }
-  Extended Density(Extended) const override { return 0; }
+  Extended Density(Extended) const override { return Density_value; }
   Extended Mean() const override { return 0; }
-  Extended Variance() const override { return 1; }
+  Extended Variance() const override { return Variance_value; }
 
  private:
   std::function<Extended(Extended)> Cdf;
+  Extended Variance_value;
+  Extended Density_value;
 };
 
 TEST(DistributionModel, ParameterBoundsRaiseWithIdentifierAndBound) {
@@ -122,6 +126,33 @@ TEST(DistributionModel, QuantileStopsWhereFEqualsPExactly) {
   tFixed_distribution linear([](Extended x) { return 0.5L + x / 100; });
   EXPECT_EQ(linear.Quantile(0.5L), 0);
   ExpectRelNear(linear.Quantile(0.51L), 1.0L, 1e-10);
+}
+
+TEST(DistributionModel, QuantileSearchesThatCannotEndMeetTheirCaps) {
+  // A variance of 0 gives a first bracket of width 0 at the mean, which
+  // growing by 8 leaves where it is: the expansion never ends (cap 1000).  A
+  // density 10^8 times F's slope gives Newton steps of 10^-8 of the distance
+  // left, each longer than the tolerance for some 8e8 rounds (cap 10,000).
+  const auto step = [](Extended x) { return x < 0 ? 0.0L : 1.0L; };
+  const auto line = [](Extended x) { return 0.5L + x / 100; };
+  struct Case {
+    const char* what;
+    tFixed_distribution distribution;
+    Extended p;
+    const char* message;
+  };
+  const char* const expansions = "The quantile search did not converge within 1000 rounds";
+  const Case cases[] = {
+      {"no spread, downward", tFixed_distribution(step, 0), 0.5L, expansions},
+      {"no spread, upward", tFixed_distribution([](Extended x) { return x < 0 ? 0.0L : 0.25L; }, 0), 0.5L,
+       expansions},
+      {"creeping Newton steps", tFixed_distribution(line, 1, 1e6L), 0.51L,
+       "The quantile search did not converge within 10000 rounds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>([&] { c.distribution.Quantile(c.p); }), c.message);
+  }
 }
 
 TEST(DistributionModel, IntervalProbabilityAndBaseDistributionFunction) {

@@ -254,6 +254,17 @@ TEST(NoncentralT, LimitsOfTheParameters) {
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 70000).Distribution_function(1); }), Too_large);
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, -70000).Density(-70000); }), Too_large);
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(10, 1e9L).Quantile(0.5L); }), Too_large);
+  // The edge itself: Largest_noncentrality in size is accepted (the
+  // search's bracket stops there) and the next extended value is refused.
+  for (const Extended edge : {Largest_noncentrality, -Largest_noncentrality}) {
+    SCOPED_TRACE(static_cast<double>(edge));
+    const Extended cdf = tNon_central_t_distribution(10, edge).Distribution_function(edge);
+    EXPECT_GT(cdf, 0.4L);
+    EXPECT_LT(cdf, 0.6L);
+    tNon_central_t_distribution beyond(10, std::nextafter(edge, 2 * edge));
+    EXPECT_EQ(Error_text([&] { beyond.Distribution_function(edge); }), Too_large);
+    EXPECT_EQ(Error_text([&] { beyond.Density(edge); }), Too_large);
+  }
   // An error leaves nothing half set up: the next call raises it again, and a
   // move to an accepted delta computes as a fresh object does.
   tNon_central_t_distribution moved(10, 70000);

@@ -6,10 +6,12 @@
 // their neighbours), and in the errors it raises.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,6 @@
 #include "core/test_support.h"
 
 namespace {
-
-using test_support::Error_text;
 
 // The probabilities the limits use: the literals, and Z-OP's as computed
 // from the confidence level.
@@ -78,20 +78,31 @@ TEST(SameSearch, AtNearTies) {
   }
 }
 
+// The class and message of what `action` raises, or "(no error)".
+std::string Outcome(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    return std::string(typeid(error).name()) + ": " + error.what();
+  }
+  return "(no error)";
+}
+
 TEST(SameSearch, RaisesWhatAskingQuantileRaises) {
   // Degrees of freedom the library refuses; probabilities outside [0, 1];
-  // an observed value whose limit lies beyond 32768, so that the expansion
-  // reaches 65536, where Phi(-|delta|) leaves the incomplete gamma
-  // function's range.
+  // observed values whose limit lies beyond the largest non-centrality the
+  // library accepts, where the bracket's expansion ends (-7e4 at 20 df; and
+  // beyond the support itself, where F is 0 or 1 whatever delta).
   struct Row {
     Extended df, observed, p;
   };
-  const Row rows[] = {{0, 1, 0.5L}, {-3, 1, 0.975L}, {10, 1, 1.5L}, {10, 1, -0.1L}, {20, -4e4L, 0.975L}};
+  const Row rows[] = {{0, 1, 0.5L},          {-3, 1, 0.975L},      {10, 1, 1.5L},
+                      {10, 1, -0.1L},        {20, -7e4L, 0.975L},  {2, -3.7e13L, 0.975L}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "df " << row.df << ", observed " << row.observed << ", p " << row.p);
-    const std::string stepwise = Error_text([&] { FindNoncentralityStepwise(row.df, row.observed, row.p); });
+    const std::string stepwise = Outcome([&] { FindNoncentralityStepwise(row.df, row.observed, row.p); });
     EXPECT_NE(stepwise, "(no error)");
-    EXPECT_EQ(Error_text([&] { FindNoncentrality(row.df, row.observed, row.p); }), stepwise);
+    EXPECT_EQ(Outcome([&] { FindNoncentrality(row.df, row.observed, row.p); }), stepwise);
   }
 }
 

@@ -66,7 +66,9 @@ TEST(NumberText, TwelveDecimalsAtMostWithoutTrailingZeros) {
 }
 
 TEST(StringTable, EveryLibraryIdentifierHasItsOwnText) {
-  const int bound_ids[] = {1301, 1302, 1303, 1305, 1306, 1307, 1309, 1310, 1311, 1315};
+  // Texts followed by a bound, or by a cap on rounds (ENoConvergence).
+  const int bound_ids[] = {1301, 1302, 1303, 1305, 1306, 1307, 1309, 1310, 1311, 1315,
+                           1364, 1371, 1372, 1373, 1374, 1375};
   const int plain_ids[] = {1304, 1308, 1312, 1361, 1362, 1363};
   for (int id : bound_ids) {
     const std::string text = Load_string(id);
@@ -99,6 +101,8 @@ TEST(CheckBound, RulesByIdentifierAndMessageWithFormattedBound) {
       {1311, 3, 2.5L, "Parameter 3 must be less than 2.5"},
       {1315, 1, 1, nullptr},
       {1315, 1.0000001L, 1, "Probability must not be greater than 1"},
+      {1364, 1e7L, 1e7L, nullptr},
+      {1364, 1e7L + 1, 1e7L, "Degrees of freedom must not be greater than 10000000"},
       {1304, 2.5L, 0, nullptr},  // not a bound rule
       {1361, 1e10L, 0, nullptr},
       {9999, 1, 2, nullptr},  // unknown identifier

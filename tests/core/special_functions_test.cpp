@@ -17,6 +17,7 @@
 
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "distrib/distrib.h"
@@ -91,10 +92,55 @@ TEST(IncompleteGamma, EdgesAndSwitchPoint) {
   ExpectRelNear(Incomplete_gamma(4e-12L, 0.5L), 2.256758334188016137e-6L, 1e-11L);
   EXPECT_EQ(Incomplete_gamma(3.5L, 2.5L), 1 - Gamma_fraction(3.5L, 2.5L));
   EXPECT_EQ(Incomplete_gamma(3.4L, 2.5L), Gamma_series(3.4L, 2.5L));
-  // The series stops after 100 further terms although it has not converged:
-  // mpmath sum of the first 101 terms with the lan(a) prefactor (the exact P
-  // is 0.5042052441802155085038).
-  ExpectRelNear(Gamma_series(1000, 1000), 0.5033376032212219598127L, 1e-15L);
+  // The series runs to its stopping rule however many terms that takes (a
+  // cap of 100 terms once left 0.50334 here); the tail left beyond a term
+  // below 5e-12 of the sum is some four times that term.
+  ExpectRelNear(Gamma_series(1000, 1000), 0.5042052441846731927214L, 5e-11L);
+}
+
+TEST(IncompleteGamma, LargestShapesConvergeWithinTheCaps) {
+  // The worst cases of the library's whole argument range, x at or just
+  // below a + 1 for a near 2^31: the series takes some 250,000 terms and the
+  // fraction some 10,000 rounds, far inside their caps.  Reference: Temme's
+  // uniform expansion in mpmath (30 digits); the prefactor's rounding at
+  // this size (a ln x near 5e10) limits the agreement to some 5e-8.
+  ExpectRelNear(Incomplete_gamma(2147483640.5L, 2147483640), 0.5000071740415514642439L, 1e-7L);
+  ExpectRelNear(Incomplete_gamma(2147483641, 2147483640), 0.5000114784664805343723L, 1e-7L);
+}
+
+TEST(SpecialFunctions, CapsRaiseNoConvergenceBeyondTheRange) {
+  // Arguments beyond the library's range that would take each iteration far
+  // past its cap.  Each raises ENoConvergence naming what did not converge;
+  // the incomplete beta function does not turn it into 1.
+  const Extended infinity = std::numeric_limits<Extended>::infinity();
+  Extended first = -1, second = -1;
+  const Extended huge_gammas[3] = {Ln_gamma(2e16L), Ln_gamma(1e16L), Ln_gamma(1e16L)};
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    const char* message;
+  };
+  const char* const gamma_series = "The incomplete gamma function's series did not converge within 1000000 rounds";
+  const char* const beta_fraction =
+      "The incomplete beta function's continued fraction did not converge within 100000 rounds";
+  const Case cases[] = {
+      {"series, a = x = 1e12", [] { Gamma_series(1e12L, 1e12L); }, gamma_series},
+      {"series, x infinite", [&] { Gamma_series(infinity, 1); }, gamma_series},
+      {"gamma fraction, a = 1e14", [] { Gamma_fraction(1e14L + 1, 1e14L); },
+       "The incomplete gamma function's continued fraction did not converge within 100000 rounds"},
+      {"beta fraction", [] { Beta_fraction(0.5L, 1e16L, 1e16L); }, beta_fraction},
+      {"incomplete beta", [] { Incomplete_beta(0.5L, 1e16L, 1e16L); }, beta_fraction},
+      {"incomplete beta pair",
+       [&] { Incomplete_beta_pair(0.5L, 1e16L, 1e16L, 1e16L, huge_gammas, huge_gammas, first, second); },
+       beta_fraction},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>(c.action), c.message);
+    EXPECT_NO_THROW(Fp_check());
+  }
+  EXPECT_EQ(first, -1);
+  EXPECT_THROW(Gamma_series(std::numeric_limits<Extended>::quiet_NaN(), 1), EInvalidOp);
 }
 
 TEST(IncompleteGamma, ArgumentErrors) {
@@ -131,6 +177,17 @@ TEST(IncompleteBeta, MatchesReference) {
       {0.02L, 0.5L, 49, 0.8395316366765836381951L},
   };
   for (const Case& c : cases) ExpectRelNear(Incomplete_beta(c.x, c.a, c.b), c.expected, 1e-11L);
+}
+
+TEST(IncompleteBeta, LargestParametersConvergeWithinTheCap) {
+  // The largest a and b the non-central t passes (k + 1/2 near 2^31, n/2 near
+  // 2^30), at the switch point where the fraction is slowest: some 6,000
+  // rounds of the 100,000 allowed.  There I_x lies within O(1/sqrt(a)) of 1/2.
+  const Extended a = 2147483647.5L;
+  for (const Extended b : {1073741823.5L, a}) {
+    SCOPED_TRACE(static_cast<double>(b));
+    EXPECT_NEAR(static_cast<double>(Incomplete_beta((a + 1) / (a + b + 2), a, b)), 0.5, 1e-4);
+  }
 }
 
 TEST(IncompleteBeta, EdgesAndFaultsGiveBounds) {
