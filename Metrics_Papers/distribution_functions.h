@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-alone distribution functions in double precision: the closed-form
 // Student t distribution function for whole degrees of freedom, and the
-// standard normal distribution function integrated by Simpson's rule.
+// standard normal distribution function integrated by Simpson's rule, with
+// an accurate tail where the rule's value is within 1e-6 of 0 or of 1.
 #pragma once
 
 #include <cstdint>
 
 // P(T <= t) for Student's t with df >= 1 degrees of freedom.
 double StudentTCdf(std::int32_t df, double t);
-// Phi(x), as 0.5 plus the integral of NormalDensity from 0 to x.
+// Phi(x), as 0.5 plus the integral of NormalDensity from 0 to x; where that
+// lies within 1e-6 of 0 or 1 (always from |x| = 4.76 on), Phi(x) from a
+// continued fraction for the tail instead, to a double's precision.
 double NormalCdf(double x);
 // 0.39894228 * exp(-x*x/2).
 double NormalDensity(double x);

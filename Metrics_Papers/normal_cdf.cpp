@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-/*  Standard normal distribution function by Simpson's rule.
+/*  Standard normal distribution function by Simpson's rule, with an accurate
+ *  tail where the rule's value is within 1e-6 of 0 or of 1.
  *
  *  Phi(x) = 1/2 + integral from 0 to x of the normal density, the integral
  *  found by Simpson's rule built from successive halvings of the extended
@@ -7,33 +8,61 @@
  *  and Flannery, "trapzd" and "qsimp"), stopping when two successive Simpson
  *  estimates agree to a relative 1e-6, at most twenty stages.
  *
+ *  The tail, Q(|x|) = 1 - Phi(|x|), comes from Laplace's continued fraction
+ *  for Mills' ratio (Abramowitz and Stegun 26.2.14):
+ *      Q(x) = phi(x) / (x + 1/(x + 2/(x + 3/(x + ...)))),   x > 0,
+ *  evaluated forward by the modified Lentz algorithm (Thompson and Barnett,
+ *  J. Comput. Phys. 64, 1986).  Its partial numerators and denominators are
+ *  all positive, so successive approximants lie on either side of the value:
+ *  the step that ends the evaluation, a relative change below 1e-18, bounds
+ *  the truncation error.  It takes at most 33 terms (near |x| = 4.75, fewer
+ *  further out); a fraction that has not converged in 100 raises an error.
+ *  phi(x) = exp(-x^2/2) / sqrt(2 pi) with x^2 held exactly as an extended
+ *  pair.  Phi(x) is then Q(-x) for x < 0 and 1 - Q(x) for x > 0.
+ *
  *  Departures: the program's results are reproduced digit for digit, so the
- *  density factor is the eight-digit 0.39894228, each formula is evaluated in
- *  extended precision and every intermediate (density value, step, abscissa,
- *  partial sum, trapezoid and Simpson estimates) is kept as a double.  At
- *  x = 0 every estimate is zero and the relative test could never succeed, so
- *  Phi(0) = 1/2 is returned without integrating.
+ *  rule's density factor is the eight-digit 0.39894228, each formula is
+ *  evaluated in extended precision and every intermediate (density value,
+ *  step, abscissa, partial sum, trapezoid and Simpson estimates) is kept as
+ *  a double.  At x = 0 every estimate is zero and the relative test could
+ *  never succeed, so Phi(0) = 1/2 is returned without integrating.
  *
- *  Beyond |x| of about 79500 the rule cannot converge: the density's whole
- *  mass lies within a few points of the grid even at the twentieth stage,
- *  and from about 2e5 on the last estimate is wrong, far out by thousands.
- *  Where the twenty stages run out and |x| is at least 40, the function
- *  returns its limit, 1/2 plus or minus the integral of the eight-digit
- *  density over the half line (0.39894228 sqrt(pi/2)), which the integral
- *  to x equals there to far below a double's resolution, and shows no
- *  warning.  Everywhere the rule converges it is used unchanged.
+ *  The short density factor leaves some 5e-10 of mass in each tail, and the
+ *  relative 1e-6 on the integral from 0 to x lets the rule's value stray by
+ *  up to about 2e-7 (near |x| = 1.7; 4e-8 near 4.5, where the tail is 3e-6);
+ *  further out its values saturate at 0.9999999995 and 5.0e-10, in narrow
+ *  windows (|x| near 6.5986 times a power of two, each some 1e-5 |x| / 6.6
+ *  wide) two coarse Simpson estimates agree by chance and it stops at 0.0537
+ *  or 0.9463, and from |x| of about 79500 it cannot converge at all.  Only
+ *  where its value is so close to 0 or 1 that these errors swamp it, within
+ *  1e-6 of either, is it replaced by the tail: when the rule gives such a
+ *  value (from |x| of about 4.7566, where it runs 1.8e-8 high), and without
+ *  integrating from |x| = 4.76 on, where its value would be within 1e-6 of 0
+ *  or 1 (9.85e-7 at 4.76, less further out) but for the windows.  Everywhere
+ *  else the rule's value is returned unchanged.  From |x| = 40 on the result
+ *  is 0 or 1 exactly: Phi(-40) is 4e-350, below half the least double.
  *
- *  Accuracy: about six to nine significant digits.  Because of the short
- *  density factor the far tails saturate: Phi(x) tends to 0.9999999995 for
- *  large x and to 5e-10 for large negative x.  Ordinary arguments take three
- *  to nine stages; twenty stages cost 524,289 density evaluations.
+ *  Accuracy: where the rule is kept, about six to nine significant digits,
+ *  falling to two just inside the switch.  In the tail the double's own
+ *  rounding dominates.  Measured against mpmath at 40 digits over seeded
+ *  arguments (tests/reference/normal_tail_reference.py gives the core test
+ *  a thousand of the same kind): Phi(x) for x < 0 within a relative
+ *  1.11e-16 over 70,039 arguments down to x = -37.5, and below that, among
+ *  the subnormal doubles, within half their spacing (2.5e-324) over 19,829
+ *  arguments to x = -40; for x > 0, within 0.5001 units in the last place
+ *  of 1 - Q(x) over 20,146 arguments.
+ *  Ordinary arguments take three to nine stages of the rule; the tail costs
+ *  one exponential and at most 33 steps of the fraction.
  */
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "Metrics_Papers/distribution_functions.h"
+#include "distrib/distrib.h"
 #include "distrib/elementary.h"
+#include "distrib/extended_pair.h"
 #include "distrib/quad_constants.h"
 #include "platform/ui.h"
 
@@ -203,23 +232,73 @@ double SimpsonIntegral(double a, double b) {
   return s;
 }
 
-double NormalCdf(double x) {
-  // From here out the integral to x is the integral over the half line: the
-  // eight-digit density beyond 40 integrates to below 1e-300.
-  constexpr double Saturation_argument = 40;
-  // 1/2 plus and minus 0.39894228 sqrt(pi/2), to 22 digits.
-  constexpr double Upper_limit = 0.9999999994968787495574;
-  constexpr double Lower_limit = 5.031212504425545446663e-10;
+namespace {
 
+// The tail is used where the rule's value lies within this of 0 or of 1.
+constexpr double Tail_bound = 1e-6;
+// From here out the rule's value is within Tail_bound of 0 or 1 (but for
+// the windows where it stops early and far off), so the tail is used
+// without integrating first.
+constexpr double Tail_argument = 4.76;
+// From here out Phi(-x) rounds to 0 and Phi(x) to 1 as doubles.
+constexpr double Zero_tail_argument = 40;
+
+// Laplace's continued fraction stops when a step changes its value by less
+// than this (relative): nine units in the last place of the extended format,
+// which the evaluation's own rounding, a few units, lets it reach.
+constexpr Extended Fraction_tolerance = 1e-18L;
+// No argument from 4.75 on needs more than 33 terms; reaching this is an error.
+constexpr int Max_fraction_terms = 100;
+
+// 1 / sqrt(2 pi), to 30 digits, rounded once to the extended format.
+constexpr Extended Inverse_sqrt_two_pi = 0.398942280401432677939946059934L;
+
+// Q(x) = 1 - Phi(x) for 4.75 <= x < 40.  The fraction
+//   F = x + 1/(x + 2/(x + 3/(x + ...)))
+// gives Q(x) = phi(x) / F; the modified Lentz algorithm carries the ratios
+// C_k = f_k / f_(k-1) and D_k = g_(k-1) / g_k of successive numerators and
+// denominators, all positive here, so no step divides by zero.
+Extended Upper_tail(double x) {
+  const Extended b = x;
+  Extended f = b;
+  Extended c = b;
+  Extended d = 0;
+  int k = 1;
+  for (;; ++k) {
+    if (k > Max_fraction_terms)
+      throw EArgumentError("The normal distribution's tail did not converge within " +
+                           std::to_string(Max_fraction_terms) + " terms.");
+    d = 1 / (b + k * d);
+    c = b + k / c;
+    const Extended step = c * d;
+    f *= step;
+    if (std::fabs(step - 1) < Fraction_tolerance) break;
+  }
+  // -x^2/2 exactly, as a pair (halving is exact).
+  const Extended_pair square = Two_product(b, b);
+  const Extended density = Exp_of_pair(-0.5L * square.hi, -0.5L * square.lo) * Inverse_sqrt_two_pi;
+  return density / f;
+}
+
+// Phi(x) from the tail, for |x| >= 4.75.
+double Tail_cdf(double x) {
+  if (x <= -Zero_tail_argument) return 0;
+  if (x >= Zero_tail_argument) return 1;
+  return x < 0 ? static_cast<double>(Upper_tail(-x)) : static_cast<double>(1 - Upper_tail(x));
+}
+
+}  // namespace
+
+double NormalCdf(double x) {
   // The integral from 0 to 0 is exactly 0; integrating it would only exhaust
   // the twenty stages and warn.
   if (x == 0) return 0.5;
+  if (std::fabs(x) >= Tail_argument) return Tail_cdf(x);
   bool converged;
   const double s = Simpson_rule(0, x, converged);
-  if (!converged) {
-    if (std::fabs(x) >= Saturation_argument)
-      return x > 0 ? Upper_limit : Lower_limit;
-    platform::Current_ui().Warning("Too many steps");
-  }
-  return static_cast<double>(s + 0.5L);
+  if (!converged) platform::Current_ui().Warning("Too many steps");
+  const double rule = static_cast<double>(s + 0.5L);
+  // 1 - rule is exact for a rule value above 1/2 (Sterbenz).
+  if (rule < Tail_bound || 1 - rule < Tail_bound) return Tail_cdf(x);
+  return rule;
 }

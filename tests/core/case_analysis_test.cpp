@@ -9,7 +9,9 @@
 // limits as exact roots of the non-central t distribution function, and the
 // percentage limits as the program's Simpson-rule normal CDF at those roots.
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,22 @@ TEST(CaseStatistics, FloatingPointFaultIsRaised) {
   EXPECT_THROW(ComputeCaseStatistics(inputs, r), EMathError);
 }
 
+TEST(CaseStatistics, DegreesOfFreedomBeyondTheTTestsBoundAreRefused) {
+  // The t test's series has df/2 terms; a batch file's sample size of
+  // 2147483647 once took the best part of a minute.  Up to 10^7 degrees of
+  // freedom are computed (a tenth of a second), more are refused at once.
+  CaseInputs inputs = Example_even;
+  CaseResults r;
+  inputs.N = 10000002;
+  ComputeCaseStatistics(inputs, r);
+  EXPECT_EQ(r.df, 10000000);
+  for (const std::int32_t n : {10000003, 2147483647}) {
+    inputs.N = n;
+    EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { ComputeCaseStatistics(inputs, r); }),
+              "Degrees of freedom must not be greater than 10000000");
+  }
+}
+
 TEST(CaseLimits, WorkedExamplesAllKinds) {
   const long double NaN = CaseResults::NotComputed;
   struct Row {
@@ -181,10 +199,10 @@ TEST(CaseLimits, PercentagesStayWithinZeroAndHundredFarOut) {
   // non-centrality limits reaches 2.5e5 to 1e11, where the normal
   // distribution function's Simpson rule cannot converge.  Printed before:
   // "-2870108.5038% to 2870208.5038%" and "1.5607% to 0.0000%" (around a
-  // point of 0.000705%).  Now the limits' saturated values: 100 times
-  // 1/2 -+ 0.39894228 sqrt(pi/2), that is 0.0000% and 100.0000% printed.
-  constexpr long double Low = 5.0312125044255454467e-8L;
-  constexpr long double High = 99.999999949687874956L;
+  // point of 0.000705%).  Now the normal distribution function's accurate
+  // far tail: exactly 0 and 100 so far out, 0.0000% and 100.0000% printed.
+  constexpr long double Low = 0;
+  constexpr long double High = 100;
   struct Row {
     CaseInputs inputs;
     LimitsKind kind;
@@ -212,10 +230,11 @@ TEST(CaseLimits, PercentagesStayWithinZeroAndHundredFarOut) {
 }
 
 TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
-  // Discrepancies of about 1e4 to 3e6 standard errors once divided by
-  // sqrt(theta): the limits need a non-centrality beyond 65536, where the
-  // library refuses (and where, before its series was bounded, a search took
-  // minutes).  The message says what is extreme and what to check.
+  // Discrepancies of about 1e5 to 3e6 standard errors once divided by
+  // sqrt(theta): the limits need a non-centrality beyond the largest the
+  // library accepts, just below 65536 (where, before its series was bounded,
+  // a search took minutes).  The message says what is extreme and what to
+  // check.
   struct Row {
     CaseInputs inputs;
     LimitsKind kind;
@@ -237,7 +256,35 @@ TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
       EXPECT_EQ(error.what(), std::string("The 95% limits cannot be found: the discrepancy between the case's obtained "
                                           "and predicted scores is too extreme (t = ") +
                                   row.t_text +
-                                  "). Check the standard deviations, the correlation and the case's scores");
+                                  "); the limits lie beyond a non-centrality of about 65536, the largest the "
+                                  "non-central t distribution handles. Check the standard deviations, the "
+                                  "correlation and the case's scores");
+    }
+  }
+}
+
+TEST(CaseLimits, ValuesOutsideTheLibrarysRangeSaySo) {
+  // Degrees of freedom the non-central t refuses (a case's statistics as
+  // another path might hand them over): not "too extreme" but outside the
+  // range, with what to check.
+  for (const std::int32_t df : {0, 2147483647}) {
+    SCOPED_TRACE(df);
+    CaseResults r;
+    r.t = -1.5L;
+    r.df = df;
+    r.theta = 0.01L;
+    r.cdivtheta = -15;
+    r.Discrepancy = -1.5L;
+    r.SEest = 1;
+    try {
+      ComputeCaseLimits(CaseInputs{}, LimitsKind::TwoSided, r);
+      ADD_FAILURE() << "limits found";
+    } catch (const ELimitsError& error) {
+      EXPECT_EQ(error.what(), "The 95% limits cannot be found: the case's values lie outside the range for which the "
+                              "non-central t distribution can be computed (t = -1.5000 on " +
+                                  std::to_string(df) +
+                                  " df). Check the sample size, the standard deviations, the correlation and the "
+                                  "case's scores");
     }
   }
 }
@@ -339,6 +386,10 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
       {"even example, p 0.975", 98, -13.4315006287533406L, 0.975L, -32, -16, 24},
       {"even example, p 0.025", 98, -13.4315006287533406L, 0.025L, -16, -8, 23},
       {"upward", 19, 7.204335L, 0.025L, 8, 16, 23},
+      // The doubling from 32768 stops at the library's limit rather than
+      // land on 65536, which it refuses.
+      {"up to the limit", 1e6L, 4e4L, 0.5L, 32768, Largest_noncentrality, 35},
+      {"down to the limit", 1e6L, -4e4L, 0.5L, -Largest_noncentrality, -32768, 35},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -349,6 +400,24 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
     EXPECT_EQ(trace.BisectionSteps, row.bisections);
     EXPECT_EQ(found, FindNoncentrality(row.df, row.observed, row.p));
   }
+}
+
+TEST(FindNoncentrality, RootsUpToTheLibrarysLimitAreFound) {
+  // Roots between 32768 and Largest_noncentrality, on either side of 0:
+  // F(observed) = p at the root to within the search's 1e-6 on delta (F's
+  // slope in delta is below 0.4 here).  A root beyond the limit is refused.
+  struct Row {
+    long double df, observed, p;
+  };
+  const Row rows[] = {{1e6L, 4e4L, 0.5L}, {98, 6.5e4L, 0.975L}, {98, -6.5e4L, 0.025L}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "df " << row.df << ", observed " << row.observed << ", p " << row.p);
+    tNon_central_t_distribution at_root(row.df, FindNoncentrality(row.df, row.observed, row.p));
+    EXPECT_NEAR(static_cast<double>(at_root.Distribution_function(row.observed)), static_cast<double>(row.p), 1e-6);
+  }
+  EXPECT_NEAR(static_cast<double>(FindNoncentrality(1e6L, 4e4L, 0.5L)), 39999.98667, 1e-5);
+  EXPECT_THROW(FindNoncentrality(98, 8e4L, 0.975L), ENoncentralityBeyondRange);
+  EXPECT_THROW(FindNoncentrality(98, -8e4L, 0.025L), ENoncentralityBeyondRange);
 }
 
 TEST(FindNoncentrality, ZeroObservedMedianGivesZero) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The closed-form Student t distribution function and the normal distribution
-// function integrated by Simpson's rule.
+// function integrated by Simpson's rule (its tails: normal_tail_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,7 +101,8 @@ TEST_F(NormalCdfTest, MatchesIntegralOfTheEightDigitDensity) {
   // References: 0.5 + 0.39894228 * integral of exp(-u^2/2) from 0 to x,
   // mpmath 1.3 quad at 30 digits (the density factor the function uses).
   // Rounded to four decimals: 0.8413, 0.6915, 0.9750, 0.0250, 0.9987, 0.5040.
-  // Simpson's rule stops at a relative 1e-6 on the integral.
+  // Simpson's rule stops at a relative 1e-6 on the integral.  Values within
+  // 1e-6 of 0 or 1 come from the tail instead (normal_tail_test.cpp).
   struct Case {
     double x;
     double expected;
@@ -110,8 +111,7 @@ TEST_F(NormalCdfTest, MatchesIntegralOfTheEightDigitDensity) {
       {1, 0.84134474572506735764},      {0.5, 0.69146246108135543778},
       {1.96, 0.97500210437381225788},   {-1.96, 0.024997895626187742125},
       {3, 0.9986501014666069798},       {0.01, 0.50398935631061734391},
-      {-1, 0.15865525427493264236},     {5, 0.9999997128453071588},
-      {-8, 5.0312187253861134587e-10},
+      {-1, 0.15865525427493264236},     {4.5, 0.99999660182375743838},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x = " << c.x);
@@ -124,19 +124,13 @@ TEST_F(NormalCdfTest, IsSymmetricAboutZero) {
   for (double x : {0.01, 0.7, 1.96, 4.0}) ExpectRelNear(NormalCdf(-x) + NormalCdf(x), 1.0, 1e-15);
 }
 
-TEST_F(NormalCdfTest, StageCountsAndSaturation) {
-  // A tiny argument converges after the minimum three stages.
+TEST_F(NormalCdfTest, StageCounts) {
+  // A tiny argument converges after the minimum three stages; 4.5, near the
+  // far end of the rule's use, after five.
   EXPECT_NEAR(NormalCdf(1e-9), 0.5000000004, 5e-11);
   EXPECT_EQ(TrapezoidPointCount, Count_after_stages(3));
-
-  // The eight-digit density integrates to 0.4999999995 over the half line, so
-  // the far right saturates there (reference: mpmath quad, as above); 40 still
-  // converges, after nine stages.
-  ExpectRelNear(NormalCdf(40), 0.99999999949687874956, 1e-12);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(9));
-  // The left tail is 0.5 minus the saturated integral, so it saturates at
-  // about 5.0e-10 instead of falling towards zero.
-  ExpectRelNear(NormalCdf(-40), 5.0312125044255454467e-10, 1e-5);
+  NormalCdf(4.5);
+  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(5));
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -165,36 +159,10 @@ TEST_F(NormalCdfTest, TwentyStagesWarnOnceAndReturnTheLastEstimate) {
   EXPECT_EQ(ui.shown.size(), 2u);
 }
 
-TEST_F(NormalCdfTest, WhereTheRuleCannotConvergeTheSaturatedLimitWithoutWarning) {
-  // The limits: 1/2 plus or minus 0.39894228 sqrt(pi/2) (mpmath 1.3, 30
-  // digits), what the rule gives at 40.  Up to about 79511 the rule still
-  // converges (nineteen stages at 79500) and is used as it is; from there
-  // the twenty stages run out, and from about 2e5 their last estimate
-  // drifts away (by about 2 at 1e7, by thousands at 2.5e11, the size of
-  // argument that a Z-OP limit of 1e11 standard errors gives).
-  constexpr double Upper = 0.99999999949687874956;
-  constexpr double Lower = 5.0312125044255454467e-10;
-  ExpectRelNear(NormalCdf(79500), Upper, 1e-15);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(19));
-  struct Case {
-    double x;
-    double expected;
-  };
-  const Case cases[] = {
-      {79520, Upper}, {-79520, Lower}, {1e7, Upper}, {2.5e11, Upper}, {-2.5e11, Lower},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "x = " << c.x);
-    ExpectRelNear(NormalCdf(c.x), c.expected, 1e-15);
-    EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
-  }
-  EXPECT_TRUE(ui.shown.empty());
-}
-
 TEST(NormalCdf, IntegrationsOnTwoThreadsDoNotDisturbEachOther) {
   // The stage counter and previous estimate are per thread; shared, one
   // thread's stages would corrupt the other's.
-  const std::vector<double> xs = {0.3, 1.0, 2.2, -0.8, 3.5, 40.0};
+  const std::vector<double> xs = {0.3, 1.0, 2.2, -0.8, 3.5, 4.7, -4.758};
   std::vector<double> expected;
   for (double x : xs) expected.push_back(NormalCdf(x));
   auto run = [&](std::vector<double>& mismatches) {

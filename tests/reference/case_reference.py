@@ -7,8 +7,9 @@ integration over the chi scale, and its inversion in the non-centrality by
 Newton's method.  Also small replicas, in Python doubles, of the program's two
 deliberately short double-precision functions (the closed-form t CDF with
 2/pi written as 0.636619772, the Simpson-rule normal CDF with an eight-digit
-density factor), so that the size of those approximations can be reported
-apart from the error of the computation itself.
+density factor, exact in its far tails), so that the size of those
+approximations can be reported apart from the error of the computation
+itself.
 
 Used by check_batch.py and by the pinned values of the core tests.
 """
@@ -202,9 +203,13 @@ def _density_short(x):
 
 
 def normal_cdf_short(x):
-    """0.5 plus Simpson's rule on the eight-digit density, in doubles."""
+    """0.5 plus Simpson's rule on the eight-digit density, in doubles; where
+    that lies within 1e-6 of 0 or 1, and from |x| = 4.76 on, the exact Phi
+    rounded to a double, as the program takes its tail there."""
     if x == 0:
         return 0.5
+    if abs(x) >= 4.76:
+        return float(normal_cdf_exact(x))
     a, b = 0.0, float(x)
     os_, st, s = -1.0e30, -1.0e30, 1.0
     previous = 0.0
@@ -228,4 +233,7 @@ def normal_cdf_short(x):
         previous = st
         s = (4 * st - ost) / 3
         j += 1
-    return s + 0.5
+    rule = s + 0.5
+    if rule < 1e-6 or 1 - rule < 1e-6:
+        return float(normal_cdf_exact(x))
+    return rule

@@ -18,8 +18,9 @@ output column independently at 20 significant digits (case_reference.py):
     sqrt(theta) * 1e-6 of sqrt(theta) times the exact root;
   * percentage limits: within 100 phi(z) sqrt(theta) 1e-6 (the search's
     tolerance carried through) of 100 Phi(z) at the exact root, where Phi is
-    the program's Simpson-rule normal CDF on an eight-digit density; that
-    function's own departure from the exact Phi is reported apart.
+    the program's Simpson-rule normal CDF on an eight-digit density (the
+    exact Phi where that is within 1e-6 of 0 or 1); that function's own
+    departure from the exact Phi is reported apart.
 
 Usage: check_batch.py QUILLMAR_ES [--cases 200] [--seed 1] [--jobs 2] [--keep DIR]
 Exit status 0 when every comparison passes.
