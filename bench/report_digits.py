@@ -121,6 +121,12 @@ def split_reports(text, ids, binary):
     for r in reports[:-1]:
         if r and r[-1] == "":
             r.pop()
+    # A batch report heads each row with its input line and own columns
+    # ("Input line 2: id = e00000"); builds from before that print none.
+    # The heading is not part of the case's report.
+    for r in reports:
+        if r and r[0].startswith("Input line "):
+            del r[0]
     if len(reports) == 1 and not any(reports[0]):
         reports = []
     if len(reports) != len(ids):
