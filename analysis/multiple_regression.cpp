@@ -46,8 +46,6 @@ namespace {
 
 // Above this, a predictor is (nearly) a linear combination of the others.
 constexpr Extended Max_variance_inflation = 1e8L;
-// Below this, 1 - R^2 leaves no residual variance to test against.
-constexpr Extended Min_residual_share = 1e-10L;
 
 [[noreturn]] void Refuse(const std::string& message) { throw ERegressionRefused(message); }
 
@@ -244,7 +242,9 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
     beta[i] = sum;
   }
   for (int i = 0; i < k; ++i) r_squared += beta[i] * static_cast<Extended>(sample.CriterionCorrelations[i]);
-  if (!(1 - r_squared >= Min_residual_share)) {
+  // Only an R^2 of 1 or more is refused: with one predictor every |r| < 1
+  // leaves 1 - r^2 > 0 in the extended format, and is computed as before.
+  if (!(1 - r_squared > 0)) {
     Refuse("The correlations are not a valid correlation matrix: the criterion's correlations with the "
            "predictors leave it no variance of its own (R squared of 1 or more).");
   }
