@@ -30,18 +30,6 @@ bool Is_whole(Extended y) { return std::isfinite(y) && std::floor(y) == y; }
 // Every extended number of 2^64 or more is even.
 bool Is_odd(Extended y) { return Is_whole(y) && std::fabs(y) < 0x1p64L && std::fmod(y, Extended{2}) != 0; }
 
-Extended Overflowing(bool negative) {
-  static volatile Extended Huge = 1e4000L;
-  const Extended inf = Huge * Huge;
-  return negative ? -inf : inf;
-}
-
-Extended Underflowing(bool negative) {
-  static volatile Extended Tiny = 1e-4000L;
-  const Extended zero = Tiny * Tiny;
-  return negative ? -zero : zero;
-}
-
 }  // namespace
 
 Extended Pow(Extended x, Extended y) {
@@ -66,11 +54,13 @@ Extended Pow(Extended x, Extended y) {
   // |ln x| >= 2^-64 for x != 1, so past 2^80 the exponent y ln|x| is beyond
   // any finite result: say which way without forming it.
   const Extended_pair ln = Ln_pair(ax);
+  Extended magnitude;
   if (std::fabs(y) >= 0x1p80L) {
-    return (ln.hi > 0) == (y > 0) ? Overflowing(negative_result) : Underflowing(negative_result);
+    // The exponential's own overflow (with its flag) or silent underflow.
+    magnitude = Exp((ln.hi > 0) == (y > 0) ? 0x1p20L : -0x1p20L);
+  } else {
+    const Extended_pair product = Two_product(y, ln.hi);
+    magnitude = Exp_of_pair(product.hi, product.lo + y * ln.lo);
   }
-  const Extended_pair product = Two_product(y, ln.hi);
-  const Extended lo = product.lo + y * ln.lo;
-  const Extended magnitude = Exp_of_pair(product.hi, lo);
   return negative_result ? -magnitude : magnitude;
 }
