@@ -9,6 +9,11 @@
 
 // P(T <= t) for Student's t with df >= 1 degrees of freedom.
 double StudentTCdf(std::int32_t df, double t);
+// P(T > t) for t >= 0: 1 - StudentTCdf(df, t) in extended precision, except
+// where that lies below 1e-6 and has lost its digits to cancellation (it
+// reaches 0 and below in the far tail); there the tail directly from the
+// incomplete beta function, to about ten significant digits.
+long double StudentTUpperTail(std::int32_t df, double t);
 // Phi(x), as 0.5 plus the integral of NormalDensity from 0 to x; where that
 // lies within 1e-6 of 0 or 1 (always from |x| = 4.76 on), Phi(x) from a
 // continued fraction for the tail instead, to a double's precision.

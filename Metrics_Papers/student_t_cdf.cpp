@@ -24,9 +24,11 @@
  *  Accuracy: about eight to nine significant digits near the centre (limited
  *  by the short 2/pi for odd df).  df >= 1 is the caller's precondition.
  */
+#include <cfenv>
 #include <cmath>
 
 #include "Metrics_Papers/distribution_functions.h"
+#include "distrib/distrib.h"
 #include "distrib/elementary.h"
 
 double StudentTCdf(std::int32_t df, double t) {
@@ -65,4 +67,34 @@ double StudentTCdf(std::int32_t df, double t) {
   }
   if (df % 2 != 0) sum = static_cast<double>((static_cast<long double>(sum) + theta) * Two_over_pi);
   return static_cast<double>((1.0L + sum) * 0.5L);
+}
+
+long double StudentTUpperTail(std::int32_t df, double t) {
+  // Below this the closed form's 1 - F has lost its leading digits.
+  constexpr long double Cancellation_bound = 1e-6L;
+  const long double by_difference = 1.0L - static_cast<long double>(StudentTCdf(df, t));
+  if (by_difference >= Cancellation_bound) return by_difference;
+  // P(T > t) = I_w(df/2, 1/2) / 2 with w = df / (df + t^2) (Abramowitz and
+  // Stegun 26.7.1); w lies below the fraction's switch point here, so no
+  // difference from 1 is formed.
+  // The caller reads the fault flags after its whole computation (an
+  // infinite t comes from an overflow there), and the incomplete beta starts
+  // by clearing them: they are put back as they were.
+  std::fexcept_t flags_before;
+  std::fegetexceptflag(&flags_before, FE_ALL_EXCEPT);
+  const long double df_real = df;
+  const long double t_real = t;
+  const long double w = df_real / (df_real + t_real * t_real);
+  long double direct = -1;
+  try {
+    direct = Incomplete_beta(w, df_real / 2, 0.5L) / 2;
+  } catch (const ENoConvergence&) {
+    // Left as -1: the difference serves.
+  }
+  std::fesetexceptflag(&flags_before, FE_ALL_EXCEPT);
+  // A fault inside the incomplete beta comes back as 1/2 (and a fraction
+  // that did not converge as -1 here); the difference, never negative, is
+  // the better answer then.
+  if (!(direct >= 0 && direct < 2 * Cancellation_bound)) return by_difference > 0 ? by_difference : 0.0L;
+  return direct;
 }

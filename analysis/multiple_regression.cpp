@@ -195,9 +195,9 @@ void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df
   results.df = df;
   const double abs_t = static_cast<double>(std::fabs(results.t));
   // One evaluation serves both tails: its series has df/2 terms.
-  const Extended below_abs_t = StudentTCdf(results.df, abs_t);
-  results.TwoTailedP = (1 - below_abs_t) * 2;
-  results.OneTailedP = 1 - below_abs_t;
+  const Extended above_abs_t = StudentTUpperTail(results.df, abs_t);
+  results.TwoTailedP = above_abs_t * 2;
+  results.OneTailedP = above_abs_t;
   results.Percentage = results.OneTailedP * 100;
   results.theta = leverage + 1 / n;
   results.cdivtheta = (-std::fabs(results.Discrepancy) / results.SEest) / std::sqrt(results.theta);

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ std::string Fault_of(const CaseResults& r, LimitsKind kind) {
   const auto bad = [](Extended v) { return !std::isfinite(v); };
   if (bad(r.ZOPLower) || bad(r.ZOPUpper)) return "Z-OP limit not finite";
   if (!(r.ZOPLower <= r.ZOPUpper)) return "Z-OP limits out of order";
+  if (bad(r.Percentage) || r.Percentage < 0 || r.Percentage > 100) return "point percentage outside [0, 100]";
+  if (!(r.OneTailedP >= 0 && r.OneTailedP <= 1 && r.TwoTailedP >= 0 && r.TwoTailedP <= 1)) {
+    return "probability outside [0, 1]";
+  }
   const bool lower = kind != LimitsKind::OneSidedUpper;
   const bool upper = kind != LimitsKind::OneSidedLower;
   for (const auto& [wanted, value] : {std::pair{lower, r.PercentageLower}, std::pair{upper, r.PercentageUpper}}) {
@@ -79,6 +84,8 @@ int main(int argc, char** argv) {
   const double scores[] = {-999999, 0, 1, 999999};
   std::vector<Timed> timings;
   int computed = 0, refused = 0, faulty = 0;
+  int point_outside = 0, point_below = 0;
+  Extended smallest_t_outside = std::numeric_limits<Extended>::infinity();
   std::map<std::string, int> reasons;
   for (double sd_x : sds)
     for (double sd_y : sds)
@@ -99,6 +106,15 @@ int main(int argc, char** argv) {
                   ComputeCaseLimits(in, kind, results);
                   outcome = Fault_of(results, kind);
                   if (outcome.empty()) ++computed;
+                  // The point percentage is the t test's tail, the limits
+                  // the normal tail at Z-OP's limits: far out the t tail is
+                  // the heavier, and the point lies above the interval.
+                  if (outcome.empty() && kind == LimitsKind::TwoSided &&
+                      !(results.Percentage >= results.PercentageLower && results.Percentage <= results.PercentageUpper)) {
+                    ++point_outside;
+                    smallest_t_outside = std::min(smallest_t_outside, std::fabs(results.t));
+                    if (results.Percentage < results.PercentageLower) ++point_below;
+                  }
                 } catch (const ELimitsError& error) {
                   ++refused;
                   ++reasons[Reason_of(error.what())];
@@ -123,6 +139,8 @@ int main(int argc, char** argv) {
   std::printf("cases %zu: %d computed, %d refused with the core's message, %d faulty; %.2f s in all\n",
               timings.size(), computed, refused, faulty, total);
   for (const auto& [reason, count] : reasons) std::printf("%6d refused: %s\n", count, reason.c_str());
+  std::printf("two-sided cases whose point percentage lies outside its limits: %d (%d below), from |t| = %.4Lg\n",
+              point_outside, point_below, smallest_t_outside);
   std::printf("    wall       cpu  slowest\n");
   for (std::size_t i = 0; i < std::min(shown, timings.size()); ++i)
     std::printf("%8.1f ms %8.1f ms  %s\n", 1e3 * timings[i].seconds, 1e3 * timings[i].cpu_seconds,

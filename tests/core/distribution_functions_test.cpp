@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Metrics_Papers/distribution_functions.h"
@@ -46,6 +47,30 @@ TEST(StudentTCdf, MatchesIncompleteBetaReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "df = " << c.df << ", t = " << c.t);
     ExpectRelNear(StudentTCdf(c.df, c.t), c.expected, 5e-9);
+  }
+}
+
+// The upper tail keeps its relative accuracy where 1 - F has cancelled to
+// nothing (reference: the regularized incomplete beta at 40 digits).
+TEST(StudentTUpperTail, FarTailsAgainstHighPrecision) {
+  struct Case {
+    std::int32_t df;
+    double t;
+    long double expected;
+  };
+  const Case cases[] = {
+      {5, 30, 3.859324310248025993e-7L},          {30, 8, 3.1329112378503794717e-9L},
+      {98, 9.5, 7.3671520176973337021e-16L},      {98, 20, 1.139084683867055625e-36L},
+      {998, 7, 2.3465061856822793762e-12L},       {999999, 6, 9.8692490651452845724e-10L},
+      {10000000, 5.5, 1.8990025233733660609e-8L}, {97, 60, 8.5072856428135931563e-79L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.df);
+    ExpectRelNear(StudentTUpperTail(c.df, c.t), c.expected, 1e-9);
+  }
+  // Above 1e-6 it is the difference from the closed form, bit for bit.
+  for (const auto& [df, t] : {std::pair<std::int32_t, double>{1, 1e4}, {2, 50}, {40, 2.5}}) {
+    EXPECT_EQ(StudentTUpperTail(df, t), 1.0L - static_cast<long double>(StudentTCdf(df, t)));
   }
 }
 

@@ -42,9 +42,9 @@ CaseResults Single_predictor_reference(const CaseInputs& inputs) {
   results.SEnewCase = std::sqrt(leverage + ((1 / n) + 1)) * results.SEest;
   results.t = results.Discrepancy / results.SEnewCase;
   results.df = inputs.N - 2;
-  const Extended below_abs_t = StudentTCdf(results.df, static_cast<double>(std::fabs(results.t)));
-  results.TwoTailedP = (1 - below_abs_t) * 2;
-  results.OneTailedP = 1 - below_abs_t;
+  const Extended above_abs_t = StudentTUpperTail(results.df, static_cast<double>(std::fabs(results.t)));
+  results.TwoTailedP = above_abs_t * 2;
+  results.OneTailedP = above_abs_t;
   results.Percentage = results.OneTailedP * 100;
   results.theta = (from_mean * from_mean) / (sd_x * sd_x * n_less_1) + 1 / n;
   results.cdivtheta = (-std::fabs(results.Discrepancy) / results.SEest) / std::sqrt(results.theta);
