@@ -189,7 +189,15 @@ Extended Leverage(const PredictorSample& p, const RegressionCase& c, const Matri
 
 // What follows from the discrepancy, SEest and the leverage, in the
 // single-predictor arrangement.
-void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df) {
+void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df, int k) {
+  // The t test's probability sums df/2 terms; more degrees of freedom than
+  // it takes are refused here, in terms of the sample size the user gave.
+  constexpr std::int32_t Max_t_test_df = 10000000;
+  if (df > Max_t_test_df) {
+    throw EArgumentError("The sample size must not be greater than " + std::to_string(Max_t_test_df + k + 1) +
+                         ": the t test is computed for at most " + std::to_string(Max_t_test_df) +
+                         " degrees of freedom (N - " + std::to_string(k + 1) + ")");
+  }
   results.SEnewCase = std::sqrt(leverage + ((1 / n) + 1)) * results.SEest;
   results.t = results.Discrepancy / results.SEnewCase;
   results.df = df;
@@ -264,7 +272,7 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
   results.PredictedY = weighted_scores + results.Intercept;
   results.Discrepancy = static_cast<Extended>(case_scores.CaseY) - results.PredictedY;
   results.SEest = std::sqrt((1 - r_squared) * (n_less_1 / n_less_k1)) * sd_y;
-  Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, sample.N - k - 1);
+  Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, sample.N - k - 1, k);
   // Population residual SD: no (N - 1)/(N - k - 1) factor, unlike SEest.
   results.ZOP = results.Discrepancy / (std::sqrt(1 - r_squared) * sd_y);
   Fp_check();
@@ -298,7 +306,7 @@ RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, c
   results.PredictedY = weighted_scores + results.Intercept;
   results.Discrepancy = static_cast<Extended>(case_scores.CaseY) - results.PredictedY;
   results.SEest = equation.SEest;
-  Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, equation.N - k - 1);
+  Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, equation.N - k - 1, k);
   // sd_Y sqrt(1 - R^2) = SEest sqrt((N - k - 1)/(N - 1)).
   results.ZOP = results.Discrepancy / (results.SEest * std::sqrt(n_less_k1 / n_less_1));
   Fp_check();

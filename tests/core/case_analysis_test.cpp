@@ -135,7 +135,8 @@ TEST(CaseStatistics, DegreesOfFreedomBeyondTheTTestsBoundAreRefused) {
   for (const std::int32_t n : {10000003, 2147483647}) {
     inputs.N = n;
     EXPECT_EQ(test_support::Error_of<EArgumentError>([&] { ComputeCaseStatistics(inputs, r); }),
-              "Degrees of freedom must not be greater than 10000000");
+              "The sample size must not be greater than 10000002: the t test is computed for at most 10000000 "
+              "degrees of freedom (N - 2)");
   }
 }
 
