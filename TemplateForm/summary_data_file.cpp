@@ -3,11 +3,6 @@
 // values read back.
 #include "TemplateForm/summary_data_file.h"
 
-#include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +12,8 @@
 #include "analysis/case_analysis.h"
 #include "distrib/number_format.h"
 #include "platform/atomic_write.h"
+#include "platform/decimal_text.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 using platform::In_out_error;
@@ -32,13 +29,6 @@ constexpr int End_of_file_mark = 26;
 
 bool Is_separator(int ch) { return ch >= 0 && ch <= 32; }
 bool Is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// The "C" locale, so that the point is the decimal separator even when the
-// windowed program runs under a locale that writes a comma.
-locale_t C_locale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
 
 }  // namespace
 
@@ -60,15 +50,24 @@ std::string SummaryDataBytes(const std::vector<std::string>& texts) {
   return bytes;
 }
 
+std::string SelfSizedInputBytes(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) {
+    const std::string field = SummaryDataBytes({text});
+    bytes += field == " " ? std::string(EmptyGridCell) + ' ' : field;
+  }
+  return bytes;
+}
+
 bool SummaryDataExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  const platform::File_status status = platform::Status_of(path);
+  return status.exists && !status.is_folder;
 }
 
 void WriteSummaryData(const std::string& path, const std::string& bytes) { platform::Atomic_write(path, bytes); }
 
 void DeleteSummaryData(const std::string& path) {
-  if (SummaryDataExists(path)) ::unlink(path.c_str());
+  if (SummaryDataExists(path)) platform::Remove_file(path);
 }
 
 bool ParseSummaryNumber(std::string_view field, double& value) {
@@ -97,8 +96,8 @@ bool ParseSummaryNumber(std::string_view field, double& value) {
     return true;
   }
   const std::string text(field);
-  errno = 0;
-  const double parsed = strtod_l(text.c_str(), nullptr, C_locale());
+  // The point is the decimal separator whatever the locale.
+  const double parsed = platform::C_decimal_value(text.c_str());
   // Beyond the range of a double; a value too small to hold reads as zero.
   if (std::isinf(parsed)) return false;
   value = parsed;
@@ -115,33 +114,31 @@ SummaryDataReader::SummaryDataReader(const std::string& path) {
   // never opened at all; opening without blocking then keeps a FIFO put in
   // the file's place in the meantime from holding up the start, and the
   // second look at the open file sees what was really opened.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) Throw_errno(errno);
+  platform::File_status info = platform::Status_of(path);
+  if (!info.exists) Throw_errno(errno);
   const auto too_large = [&] {
     return UnreadableSummaryData(path, "Larger than " + std::to_string(MaxSummaryDataBytes / 1024) + " KiB");
   };
-  const auto check = [&](const struct stat& seen) {
-    if (!S_ISREG(seen.st_mode)) throw UnreadableSummaryData(path, "Not a regular file");
-    if (seen.st_size > static_cast<off_t>(MaxSummaryDataBytes)) throw too_large();
+  const auto check = [&](const platform::File_status& seen) {
+    if (!seen.is_regular) throw UnreadableSummaryData(path, "Not a regular file");
+    if (seen.size > MaxSummaryDataBytes) throw too_large();
   };
   check(info);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = platform::Open_for_reading(path, /*no_wait=*/true);
   if (fd < 0) Throw_errno(errno);
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() { platform::Close(fd); }
   } closer{fd};
-  if (::fstat(fd, &info) != 0) Throw_errno(errno);
+  info = platform::Status_of_open(fd);
+  if (!info.exists) Throw_errno(errno);
   check(info);
   // Read one byte beyond the bound, so that a file that grew since it was
   // looked at is still refused.
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Throw_errno(errno);
-    }
+    const long long n = platform::Read_some(fd, buffer, sizeof buffer);
+    if (n < 0) Throw_errno(errno);
     if (n == 0) break;
     bytes_.append(buffer, static_cast<std::size_t>(n));
     if (bytes_.size() > MaxSummaryDataBytes) throw too_large();
@@ -200,6 +197,20 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
     SummaryDataReader reader(path);
     for (int k = 1; k <= 8; ++k) {
       std::string& text = data.inputs.emplace_back();
+      // Self-sized: every input has its field, an empty one its mark; the
+      // fields of the inputs not restored are passed over.
+      if (switches.SelfSizedSections) {
+        const std::string field = reader.NextField();
+        if (!IsStoredInput(k, switches.StoredInputCount) || field == EmptyGridCell || field.empty()) continue;
+        double value = 0;
+        if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
+        const std::optional<std::string> fits = InputTextOf(value);
+        if (!fits)
+          throw UnreadableSummaryData(path, "Value " + std::to_string(k) + " is longer than " +
+                                                std::to_string(MaxEntryLength) + " characters");
+        text = *fits;
+        continue;
+      }
       if (!IsStoredInput(k, switches.StoredInputCount)) continue;
       const double value = reader.Next();
       const std::optional<std::string> fits = InputTextOf(value);
@@ -209,8 +220,11 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
       text = *fits;
     }
     if (switches.GridMode) {
-      data.grid_columns = SectionCount(data.inputs[0], MaxGridColumns);
-      data.grid_rows = SectionCount(data.inputs[1], MaxGridRows);
+      data.grid_columns = switches.SelfSizedSections ? switches.GridColumns : SectionCount(data.inputs[0], MaxGridColumns);
+      data.grid_rows = switches.SelfSizedSections ? switches.GridRows : SectionCount(data.inputs[1], MaxGridRows);
+      if (data.grid_columns < 0 || data.grid_columns > MaxGridColumns || data.grid_rows < 0 ||
+          data.grid_rows > MaxGridRows)
+        throw In_out_error(Invalid_numeric_input);
       data.grid.assign(static_cast<std::size_t>(data.grid_rows),
                        std::vector<std::string>(static_cast<std::size_t>(data.grid_columns)));
       ReadGridSection(reader, data.grid_columns, data.grid_rows,
@@ -218,7 +232,12 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
                         data.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)] = text;
                       });
     }
-    if (switches.MatrixMode) ReadMatrixSection(reader, SectionCount(data.inputs[7], StoredMatrixSize), data.matrix);
+    if (switches.MatrixMode && switches.SelfSizedSections) {
+      data.matrix_order = ReadSelfSizedMatrixSection(reader, data.matrix);
+    } else if (switches.MatrixMode) {
+      data.matrix_order = SectionCount(data.inputs[7], StoredMatrixSize);
+      ReadMatrixSection(reader, data.matrix_order, data.matrix);
+    }
   } catch (const In_out_error& error) {
     throw UnreadableSummaryData(path, error.what());
   }
@@ -229,12 +248,70 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
 // Template sections
 // ---------------------------------------------------------------------------
 
+namespace {
+
+bool Needs_escape(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  return code <= 32 || code == 127 || ch == GridTextQuote || ch == '%';
+}
+
+int Hex_digit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string GridTextField(const std::string& text) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string field(1, GridTextQuote);
+  for (const char ch : text.substr(0, MaxGridTextLength)) {
+    if (Needs_escape(ch)) {
+      const auto code = static_cast<unsigned char>(ch);
+      field += '%';
+      field += digits[code >> 4];
+      field += digits[code & 15];
+    } else {
+      field += ch;
+    }
+  }
+  field += GridTextQuote;
+  return field;
+}
+
+std::optional<std::string> GridTextOf(std::string_view field) {
+  if (field.size() < 2 || field.front() != GridTextQuote || field.back() != GridTextQuote) return std::nullopt;
+  std::string text;
+  for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+    if (field[i] == GridTextQuote) return std::nullopt;
+    if (field[i] != '%') {
+      text += field[i];
+      continue;
+    }
+    if (i + 3 >= field.size()) return std::nullopt;
+    const int high = Hex_digit(field[i + 1]);
+    const int low = Hex_digit(field[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    text += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return text;
+}
+
 std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells) {
   std::string bytes;
   for (const auto& row : cells) {
     for (const std::string& text : row) {
       const std::string cell = SummaryDataBytes({text});
-      bytes += cell == " " ? std::string(EmptyGridCell) + ' ' : cell;
+      double value = 0;
+      if (cell == " ")
+        bytes += std::string(EmptyGridCell) + ' ';
+      else if (ParseSummaryNumber(std::string_view(cell).substr(0, cell.size() - 1), value))
+        bytes += cell;
+      else
+        bytes += GridTextField(text) + ' ';
     }
   }
   return bytes;
@@ -266,6 +343,10 @@ void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32
         cell(r, c, std::string());
         continue;
       }
+      if (const std::optional<std::string> text = GridTextOf(field)) {
+        cell(r, c, *text);
+        continue;
+      }
       double value = 0;
       if (!field.empty() && !ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
       cell(r, c, DisplayForm(value));
@@ -281,4 +362,18 @@ void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixAr
       matrix[i][j] = matrix[j][i] = j == i ? 1 : value;
     }
   }
+}
+
+std::string SelfSizedMatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n) {
+  n = std::clamp(n, std::int32_t{0}, std::int32_t{StoredMatrixSize});
+  return " " + std::to_string(n) + MatrixSectionBytes(matrix, n);
+}
+
+std::int32_t ReadSelfSizedMatrixSection(SummaryDataReader& reader, StoredMatrixArray& matrix) {
+  // A file that ends before the section holds no matrix.
+  const std::string field = reader.NextField();
+  if (field.empty()) return 0;
+  const std::int32_t n = SectionCount(field, StoredMatrixSize);
+  ReadMatrixSection(reader, n, matrix);
+  return n;
 }

@@ -31,6 +31,11 @@ std::string SummaryDataPath(const std::string& folder);
 // The file's bytes for the given input texts.
 std::string SummaryDataBytes(const std::vector<std::string>& texts);
 
+// The same for a worksheet with self-sized sections, whose inputs may be
+// left empty (those its chosen form does not read): an empty text is written
+// as EmptyGridCell, so that it keeps its place and reads back empty.
+std::string SelfSizedInputBytes(const std::vector<std::string>& texts);
+
 // Whether a file (not a folder) exists at `path`.
 bool SummaryDataExists(const std::string& path);
 
@@ -119,8 +124,10 @@ struct StoredSummaryData {
   std::int32_t grid_columns = 0;
   std::int32_t grid_rows = 0;
   std::vector<std::vector<std::string>> grid;
-  // Matrix mode: the matrix read, zero outside the entries the file gives.
+  // Matrix mode: the matrix read, zero outside the entries the file gives,
+  // and its order.
   StoredMatrixArray matrix = {};
+  std::int32_t matrix_order = 0;
 };
 
 // Reads the whole file as a worksheet with these switches reads it at start:
@@ -148,10 +155,24 @@ inline constexpr std::int32_t MaxGridRows = 1000;
 // as they always have.
 inline constexpr std::string_view EmptyGridCell = "*";
 
+// A grid cell whose text is no number in the reader's sense (a predictor's
+// name) is written between these quotes, its spaces, control characters,
+// quotes and percent signs as "%" and two hexadecimal digits, so that it is
+// one field and reads back as the same text.
+inline constexpr char GridTextQuote = '"';
+// Longest text such a cell keeps: its quoted form then fits in one field.
+inline constexpr std::size_t MaxGridTextLength = 20;
+
 // The grid section: the cells' texts row by row (rows from 0, data columns
 // from 1; cells[r][c - 1] is column c of row r), each followed by one space;
-// an empty cell (or one of spaces only) as EmptyGridCell.
+// an empty cell (or one of spaces only) as EmptyGridCell, a cell that is no
+// number as quoted text (its first MaxGridTextLength characters).
 std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells);
+
+// One text cell's field, and the text back from such a field (nothing when
+// the field is not a quoted text).
+std::string GridTextField(const std::string& text);
+std::optional<std::string> GridTextOf(std::string_view field);
 
 // The matrix section: for i = 1..n and j = 1..i, entry (i, j) of `matrix` in
 // the form " %1.3f".  n beyond 0..StoredMatrixSize is brought into that range
@@ -167,7 +188,7 @@ std::string MatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n);
 std::int32_t SectionCount(const std::string& text, std::int32_t limit);
 
 // Reads `rows` x `columns` grid cells in the writer's order and hands each
-// cell's display form (empty for EmptyGridCell) to `cell(row, column, text)`
+// cell's display form (empty for EmptyGridCell, the text of a quoted text) to `cell(row, column, text)`
 // (row from 0, column from 1) as soon as it is read.  Throws what SummaryDataReader::Next throws, and In_out_error 106
 // for a size outside 0..MaxGridColumns / 0..MaxGridRows.
 void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32_t rows,
@@ -180,3 +201,10 @@ void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32
 // Throws what SummaryDataReader::Next throws, and In_out_error 106 for an n
 // outside 0..StoredMatrixSize.
 void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixArray& matrix);
+
+// The self-sized matrix section: " n", then the section of order n.  Read
+// back with ReadSelfSizedMatrixSection, which returns n, the same matrix
+// entries stand where they were written: entry (i, j) of the file is entry
+// (i, j) of the store, row i and column j.
+std::string SelfSizedMatrixSectionBytes(const StoredMatrixArray& matrix, std::int32_t n);
+std::int32_t ReadSelfSizedMatrixSection(SummaryDataReader& reader, StoredMatrixArray& matrix);

@@ -12,8 +12,10 @@ bool MatrixMode = Program_switches.MatrixMode;
 bool GridMode = Program_switches.GridMode;
 std::int32_t GridColumns = Program_switches.GridColumns;
 std::int32_t GridRows = Program_switches.GridRows;
+bool SelfSizedSections = Program_switches.SelfSizedSections;
 bool PreviousDataLoaded = false;
 StoredMatrixArray StoredMatrix = {};
+std::int32_t StoredMatrixOrder = 0;
 
 void ApplyTemplateSwitches(const TemplateSwitches& switches) {
   InputCount = switches.InputCount;
@@ -22,9 +24,11 @@ void ApplyTemplateSwitches(const TemplateSwitches& switches) {
   GridMode = switches.GridMode;
   GridColumns = switches.GridColumns;
   GridRows = switches.GridRows;
+  SelfSizedSections = switches.SelfSizedSections;
 }
 
 void ClearStoredMatrix() {
   for (auto& row : StoredMatrix)
     for (double& entry : row) entry = 0;
+  StoredMatrixOrder = 0;
 }

@@ -20,6 +20,12 @@ struct TemplateSwitches {
   bool GridMode = false;
   std::int32_t GridColumns = 4;
   std::int32_t GridRows = 7;
+  // False: the template's own sizing of the file's sections (the grid's
+  // columns and rows taken from inputs 1 and 2 as read back, the matrix's
+  // order from input 8).  True, for a program whose inputs hold other
+  // things: the grid is always GridColumns x GridRows, and the matrix
+  // section opens with its own order.
+  bool SelfSizedSections = false;
 };
 
 // Number of inputs in use (inputs 1..InputCount are shown and read).
@@ -31,6 +37,7 @@ extern bool MatrixMode;
 extern bool GridMode;
 extern std::int32_t GridColumns;
 extern std::int32_t GridRows;
+extern bool SelfSizedSections;
 // Whether the start-up read found the summary-data file and read it through.
 extern bool PreviousDataLoaded;
 
@@ -39,8 +46,11 @@ extern bool PreviousDataLoaded;
 inline constexpr int StoredMatrixSize = 20;
 using StoredMatrixArray = double[StoredMatrixSize + 1][StoredMatrixSize + 1];
 extern StoredMatrixArray StoredMatrix;
+// The order of the matrix that StoredMatrix holds (0: none), which a
+// self-sized matrix section writes.
+extern std::int32_t StoredMatrixOrder;
 
-// Sets the six switches from `switches`.
+// Sets the switches from `switches`.
 void ApplyTemplateSwitches(const TemplateSwitches& switches);
-// Sets every entry of StoredMatrix to 0.
+// Sets every entry of StoredMatrix, and StoredMatrixOrder, to 0.
 void ClearStoredMatrix();

@@ -45,6 +45,9 @@ constexpr int Tail_points = 121;
 // Ranges: mean_X -/+ 3 SD_X; the case's X and t with some room around them.
 constexpr Extended X_sds = 3;
 constexpr Extended Case_x_margin_sds = 0.5L;
+// The predicted-score picture: the interval's half-width and as much again
+// around the case's two scores.
+constexpr Extended Predicted_margin_widths = 2;
 constexpr Extended T_half_range = 4;
 constexpr Extended Case_t_margin = 0.5L;
 // Room above and below the band and the case's score, as a share of the Y
@@ -112,6 +115,70 @@ BandPoint PredictionLimitsAt(const CaseInputs& inputs, const CaseResults& result
   return point;
 }
 
+namespace {
+
+// The right panel: the density of t on the case's df, its tail beyond the
+// case's t and the labels, the same for every kind of picture.
+void Compute_t_panel(CasePlot& plot, const tT_distribution& t_distribution, const CaseResults& results) {
+  plot.TAxis = NiceAxis(std::min(-T_half_range, plot.t - Case_t_margin),
+                        std::max(T_half_range, plot.t + Case_t_margin), T_intervals);
+  Sample(plot.TAxis.Lower, plot.TAxis.Upper, Curve_points,
+         [&](Extended u) { plot.Curve.push_back({u, t_distribution.Density(u)}); });
+  plot.DensityAxis = NiceAxis(0, Density_headroom * t_distribution.Density(0), Density_intervals);
+  plot.UpperTail = plot.t >= 0;
+  Sample(plot.t, plot.UpperTail ? plot.TAxis.Upper : plot.TAxis.Lower, Tail_points,
+         [&](Extended u) { plot.Tail.push_back({u, t_distribution.Density(u)}); });
+  // By symmetry, from the lower tail: 1 - F(t) would lose digits far out.
+  plot.TailArea = t_distribution.Distribution_function(-std::fabs(plot.t));
+  plot.TailLabel = Format_pattern("Case: t = %1.4f on %1d df, one-tailed probability = %1.4f",
+                                  {results.t, std::int64_t{results.df}, results.OneTailedP});
+  plot.PercentageLabel =
+      Format_pattern("Estimated percentage of population more extreme = %1.6f%%", {results.Percentage});
+}
+
+}  // namespace
+
+CasePlot ComputePredictedScorePlot(const CaseResults& results, Extended case_y, const std::string& caption) {
+  CasePlot plot;
+  plot.df = results.df;
+  plot.t = results.t;
+  plot.CaseX = results.PredictedY;
+  plot.CaseY = case_y;
+  plot.PredictedY = results.PredictedY;
+  const tT_distribution t_distribution(plot.df);
+  plot.TCritical = t_distribution.Quantile(Band_probability);
+
+  // The interval's half-width at the case, the same at every predicted
+  // score drawn: the band shows how far the case lies outside it.
+  Fp_clear();
+  const Extended half_width = plot.TCritical * results.SEnewCase;
+  const Extended margin = Predicted_margin_widths * half_width;
+  const Extended low = std::min(plot.PredictedY, plot.CaseY) - margin;
+  const Extended high = std::max(plot.PredictedY, plot.CaseY) + margin;
+  Fp_check_values(half_width);
+  plot.XAxis = NiceAxis(low, high, X_intervals);
+  Extended y_low = plot.CaseY;
+  Extended y_high = plot.CaseY;
+  Sample(plot.XAxis.Lower, plot.XAxis.Upper, Band_points, [&](Extended x) {
+    plot.Band.push_back({x, x, x - half_width, x + half_width});
+    y_low = std::min(y_low, plot.Band.back().Lower);
+    y_high = std::max(y_high, plot.Band.back().Upper);
+  });
+  plot.CaseBand = {plot.CaseX, plot.PredictedY, plot.PredictedY - half_width, plot.PredictedY + half_width};
+  const Extended y_padding = Y_padding * (y_high - y_low);
+  Fp_check_values(y_padding);
+  plot.YAxis = NiceAxis(y_low - y_padding, y_high + y_padding, Y_intervals);
+
+  Compute_t_panel(plot, t_distribution, results);
+  // The predicted score as the report prints it.
+  plot.Caption = caption + ".  Case: predicted Y = " + Format_pattern("%1.3f", {plot.PredictedY}) +
+                 ", obtained Y = " + Number_text(case_y);
+  plot.XTitle = "Predicted Y";
+  plot.ScatterHeading = "Obtained against predicted Y with the 95% prediction interval";
+  plot.LineLegend = "Obtained = predicted";
+  return plot;
+}
+
 CasePlot ComputeCasePlot(const CaseInputs& inputs, const CaseResults& results) {
   CasePlot plot;
   plot.df = results.df;
@@ -156,7 +223,7 @@ CasePlot ComputeCasePlot(const CaseInputs& inputs, const CaseResults& results) {
 
   plot.Caption = "Mean X = " + Number_text(inputs.MeanX) + ", SD X = " + Number_text(inputs.SdX) +
                  "; mean Y = " + Number_text(inputs.MeanY) + ", SD Y = " + Number_text(inputs.SdY) +
-                 "; r = " + Number_text(inputs.RXY) + "; N = " + std::to_string(inputs.N) +
+                 "; r = " + Format_pattern("%1.3f", {static_cast<Extended>(inputs.RXY)}) + "; N = " + std::to_string(inputs.N) +
                  ".  Case: X = " + Number_text(inputs.CaseX) + ", obtained Y = " + Number_text(inputs.CaseY);
   plot.TailLabel = Format_pattern("Case: t = %1.4f on %1d df, one-tailed probability = %1.4f",
                                   {results.t, std::int64_t{results.df}, results.OneTailedP});

@@ -73,8 +73,21 @@ struct CasePlot {
   std::string Caption;
   std::string TailLabel;
   std::string PercentageLabel;
+
+  // The left panel's titles when it shows something other than Y on one
+  // predictor X (empty: the single-predictor titles).
+  std::string XTitle;
+  std::string ScatterHeading;
+  std::string LineLegend;
 };
 
 // The picture's numbers for a case whose statistics ComputeCaseStatistics
 // has filled in.
 CasePlot ComputeCasePlot(const CaseInputs& inputs, const CaseResults& results);
+
+// The picture of a case on several predictors, where no single X carries
+// the regression: the obtained score against the predicted score, the line
+// obtained = predicted with the 95% prediction interval at the case
+// (-/+ t(0.975, df) * SEnewCase) around it, and the same t panel.
+// `caption` describes the inputs.
+CasePlot ComputePredictedScorePlot(const CaseResults& results, Extended case_y, const std::string& caption);

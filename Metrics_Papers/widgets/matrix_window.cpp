@@ -28,6 +28,10 @@ constexpr int Button_top = 506;
 constexpr int Button_width = 161;
 constexpr int Button_height = 37;
 constexpr int Button_lefts[] = {16, 216, 416};
+// Where a bottom title is shown: three lines across the panel.
+constexpr int Bottom_title_left = 20;
+constexpr int Bottom_title_width = 740;
+constexpr int Bottom_title_height = 48;
 // Room kept right of and below the last control when the surface is sized.
 constexpr int Surface_margin = 7;
 
@@ -180,9 +184,19 @@ MatrixEntryWindow::MatrixEntryWindow(MatrixDimensions dimensions, const std::str
 
   auto* bottom_label = Add(new QLabel(Text(bottom_title), large_panel));
   bottom_label->adjustSize();
-  bottom_label->setGeometry((n * Cell_width) / 2 + 44 - bottom_label->width() / 2, (m + 2) * Cell_height + 30,
-                            bottom_label->width(), 16);
-  bottom_label->hide();
+  if (bottom_title.empty()) {
+    bottom_label->setGeometry((n * Cell_width) / 2 + 44 - bottom_label->width() / 2, (m + 2) * Cell_height + 30,
+                              bottom_label->width(), 16);
+    bottom_label->hide();
+  } else {
+    // A caller's note on what the rows and columns are (the variables'
+    // names), wrapped across the panel under the column numbers.
+    bottom_label->setObjectName("BottomTitle");
+    bottom_label->setWordWrap(true);
+    bottom_label->setGeometry(Bottom_title_left, m * Cell_height + 84, Bottom_title_width,
+                              Bottom_title_height);
+    bottom_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
 
   const QString side = Text(side_caption);
   for (int k = 1; k <= side.size(); ++k) {

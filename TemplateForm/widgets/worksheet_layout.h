@@ -26,4 +26,17 @@ inline constexpr int Grid_title_above = 40;
 inline constexpr int Grid_rows_shown = 6;
 inline constexpr int Grid_scroll_bar_width = 17;
 
+// A worksheet on several predictors (grid and self-sized sections on): six
+// inputs in a shorter Panel1, the switch of the equation's source under the
+// limits, the predictors' grid below the panel with wider columns, and the
+// window that much taller.
+inline constexpr int Predictor_panel_height = 272;
+inline constexpr int Predictor_grid_top = 472;
+inline constexpr int Predictor_column_width = 96;
+inline constexpr int Predictor_window_extra_height = 112;
+inline constexpr int Form_switch_left = 8;
+inline constexpr int Form_switch_top = 180;
+inline constexpr int Form_switch_width = 169;
+inline constexpr int Form_switch_height = 78;
+
 }  // namespace worksheet_layout

@@ -220,7 +220,7 @@ void Draw_density(QPainter& painter, const CasePlotLayout& layout, const CasePlo
 }
 
 // Two lines under the scatter panel: what each mark stands for.
-void Draw_legend(QPainter& painter, const QRectF& area) {
+void Draw_legend(QPainter& painter, const QRectF& area, const char* line_legend) {
   painter.save();
   painter.setFont(Plot_font(Label_pixels));
   const QFontMetricsF metrics(painter.font());
@@ -236,7 +236,7 @@ void Draw_legend(QPainter& painter, const QRectF& area) {
                      Footer_line_height),
               Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
   };
-  entry(0, 0, Legend_line, [&](const QRectF& r) {
+  entry(0, 0, line_legend, [&](const QRectF& r) {
     painter.setPen(QPen(QColor(CasePlotColours::Line), 2.5));
     painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
   });
@@ -302,11 +302,13 @@ void PaintCasePlot(QPainter& painter, const QRectF& area, const CasePlot& plot) 
 
   painter.setFont(Plot_font(Title_pixels, true));
   Draw_text(painter, QRectF(layout.Scatter.Box.left(), layout.ScatterPanel.top(), layout.Scatter.Box.width(), Title_height),
-            Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(Scatter_heading));
+            Qt::AlignHCenter | Qt::AlignTop,
+            plot.ScatterHeading.empty() ? QString::fromLatin1(Scatter_heading) : To_qstring(plot.ScatterHeading));
   Draw_text(painter, QRectF(layout.Density.Box.left(), layout.DensityPanel.top(), layout.Density.Box.width(), Title_height),
             Qt::AlignHCenter | Qt::AlignTop, Density_heading(plot));
 
-  Draw_axes(painter, layout.ScatterPanel, layout.Scatter, plot.XAxis, plot.YAxis, QString::fromLatin1(X_title), QString::fromLatin1(Y_title));
+  Draw_axes(painter, layout.ScatterPanel, layout.Scatter, plot.XAxis, plot.YAxis,
+            plot.XTitle.empty() ? QString::fromLatin1(X_title) : To_qstring(plot.XTitle), QString::fromLatin1(Y_title));
   Draw_axes(painter, layout.DensityPanel, layout.Density, plot.TAxis, plot.DensityAxis, QString::fromLatin1(T_title),
             QString::fromLatin1(Density_title));
   Draw_scatter(painter, layout, plot);
@@ -314,7 +316,8 @@ void PaintCasePlot(QPainter& painter, const QRectF& area, const CasePlot& plot) 
   Draw_box(painter, layout.Scatter.Box);
   Draw_box(painter, layout.Density.Box);
 
-  Draw_legend(painter, Footer_of(layout.ScatterPanel));
+  Draw_legend(painter, Footer_of(layout.ScatterPanel),
+              plot.LineLegend.empty() ? Legend_line : plot.LineLegend.c_str());
   const QRectF labels = Footer_of(layout.DensityPanel);
   painter.setFont(Plot_font(Label_pixels));
   painter.setPen(Qt::black);

@@ -187,7 +187,7 @@ TEST(CasePlot, NiceAxes) {
 TEST(CasePlot, TextsCarryTheInputsAndTheReportsFigures) {
   const CasePlot plot = Plot_of(Example_even);
   EXPECT_EQ(plot.Caption,
-            "Mean X = 100, SD X = 15; mean Y = 50, SD Y = 10; r = 0.6; N = 100.  Case: X = 110, obtained Y = 41");
+            "Mean X = 100, SD X = 15; mean Y = 50, SD Y = 10; r = 0.600; N = 100.  Case: X = 110, obtained Y = 41");
   // As the report prints them: t -1.6052 on 98 df, one-tailed 0.0558,
   // percentage 5.583547.
   EXPECT_EQ(plot.TailLabel, "Case: t = -1.6052 on 98 df, one-tailed probability = 0.0558");

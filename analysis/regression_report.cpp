@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report of one case against a regression on k predictors; see
+// regression_report.h.  The case's analysis and its limits are worded and
+// formatted exactly as in the single-predictor report, so that a reader
+// moving between the two finds every figure where it was.
+#include "analysis/regression_report.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "distrib/number_format.h"
+
+namespace {
+
+const std::string Separator(36, '-');
+const std::string Notes_continuation_indent(15, ' ');
+// Predictor names are shown in a column this wide.
+constexpr std::size_t Name_width = 20;
+
+// What the method lines say is ours to word: a description of each method,
+// naming no one.
+const char* const Citation_lines[] = {
+    " Method 1: significance test and point estimate of the abnormality of the discrepancy between a case's",
+    " obtained score and the score predicted by a regression equation on several predictors, built from a",
+    " normative sample's summary statistics or taken as published, with confidence limits on the estimate.",
+    " Method 2: the effect size Z-OP for the discrepancy between the obtained and predicted scores, with",
+    " interval estimates (confidence limits) on Z-OP found from the non-central t distribution.",
+};
+
+Format_arg Real(Extended value) { return static_cast<long double>(value); }
+Format_arg Integer(std::int32_t value) { return static_cast<std::int64_t>(value); }
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+int Count(const RegressionReportInputs& inputs) {
+  return static_cast<int>(inputs.case_scores.Scores.size());
+}
+
+const PredictorSample& Predictors(const RegressionReportInputs& inputs) {
+  if (const auto* summary = std::get_if<RegressionSummary>(&inputs.source)) return summary->Predictors;
+  return std::get<PublishedEquation>(inputs.source).Predictors;
+}
+
+// The predictors' correlations as a lower triangle under their numbers.
+void Append_correlations(std::vector<std::string>& lines, const PredictorSample& p, int k) {
+  if (k < 2 || static_cast<int>(p.Correlations.size()) != k * k) return;
+  lines.push_back(" Correlations between the predictors:");
+  std::string heading = "      ";
+  for (int j = 0; j < k - 1; ++j) heading += Format_pattern("%7d", {Integer(j + 1)});
+  lines.push_back(heading);
+  for (int i = 1; i < k; ++i) {
+    std::string line = Format_pattern(" %4d ", {Integer(i + 1)});
+    for (int j = 0; j < i; ++j)
+      line += Format_pattern("%7.3f", {Real(p.Correlations[static_cast<std::size_t>(i * k + j)])});
+    lines.push_back(line);
+  }
+}
+
+void Append_inputs(std::vector<std::string>& lines, const RegressionReportInputs& inputs,
+                   const std::vector<std::string>& names) {
+  const int k = Count(inputs);
+  const PredictorSample& p = Predictors(inputs);
+  const auto* summary = std::get_if<RegressionSummary>(&inputs.source);
+  const auto* equation = std::get_if<PublishedEquation>(&inputs.source);
+  lines.push_back(" INPUTS:");
+  if (summary != nullptr) {
+    lines.push_back(Format_pattern(" Mean for the criterion variable (Y) in sample =                        %7.3f",
+                                   {Real(summary->MeanY)}));
+    lines.push_back(Format_pattern(" Standard deviation for the criterion variable (Y) in sample =          %7.3f",
+                                   {Real(summary->SdY)}));
+  } else {
+    lines.push_back(Format_pattern(" Intercept of the published regression equation =                      %7.3f",
+                                   {Real(equation->Intercept)}));
+    lines.push_back(Format_pattern(" Standard error of estimate of the published equation =                %7.3f",
+                                   {Real(equation->SEest)}));
+  }
+  lines.push_back(Format_pattern(" Sample size =                                                      %7d",
+                                 {Integer(summary != nullptr ? summary->N : equation->N)}));
+  lines.push_back(Format_pattern(" Number of predictors =                                             %7d", {Integer(k)}));
+  lines.push_back(summary != nullptr
+                      ? " Predictors:            Mean       SD  r with Y  Case's score"
+                      : " Predictors:            Mean       SD    Weight  Case's score");
+  for (int i = 0; i < k; ++i) {
+    const double third = summary != nullptr ? summary->CriterionCorrelations[static_cast<std::size_t>(i)]
+                                             : equation->Weights[static_cast<std::size_t>(i)];
+    lines.push_back(Format_pattern(" %2d ", {Integer(i + 1)}) + Padded(PredictorName(names, i), Name_width - 4) +
+                    Format_pattern("%8.3f %8.3f %9.3f %13.3f",
+                                   {Real(p.Means[static_cast<std::size_t>(i)]),
+                                    Real(p.Sds[static_cast<std::size_t>(i)]), Real(third),
+                                    Real(inputs.case_scores.Scores[static_cast<std::size_t>(i)])}));
+  }
+  Append_correlations(lines, p, k);
+  lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                                           %7.3f",
+                                 {Real(inputs.case_scores.CaseY)}));
+  lines.push_back("");
+  lines.push_back("");
+}
+
+}  // namespace
+
+std::string PredictorName(const std::vector<std::string>& names, int i) {
+  if (i >= 0 && static_cast<std::size_t>(i) < names.size() && !names[static_cast<std::size_t>(i)].empty())
+    return names[static_cast<std::size_t>(i)];
+  return "X" + std::to_string(i + 1);
+}
+
+void AppendRegressionReport(std::vector<std::string>& lines, const RegressionReportHeading& heading,
+                            const RegressionReportInputs& inputs, const std::vector<std::string>& names,
+                            const RegressionResults& results_k, LimitsKind kind) {
+  const CaseResults& results = results_k.Point;
+  const bool from_summary = std::holds_alternative<RegressionSummary>(inputs.source);
+  if (!lines.empty()) lines.push_back(Separator);
+  lines.push_back("");
+  lines.push_back(heading.title);
+  lines.push_back("");
+  lines.push_back(" THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPERS:");
+  lines.push_back(Citation_lines[0]);
+  lines.push_back(Citation_lines[1]);
+  lines.push_back(Citation_lines[2]);
+  lines.push_back("");
+  lines.push_back(Citation_lines[3]);
+  lines.push_back(Citation_lines[4]);
+  lines.push_back("");
+  lines.push_back("");
+
+  std::size_t note_count = heading.notes.size();
+  if (note_count > 0 && heading.notes.back().empty()) --note_count;
+  if (note_count > 0) {
+    lines.push_back(" " + heading.notes_caption + " " + heading.notes[0]);
+    for (std::size_t i = 1; i < note_count; ++i) lines.push_back(Notes_continuation_indent + heading.notes[i]);
+    lines.push_back(" ");
+  }
+
+  Append_inputs(lines, inputs, names);
+
+  lines.push_back(" OUTPUTS:");
+  std::string equation = Format_pattern(from_summary
+                                            ? " Regression equation built from the summary data:  Predicted Y =  %3.4f"
+                                            : " Published regression equation:  Predicted Y =  %3.4f",
+                                        {Real(results.Intercept)});
+  for (std::size_t i = 0; i < results_k.Weights.size(); ++i)
+    equation += Format_pattern(" + (%3.4f * ", {Real(results_k.Weights[i])}) +
+                PredictorName(names, static_cast<int>(i)) + ")";
+  lines.push_back(equation);
+  if (from_summary) lines.push_back(Format_pattern(" R squared for the equation =  %1.4f", {Real(results_k.RSquared)}));
+  lines.push_back(Format_pattern(" Standard error of estimate for regression equation =  %3.4f ", {Real(results.SEest)}));
+  lines.push_back("");
+  lines.push_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
+  lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                      %7.3f", {Real(inputs.case_scores.CaseY)}));
+  lines.push_back(Format_pattern(" Case's PREDICTED score from regression equation = %7.3f", {Real(results.PredictedY)}));
+  lines.push_back(Format_pattern(
+      " Discrepancy (obtained minus predicted) between individual's obtained and predicted scores =  %1.4f",
+      {Real(results.Discrepancy)}));
+  lines.push_back("");
+
+  switch (kind) {
+    case LimitsKind::TwoSided:
+      lines.push_back(
+          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% CI): ");
+      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% CI = %3.3f  to  %3.3f)",
+                                     {Real(results.ZOP), Real(results.ZOPLower), Real(results.ZOPUpper)}));
+      break;
+    case LimitsKind::OneSidedLower:
+      lines.push_back(
+          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% lower limit): ");
+      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% lower limit = %3.3f )",
+                                     {Real(results.ZOP), Real(results.ZOPLower)}));
+      break;
+    case LimitsKind::OneSidedUpper:
+      lines.push_back(
+          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% upper limit): ");
+      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% upper limit = %3.3f )",
+                                     {Real(results.ZOP), Real(results.ZOPUpper)}));
+      break;
+  }
+  lines.push_back("");
+
+  lines.push_back(" Significance test (t) on the discrepancy between case's obtained and predicted scores:");
+  lines.push_back(Format_pattern(" t value on %3D df =      %7.4f", {Integer(results.df), Real(results.t)}));
+  lines.push_back(Format_pattern(" One-tailed probability = %7.4f", {Real(results.OneTailedP)}));
+  lines.push_back(Format_pattern(" Two-tailed probability = %7.4f", {Real(results.TwoTailedP)}));
+  lines.push_back("");
+
+  lines.push_back(Format_pattern(
+      " Estimated percentage of population obtaining a discrepancy more extreme than case = %1.6f%%",
+      {Real(results.Percentage)}));
+  switch (kind) {
+    case LimitsKind::TwoSided:
+      lines.push_back(Format_pattern(" 95%% confidence limits on the percentage = %3.4f%% to %3.4f%% ",
+                                     {Real(results.PercentageLower), Real(results.PercentageUpper)}));
+      break;
+    case LimitsKind::OneSidedLower:
+      lines.push_back(Format_pattern(" 95%% (one-sided) lower confidence limit on the percentage = %4.4f%%",
+                                     {Real(results.PercentageLower)}));
+      break;
+    case LimitsKind::OneSidedUpper:
+      lines.push_back(Format_pattern(" 95%% (one-sided) upper confidence limit on the percentage = %4.4f%%",
+                                     {Real(results.PercentageUpper)}));
+      break;
+  }
+  lines.push_back("");
+}
+
+std::string RegressionReportText(const RegressionReportHeading& heading, const RegressionReportInputs& inputs,
+                                 const std::vector<std::string>& names, const RegressionResults& results,
+                                 LimitsKind kind) {
+  std::vector<std::string> lines;
+  AppendRegressionReport(lines, heading, inputs, names, results, kind);
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}

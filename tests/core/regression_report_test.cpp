@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report on k predictors and the reading of a worksheet on several
+// predictors: with one predictor the report's equation and analysis are the
+// single-predictor report's line for line; with three, the equation carries
+// the names; the reading refuses what is missing and says where.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/program_description.h"
+#include "analysis/regression_entry.h"
+#include "analysis/regression_report.h"
+
+namespace {
+
+std::vector<std::string> From(const std::vector<std::string>& lines, const std::string& first) {
+  const auto at = std::find(lines.begin(), lines.end(), first);
+  return {at, lines.end()};
+}
+
+std::vector<std::string> Lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(RegressionReport, OnePredictorReportsWhatTheSinglePredictorReportDoes) {
+  // The worked example: X 100 (SD 15), Y 50 (SD 10), r .6, N 100; the case
+  // 110 on X and 41 on Y.
+  const CaseInputs single{100, 15, 50, 10, 0.6, 100, 110, 41};
+  RegressionSummary summary;
+  summary.Predictors = {{100}, {15}, {1}};
+  summary.CriterionCorrelations = {0.6};
+  summary.MeanY = 50;
+  summary.SdY = 10;
+  summary.N = 100;
+  const RegressionCase scores{{110}, 41};
+  for (const LimitsKind kind : {LimitsKind::TwoSided, LimitsKind::OneSidedLower, LimitsKind::OneSidedUpper}) {
+    CaseResults expected;
+    ComputeCaseStatistics(single, expected);
+    ComputeCaseLimits(single, kind, expected);
+    std::vector<std::string> old_lines;
+    AppendCaseReport(old_lines, "Title", single, expected, kind, {}, "User's Notes:");
+
+    RegressionResults results = ComputeRegressionStatistics(summary, scores);
+    ComputeCaseLimits(single, kind, results.Point);
+    const std::string text =
+        RegressionReportText({"Title", {}, "User's Notes:"}, {summary, scores}, {"X"}, results, kind);
+    std::vector<std::string> lines = Lines_of(text);
+    // The R squared line is the report's own; r squared is .36.
+    const auto r_squared = std::find(lines.begin(), lines.end(), " R squared for the equation =  0.3600");
+    ASSERT_NE(r_squared, lines.end()) << text;
+    lines.erase(r_squared);
+    EXPECT_EQ(From(lines, " OUTPUTS:"), From(old_lines, " OUTPUTS:")) << text;
+    EXPECT_EQ(lines.front(), "");
+    EXPECT_EQ(lines[1], "Title");
+  }
+}
+
+TEST(RegressionReport, ThreePredictorsByName) {
+  RegressionSummary summary;
+  summary.Predictors = {{50, 12, 100}, {15, 3, 15}, {1, 0.2, 0.3, 0.2, 1, 0.5, 0.3, 0.5, 1}};
+  summary.CriterionCorrelations = {0.3, 0.4, 0.5};
+  summary.MeanY = 50;
+  summary.SdY = 10;
+  summary.N = 200;
+  const RegressionCase scores{{60, 14, 110}, 40};
+  RegressionResults results = ComputeRegressionStatistics(summary, scores);
+  ComputeCaseLimits(CaseInputs{}, LimitsKind::TwoSided, results.Point);
+  std::vector<std::string> memo = {"an earlier report"};
+  AppendRegressionReport(memo, {"Title", {"first note", "second", ""}, "User's Notes:"}, {summary, scores},
+                         {"Age", "", "Reasoning"}, results, LimitsKind::TwoSided);
+  std::string text;
+  for (const std::string& line : memo) text += line + '\n';
+  for (const char* expected : {
+           "an earlier report\n------------------------------------\n\nTitle\n",
+           " User's Notes: first note\n               second\n \n INPUTS:\n",
+           " Number of predictors =                                                   3\n",
+           " Predictors:            Mean       SD  r with Y  Case's score\n",
+           "  1 Age               50.000   15.000     0.300        60.000\n",
+           "  2 X2                12.000    3.000     0.400        14.000\n",
+           " Correlations between the predictors:\n            1      2\n    2   0.200\n    3   0.300  0.500\n",
+           " Regression equation built from the summary data:  Predicted Y =  ",
+           " * Age) + (",
+           " * X2) + (",
+           " * Reasoning)\n R squared for the equation =  0.",
+           " t value on 196 df =",
+       }) {
+    EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected << "\n" << text;
+  }
+}
+
+TEST(RegressionEntry, ReadsTheRowsInUseAndRefusesWhatIsMissing) {
+  const ProgramDescription& program = QuillmarMrEsProgram();
+  const CaseTexts summary_texts = {"50", "10", "200", "", "", "40", "", ""};
+  const std::vector<RegressionRowTexts> full = {
+      {"Age", "50", "15", "60", ""}, {"Ed", "12", "3", "14", ""}, {"", "", "", "", ""}};
+  {
+    auto read = ReadRegressionEntry(program.inputs, RegressionForm::SummaryData, summary_texts, full);
+    ASSERT_TRUE(std::holds_alternative<RegressionEntry>(read));
+    EXPECT_EQ(std::get<RegressionEntry>(read).names, (std::vector<std::string>{"Age", "Ed"}));
+  }
+  struct Row {
+    const char* what;
+    RegressionForm form;
+    CaseTexts texts;
+    std::vector<RegressionRowTexts> rows;
+    int field, row, column;
+    const char* message_part;
+  };
+  const CaseTexts equation_texts = {"", "", "200", "10", "8", "40", "", ""};
+  const Row rows[] = {
+      {"no predictor", RegressionForm::SummaryData, summary_texts, {{}}, -1, 0, NameColumn, "one row each"},
+      {"gap", RegressionForm::SummaryData, summary_texts,
+       {{"Age", "50", "15", "60", ""}, {"", "", "", "", ""}, {"Ed", "12", "3", "14", ""}}, -1, 1, NameColumn,
+       "Row 2 of the predictors is empty"},
+      {"missing SD", RegressionForm::SummaryData, summary_texts, {{"Age", "50", "", "60", ""}}, -1, 0, SdColumn,
+       "Predictor 1 (Age): SD"},
+      {"SD of 0", RegressionForm::SummaryData, summary_texts, {{"Age", "50", "0", "60", ""}}, -1, 0, SdColumn,
+       "positive"},
+      {"no weight", RegressionForm::PublishedEquation, equation_texts, {{"Age", "50", "15", "60", ""}}, -1, 0,
+       WeightColumn, "Weight"},
+      {"no criterion SD", RegressionForm::SummaryData, {"50", "", "200", "", "", "40", "", ""}, full, SdYInput, -1,
+       -1, "Standard deviation for the criterion"},
+      {"no SEE", RegressionForm::PublishedEquation, {"", "", "200", "10", "", "40", "", ""}, full, SeeInput, -1, -1,
+       "Standard error of estimate"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto read = ReadRegressionEntry(program.inputs, row.form, row.texts, row.rows);
+    ASSERT_TRUE(std::holds_alternative<RegressionRefusal>(read));
+    const auto& refusal = std::get<RegressionRefusal>(read);
+    EXPECT_EQ(refusal.field, row.field);
+    EXPECT_EQ(refusal.row, row.row);
+    EXPECT_EQ(refusal.column, row.column);
+    EXPECT_NE(refusal.warning.find(row.message_part), std::string::npos) << refusal.warning;
+  }
+}
+
+TEST(RegressionEntry, AnEquationWithSeveralPredictorsWithoutTheirCorrelationsIsRefusedWithTheCoresWords) {
+  const ProgramDescription& program = QuillmarMrEsProgram();
+  auto read = ReadRegressionEntry(program.inputs, RegressionForm::PublishedEquation,
+                                  {"", "", "200", "10", "8", "40", "", ""},
+                                  {{"Age", "50", "15", "60", "0.4"}, {"Ed", "12", "3", "14", "1.2"}});
+  ASSERT_TRUE(std::holds_alternative<RegressionEntry>(read));
+  RegressionEntry entry = std::get<RegressionEntry>(read);
+  // The matrix as kept: variable 1 the criterion, 2 and 3 the predictors;
+  // their correlation typed as 1 (the window refuses that) makes the core
+  // refuse.
+  SetRegressionCorrelations(entry, [](int i, int j) { return i == j || (i >= 2 && j >= 2) ? 1.0 : 0.0; });
+  EXPECT_THROW(ComputeRegressionEntry(entry, LimitsKind::TwoSided, {"T", {}, ""}, false), ERegressionRefused);
+  // With a usable correlation, it computes on N - 3 df.
+  SetRegressionCorrelations(entry, [](int i, int j) { return i == j ? 1.0 : 0.25; });
+  EXPECT_EQ(ComputeRegressionEntry(entry, LimitsKind::TwoSided, {"T", {}, ""}, false).results.Point.df, 197);
+  EXPECT_EQ(RegressionMatrixOrder(RegressionForm::PublishedEquation, 1), 0);
+  EXPECT_EQ(RegressionMatrixOrder(RegressionForm::SummaryData, 1), 2);
+}
+
+}  // namespace

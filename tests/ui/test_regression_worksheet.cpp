@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The worksheet on several predictors: a three-predictor norm typed into the
+// inputs, the grid and the matrix entry window, computed and reported; a
+// matrix that is no correlation matrix refused with the analysis' words; the
+// data file bringing back the statistics, the predictor rows (an empty cell
+// in its place) and the matrix at the next start.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "Metrics_Papers/widgets/matrix_window.h"
+#include "analysis/multiple_regression.h"
+#include "analysis/regression_entry.h"
+#include "worksheet_fixture.h"
+
+namespace {
+
+TemplateFormOptions Predictor_options(const std::optional<std::string>& folder = std::nullopt) {
+  TemplateFormOptions options;
+  options.switches.InputCount = RegressionInputCount;
+  options.switches.StoredInputCount = RegressionInputCount - 1;
+  options.switches.GridMode = true;
+  options.switches.MatrixMode = true;
+  options.switches.GridColumns = RegressionGridColumns;
+  options.switches.GridRows = Max_predictors;
+  options.switches.SelfSizedSections = true;
+  options.data_folder = folder;
+  return options;
+}
+
+void Type_cell(TfrmTemplate& w, int row, int column, const char* text) {
+  w.grdData->setItem(row, column, new QTableWidgetItem(QString::fromLatin1(text)));
+}
+
+// The three predictors of the norm: name, mean, SD, the case's score; the
+// weight column left empty.
+void Type_norm(TfrmTemplate& w) {
+  const char* const inputs[] = {"50", "10", "200", "", "", "40"};
+  for (int k = 1; k <= 6; ++k) w.Input(k)->setText(QString::fromLatin1(inputs[k - 1]));
+  const char* const rows[3][4] = {{"Age", "50", "15", "60"}, {"Education", "12", "3", "14"},
+                                  {"Reasoning", "100", "15", "110"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) Type_cell(w, r, c + 1, rows[r][c]);
+}
+
+// Presses Compute; when the matrix window opens, `in_window` runs on it
+// (inside its modal loop).  Returns whether the window was shown.
+bool Compute_with_matrix(TfrmTemplate& w, const std::function<void(MatrixEntryWindow&)>& in_window) {
+  bool shown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<MatrixEntryWindow*>(QApplication::activeModalWidget());
+    if (window == nullptr || shown) return;
+    shown = true;
+    in_window(*window);
+  });
+  poll.start(5);
+  w.cmdCompute->click();
+  poll.stop();
+  return shown;
+}
+
+// Types the lower triangle (rows 2.., by rows) and presses `button`.
+void Type_matrix(MatrixEntryWindow& window, const std::vector<std::vector<const char*>>& lower,
+                 const char* button = "CloseBtn") {
+  for (std::size_t r = 0; r < lower.size(); ++r)
+    for (std::size_t c = 0; c < lower[r].size(); ++c)
+      window.Cell({static_cast<int>(c) + 1, static_cast<int>(r) + 2})->setText(QString::fromLatin1(lower[r][c]));
+  window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+// Criterion first, then Age, Education, Reasoning.
+const std::vector<std::vector<const char*>> Norm_matrix = {{".3"}, {".4", ".2"}, {".5", ".3", ".5"}};
+
+}  // namespace
+
+class TestRegressionWorksheet : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TypedNormIsComputedAndReportedByName() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    QVERIFY(w.grdData->isVisible());
+    QVERIFY(w.rgEquationForm->isVisible());
+    QVERIFY(!w.txtInput4->isEnabled());  // the intercept: published equations only
+    Type_norm(w);
+    QString legend;
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      if (auto* label = window.findChild<QLabel*>(QStringLiteral("BottomTitle"))) legend = label->text();
+      QCOMPARE(window.Cell({4, 4}) != nullptr, true);
+      QVERIFY(window.Cell({5, 5}) == nullptr);
+      Type_matrix(window, Norm_matrix);
+    }));
+    QCOMPARE(legend, QStringLiteral("Variable 1: the criterion (Y);  2: Age;  3: Education;  4: Reasoning."));
+    QCOMPARE(f.Take_dialogs(), QStringList());
+    QVERIFY(f.results->isVisible());
+    const QString report = f.results->memoResults->toPlainText();
+    for (const char* expected :
+         {" Regression equation built from the summary data:  Predicted Y =  13.3431 + (0.1029 * Age) + "
+          "(0.6324 * Education) + (0.2392 * Reasoning)",
+          " R squared for the equation =  0.3016", " t value on 196 df =      -1.7362",
+          " Effect size (Z-OP) = -1.757 (95% CI = -1.997  to  -1.489)",
+          " 95% confidence limits on the percentage = 2.2911% to 6.8293% "}) {
+      QVERIFY2(report.contains(QString::fromLatin1(expected)), expected);
+    }
+    QVERIFY(f.results->mnuPlot->isEnabled());
+  }
+
+  void InvalidMatricesAreRefusedWithTheirMessage() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    // A cell beyond 1: the window says so and stays open; Return to
+    // Worksheet leaves without computing.
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      Type_matrix(window, {{".3"}, {".4", "1.5"}, {".5", ".3", ".5"}});
+      QVERIFY(window.isVisible());
+      window.findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
+    }));
+    QCOMPARE(f.Take_dialogs(),
+             QStringList{Dialog(platform::Dialog_kind::Information,
+                                "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values")});
+    QVERIFY(!f.results->isVisible());
+    // Correlations that cannot hold together: the analysis' own message.
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
+    }));
+    const QStringList dialogs = f.Take_dialogs();
+    QCOMPARE(dialogs.size(), 1);
+    QVERIFY2(dialogs[0].startsWith("Warning: The predictors' correlations are not a valid correlation matrix"),
+             qPrintable(dialogs[0]));
+    QVERIFY(!f.results->isVisible());
+    // A published equation on two predictors with its weights computes on N - 3 df.
+    w.rgEquationForm->SetItemIndex(1);
+    QVERIFY(w.txtInput4->isEnabled());
+    QVERIFY(!w.txtInput1->isEnabled());
+    w.txtInput4->setText("10");
+    w.txtInput5->setText("8");
+    for (int r = 0; r < 3; ++r) Type_cell(w, r, 5, r == 2 ? "" : ".4");
+    Type_cell(w, 2, 1, "");
+    for (int c = 2; c <= 4; ++c) Type_cell(w, 2, c, "");
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      QVERIFY(window.Cell({2, 2}) != nullptr && window.Cell({3, 3}) == nullptr);
+      Type_matrix(window, {{".25"}});
+    }));
+    QCOMPARE(f.Take_dialogs(), QStringList());
+    QVERIFY(f.results->memoResults->toPlainText().contains(" Published regression equation:  Predicted Y =  10.0000 + "
+                                                           "(0.4000 * Age) + (0.4000 * Education)"));
+    QVERIFY(f.results->memoResults->toPlainText().contains(" t value on 197 df ="));
+  }
+
+  void DataFileBringsBackStatisticsRowsAndMatrix() {
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    {
+      Worksheet_fixture f;
+      f.Start(Predictor_options(path), QuillmarMrEsProgram());
+      Type_norm(*f.worksheet);
+      // An empty cell in the middle of a row: Education's name.
+      Type_cell(*f.worksheet, 1, 1, "");
+      QVERIFY(Compute_with_matrix(*f.worksheet, [&](MatrixEntryWindow& window) { Type_matrix(window, Norm_matrix); }));
+      QCOMPARE(f.Take_dialogs(), QStringList());
+    }
+    Worksheet_fixture f;
+    f.Start(Predictor_options(path), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    QCOMPARE(f.Take_dialogs(), QStringList());
+    QCOMPARE(w.txtInput1->text(), QStringLiteral("50"));
+    QCOMPARE(w.txtInput2->text(), QStringLiteral("10"));
+    QCOMPARE(w.txtInput3->text(), QStringLiteral("200"));
+    QCOMPARE(w.txtInput6->text(), QString());  // the case's obtained score is not kept
+    const char* const rows[3][5] = {{"Age", "50", "15", "60", ""},
+                                    {"", "12", "3", "14", ""},
+                                    {"Reasoning", "100", "15", "110", ""}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c) QCOMPARE(w.grdData->item(r, c + 1)->text(), QString::fromLatin1(rows[r][c]));
+    QCOMPARE(w.grdData->item(3, 1)->text(), QString());
+    // The matrix comes back, each value in its own cell.
+    w.txtInput6->setText("40");
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      for (std::size_t r = 0; r < Norm_matrix.size(); ++r)
+        for (std::size_t c = 0; c < Norm_matrix[r].size(); ++c)
+          QCOMPARE(window.Cell({static_cast<int>(c) + 1, static_cast<int>(r) + 2})->text().toDouble(),
+                   QString::fromLatin1(Norm_matrix[r][c]).toDouble());
+      window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
+    }));
+    QVERIFY(f.results->memoResults->toPlainText().contains("(0.6324 * X2)"));
+  }
+};
+
+QTEST_MAIN(TestRegressionWorksheet)
+#include "test_regression_worksheet.moc"
