@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateResults/results_text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 
 #include "platform/atomic_write.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 using platform::In_out_error;
@@ -21,7 +19,7 @@ class Open_file {
  public:
   explicit Open_file(int fd) : fd_(fd) {}
   ~Open_file() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) platform::Close(fd_);
   }
   Open_file(const Open_file&) = delete;
   Open_file& operator=(const Open_file&) = delete;
@@ -31,7 +29,7 @@ class Open_file {
   bool Close() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return platform::Close(fd);
   }
 
  private:
@@ -58,16 +56,13 @@ std::string ResultsText(const std::vector<std::string>& lines) {
 void WriteResultsFile(const std::string& path, const std::string& bytes) { platform::Atomic_write(path, bytes); }
 
 std::vector<std::string> ReadResultsFile(const std::string& path) {
-  Open_file file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Open_file file(platform::Open_for_reading(path));
   if (file.Fd() < 0) Throw_errno(errno);
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(file.Fd(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Throw_errno(errno);
-    }
+    const long long n = platform::Read_some(file.Fd(), buffer, sizeof buffer);
+    if (n < 0) Throw_errno(errno);
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }

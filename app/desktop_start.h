@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "TemplateForm/widgets/template_program.h"
 #include "analysis/program_description.h"
 
 struct DesktopProgram {
@@ -25,3 +26,6 @@ struct DesktopProgram {
 
 // Returns the exit code.
 int StartDesktopProgram(int& argc, char** argv, const DesktopProgram& desktop);
+// The same for a program with its own switches and self-check (smoke_example
+// is then not used).
+int StartDesktopProgram(int& argc, char** argv, const DesktopProgram& desktop, const TemplateProgramOptions& options);

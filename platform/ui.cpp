@@ -25,6 +25,10 @@ class Console_ui : public Ui {
   void Information(const std::string& text) override { Write("Information", text); }
   void Error_box(const std::string& text) override { Write("Error", text); }
   void About(const std::string& caption, const std::string& text) override { Write("About", caption + "\r" + text); }
+  Save_answer Ask_save(const std::string& text) override {
+    Write("Confirmation", text + " (answered Cancel)");
+    return Save_answer::Cancel;
+  }
   // A console has no default beep worth sounding.
   void Beep() override {}
 
@@ -62,6 +66,10 @@ class Capturing_ui : public Ui {
   void Information(const std::string& text) override { captured_messages->push_back(text); }
   void Error_box(const std::string& text) override { captured_messages->push_back(text); }
   void About(const std::string&, const std::string& text) override { captured_messages->push_back(text); }
+  Save_answer Ask_save(const std::string& text) override {
+    captured_messages->push_back(text);
+    return Save_answer::Cancel;
+  }
   void Beep() override {}
 };
 
@@ -109,6 +117,14 @@ bool ScriptedUi::Confirm_default_no(const std::string& text) {
 
 void ScriptedUi::About(const std::string& caption, const std::string& text) {
   shown.push_back({Dialog_kind::About, text, false, caption});
+}
+
+Save_answer ScriptedUi::Ask_save(const std::string& text) {
+  shown.push_back({Dialog_kind::Save_question, text});
+  if (save_answers.empty()) return Save_answer::Cancel;
+  const Save_answer answer = save_answers.front();
+  save_answers.pop_front();
+  return answer;
 }
 
 void ScriptedUi::Information(const std::string& text) {

@@ -14,7 +14,10 @@
 
 namespace platform {
 
-enum class Dialog_kind { Warning, Confirmation, Information, Error, About };
+enum class Dialog_kind { Warning, Confirmation, Information, Error, About, Save_question };
+
+// The answers to a question asked before unsaved work would be lost.
+enum class Save_answer { Save, Discard, Cancel };
 
 class Ui {
  public:
@@ -33,6 +36,9 @@ class Ui {
   virtual void Error_box(const std::string& text) = 0;
   // The program's About box: `caption` as its title, `text` as shown.
   virtual void About(const std::string& caption, const std::string& text) = 0;
+  // Warning icon, Save, Discard and Cancel buttons; Return and Escape answer
+  // Cancel, so that nothing is lost by a key pressed in haste.
+  virtual Save_answer Ask_save(const std::string& text) = 0;
   // The system's default beep.
   virtual void Beep() = 0;
 };
@@ -81,11 +87,14 @@ class ScriptedUi : public Ui {
   void Information(const std::string& text) override;
   void Error_box(const std::string& text) override;
   void About(const std::string& caption, const std::string& text) override;
+  Save_answer Ask_save(const std::string& text) override;
   void Beep() override;
 
   std::vector<Shown> shown;
   int beeps = 0;
   std::deque<bool> answers;
+  // Answers to Ask_save; Cancel when empty.
+  std::deque<Save_answer> save_answers;
 };
 
 // Installs a ui for the lifetime of a scope (tests).

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need, and
-# any further packages named as arguments.  Skips the package manager
-# entirely when everything is already installed.
+# any further packages named as arguments.  With --build-only first, only
+# what building the programs needs (no test, benchmark or second compiler
+# tools), as the Debian package's build does.  Skips the package manager
+# entirely when everything is already installed; waits for a package manager
+# that another program is running.
 set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core fonts-liberation
-  python3-mpmath poppler-utils
-  clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--build-only" ]; then
+  shift
+else
+  PACKAGES+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3-mpmath poppler-utils
+    clang libclang-rt-14-dev
+  )
+fi
 PACKAGES+=("$@")
 
 missing=()
@@ -37,5 +46,14 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Up to ten minutes for the package manager's lock.
+LOCK_WAIT=(-o DPkg::Lock::Timeout=600)
+# The package lists' lock has no such timeout: try again while it is held.
+tries=0
+until "${SUDO[@]}" apt-get "${LOCK_WAIT[@]}" update -qq; do
+  tries=$((tries + 1))
+  if [ "$tries" -ge 60 ]; then exit 1; fi
+  echo "Waiting for the package manager..." >&2
+  sleep 10
+done
+"${SUDO[@]}" apt-get "${LOCK_WAIT[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -6,7 +6,7 @@
 # validators.  Prints the package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream
+scripts/install-deps.sh --build-only dpkg-dev lintian desktop-file-utils appstream
 
 # Debian's own compiler and linker flags (hardening included, with all
 # relocations resolved at start), and no build type of CMake's on top of them.

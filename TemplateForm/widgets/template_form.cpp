@@ -4,6 +4,7 @@
 // summary-data file operations and leaving the program.
 #include "TemplateForm/widgets/template_form.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -39,6 +42,10 @@ namespace {
 constexpr int Max_input_length = 6;
 // A description longer than this gets a vertical scroll bar.
 constexpr int Description_scroll_length = 550;
+// Room between the notes box's foot and its panel's, and the least room
+// around the notes' text.
+constexpr int Notes_panel_gap = 4;
+constexpr int Notes_least_margin = 2;
 
 // The numeric inputs hold 8-bit text.
 std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
@@ -57,6 +64,16 @@ TfrmTemplate::TfrmTemplate(const ProgramDescription& program, const TemplateForm
       switches_(options.switches),
       data_folder_(options.data_folder) {
   Build_controls();
+  // The notes' first line sits at the foot of the one-line box, so that no
+  // part of a second line shows below it while the box is short.
+  const int notes_room = Notes_short_height - 2 * memoComments->frameWidth();
+  memoComments->document()->setDocumentMargin(
+      std::max(Notes_least_margin, notes_room - memoComments->fontMetrics().lineSpacing()));
+  // Ctrl+Q leaves the program as Exit does.
+  auto* quit = new QAction(this);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  addAction(quit);
+  connect(quit, &QAction::triggered, this, platform::Guarded([this](bool) { ExitBtnClick(); }));
   platform::Run_guarded([this] { FormCreate(); });
 }
 
@@ -83,6 +100,7 @@ void TfrmTemplate::FormCreate() {
   } else {
     grdData->hide();
   }
+  if (GridMode && MatrixMode && SelfSizedSections) Prepare_several_predictors();
   LoadPreviousData();
 }
 
@@ -129,6 +147,8 @@ bool TfrmTemplate::InputKeyPress(int, const QKeyEvent& event) {
   // itself.
   const QString text = event.text();
   if (text.isEmpty() || event.key() == Qt::Key_Delete) return false;
+  // Escape types nothing: it goes on to the window, as in a dialog.
+  if (event.key() == Qt::Key_Escape) return false;
   if (event.modifiers() & Qt::ControlModifier) return false;
   // An Alt key that no button answers types nothing either.
   if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
@@ -224,7 +244,7 @@ void TfrmTemplate::closeEvent(QCloseEvent* event) {
     return;
   }
   bool leave = false;
-  platform::Run_guarded([&] { leave = platform::Current_ui().Confirm("Exit from program?"); });
+  platform::Run_guarded([&] { leave = Confirm_leaving(); });
   if (!leave) {
     event->ignore();
     return;
@@ -247,16 +267,24 @@ void TfrmTemplate::keyPressEvent(QKeyEvent* event) {
 
 std::vector<std::string> TfrmTemplate::NotesLines() const { return platform::qt::Wrapped_lines(*memoComments); }
 
+void TfrmTemplate::Set_notes_height(int height) {
+  memoComments->resize(memoComments->width(), height);
+  // The notes' panel grows and shrinks with the box, lying over the inputs'
+  // panel while it is tall, so that the box never crosses a panel's border.
+  Panel3->resize(Panel3->width(), memoComments->y() + height + Notes_panel_gap - Panel3->y());
+  Panel3->raise();
+  memoComments->raise();
+}
+
 void TfrmTemplate::memoCommentsEnter() {
-  if (NotesLines().size() > 1) memoComments->resize(memoComments->width(), Notes_tall_height);
+  if (NotesLines().size() > 1) Set_notes_height(Notes_tall_height);
 }
 
 void TfrmTemplate::memoCommentsKeyUp(int key) {
-  if (NotesLines().size() > 1 || key == Qt::Key_Return)
-    memoComments->resize(memoComments->width(), Notes_tall_height);
+  if (NotesLines().size() > 1 || key == Qt::Key_Return) Set_notes_height(Notes_tall_height);
 }
 
-void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), Notes_short_height); }
+void TfrmTemplate::memoCommentsExit() { Set_notes_height(Notes_short_height); }
 
 void TfrmTemplate::DescripFldChange() {
   DescripFld->setVerticalScrollBarPolicy(DescripFld->toPlainText().size() > Description_scroll_length
@@ -291,8 +319,14 @@ void TfrmTemplate::ShowAbout() {
   platform::Current_ui().About(AboutCaption(program_), AboutText(program_, Data_path()));
 }
 
+bool TfrmTemplate::Confirm_leaving() {
+  // Reports not yet saved are offered for saving first.
+  if (results_ != nullptr) return results_->Confirm_leaving();
+  return platform::Current_ui().Confirm("Exit from program?");
+}
+
 void TfrmTemplate::ExitBtnClick() {
-  if (platform::Current_ui().Confirm("Exit from program?")) platform::Current_application().Terminate();
+  if (Confirm_leaving()) platform::Current_application().Terminate();
 }
 
 // ---------------------------------------------------------------------------
@@ -301,6 +335,10 @@ void TfrmTemplate::ExitBtnClick() {
 
 void TfrmTemplate::cmdComputeClick() {
   if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
+  if (GridMode && MatrixMode && SelfSizedSections) {
+    Compute_several_predictors();
+    return;
+  }
   CaseRequest request;
   for (int k = 1; k <= CaseFieldCount; ++k) request.texts[k - 1] = Eight_bit(Input(k)->text());
   request.kind = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
@@ -315,7 +353,7 @@ void TfrmTemplate::cmdComputeClick() {
     try {
       SaveCurrentData();
     } catch (const platform::In_out_error& failure) {
-      save_failure = SaveFailureWarning(Data_path(), failure.what());
+      save_failure = SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
     }
   });
   if (const auto* refusal = std::get_if<FieldRefusal>(&outcome)) {
@@ -364,6 +402,7 @@ void TfrmTemplate::LoadPreviousData() {
     if (MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
         for (int j = 0; j <= StoredMatrixSize; ++j) StoredMatrix[i][j] = data->matrix[i][j];
+      StoredMatrixOrder = data->matrix_order;
       cmdCompute->setText(QStringLiteral("&Continue"));
     }
     PreviousDataLoaded = true;
@@ -379,12 +418,14 @@ void TfrmTemplate::LoadPreviousData() {
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  std::string bytes = SummaryDataBytes(texts);
+  std::string bytes = SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
   if (GridMode) {
     Shape_grid();
     bytes += GridSectionBytes(Grid_texts());
   }
-  if (MatrixMode) bytes += MatrixSectionBytes(StoredMatrix, MatrixColumns);
+  if (MatrixMode)
+    bytes += SelfSizedSections ? SelfSizedMatrixSectionBytes(StoredMatrix, StoredMatrixOrder)
+                               : MatrixSectionBytes(StoredMatrix, MatrixColumns);
   // A failure comes out as the file error itself: Compute names the file
   // and the reason in its warning and still shows the results.
   WriteSummaryData(Data_path(), bytes);

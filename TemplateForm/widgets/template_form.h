@@ -86,6 +86,10 @@ class TfrmTemplate : public QWidget {
   void cmdComputeClick();
   void btnclearDataClick();
   void ExitBtnClick();
+  // Asked before the program ends (Exit, the close box, Ctrl+Q): unsaved
+  // reports are offered for saving, else "Exit from program?".  True when
+  // the program may end.
+  bool Confirm_leaving();
   void cmdHelpClick();
   void cmdReturnClick();
   void DescripFldChange();
@@ -152,6 +156,12 @@ class TfrmTemplate : public QWidget {
   QLabel* lblItems = nullptr;
   QLabel* Label_N = nullptr;
   QLabel* lbl_r = nullptr;
+  // A worksheet on several predictors (grid and matrix on, self-sized file
+  // sections): where the equation comes from, summary data (item 0) or a
+  // published equation (item 1).
+  TRadioGroup* rgEquationForm = nullptr;
+  // Enables the inputs that the chosen source reads.
+  void EquationFormChange();
   // Filter of the template's matrix-file open dialog, which nothing opens.
   const QString OpenDialog1Filter = QStringLiteral("*.mtx;*.txt");
 
@@ -166,6 +176,8 @@ class TfrmTemplate : public QWidget {
   void Build_controls();
   // Focus on input k with its whole text selected.
   void Focus_input(int k);
+  // The notes box (and its panel with it) at `height`.
+  void Set_notes_height(int height);
   // Inputs beyond InputCount and their labels hidden.
   void Apply_input_visibility();
   // The summary-data file's full path, built anew on every use.
@@ -179,6 +191,11 @@ class TfrmTemplate : public QWidget {
   // data cells (the grid sized as the section gives it).
   std::vector<std::vector<std::string>> Grid_texts() const;
   void Fill_grid(const StoredSummaryData& data);
+  // The worksheet on several predictors (regression_worksheet.cpp): its
+  // controls set up at creation, and its Compute: the inputs and the grid
+  // read, the matrix entry window, the data file, the report.
+  void Prepare_several_predictors();
+  void Compute_several_predictors();
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;

@@ -30,6 +30,16 @@ QIcon Built_in_icon() {
 
 int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program,
                        const std::array<std::string, CaseFieldCount>& smoke_example) {
+  TemplateProgramOptions options;
+  options.smoke_test = [&smoke_example](TfrmTemplate& worksheet, TfrmTemplateResults& results,
+                                        const platform::ScriptedUi& ui) {
+    return RunSmokeTest(worksheet, results, ui, smoke_example);
+  };
+  return RunTemplateProgram(argc, argv, program, options);
+}
+
+int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program,
+                       const TemplateProgramOptions& options) {
   QApplication application(argc, argv);
   QApplication::setWindowIcon(Built_in_icon());
   const bool smoke_test = QApplication::arguments().contains(QStringLiteral("--smoke-test"));
@@ -48,12 +58,12 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
 
   int code = 0;
   {
-    TfrmTemplate worksheet(program);
+    TfrmTemplate worksheet(program, TemplateFormOptions{options.switches, std::nullopt});
     TfrmTemplateResults results;
     worksheet.Set_results_window(&results);
     results.Set_worksheet(&worksheet);
     if (smoke_test) {
-      code = RunSmokeTest(worksheet, results, smoke_ui, smoke_example);
+      code = options.smoke_test(worksheet, results, smoke_ui);
     } else {
       worksheet.show();
       code = application.exec();

@@ -69,7 +69,11 @@ const char* const Example_matrix_lines[] = {
 void TfrmTemplate::Build_controls() {
   setObjectName(QStringLiteral("frmTemplate"));
   setWindowTitle(QStringLiteral("Template for ZVK forms"));
-  setFixedSize(Window_width, Window_height);
+  // A worksheet on several predictors is taller: its grid lies below the
+  // inputs.
+  const bool predictors = switches_.GridMode && switches_.SelfSizedSections;
+  const int extra_height = predictors ? Predictor_window_extra_height : 0;
+  setFixedSize(Window_width, Window_height + extra_height);
   // "System" where the desktop has such a font; otherwise a sans serif of
   // Arial's widths, for which the captions' fixed widths leave room.
   QFont font = QGuiApplication::font();
@@ -81,8 +85,8 @@ void TfrmTemplate::Build_controls() {
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // Centred, its title bar inside the screen's available area.
+  platform::qt::Place_on_screen(*this, size());
 
   DescripFld = new QPlainTextEdit(this);
   DescripFld->setObjectName(QStringLiteral("DescripFld"));
@@ -121,12 +125,22 @@ void TfrmTemplate::Build_controls() {
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(8, 32, 169, 137);
   RadioGroup1->SetItemIndex(0);
+  rgEquationForm = new TRadioGroup(QStringLiteral("Equation from..."),
+                                   {QStringLiteral("&summary data"), QStringLiteral("&published equation")}, Panel1);
+  rgEquationForm->setObjectName(QStringLiteral("rgEquationForm"));
+  rgEquationForm->setGeometry(Form_switch_left, Form_switch_top, Form_switch_width, Form_switch_height);
+  rgEquationForm->SetItemIndex(0);
+  rgEquationForm->setVisible(predictors);
+  for (int i = 0; i < rgEquationForm->Count(); ++i)
+    connect(rgEquationForm->Item(i), &QRadioButton::toggled, this,
+            platform::Guarded([this](bool) { EquationFormChange(); }));
+  if (predictors) Panel1->resize(Panel1->width(), Predictor_panel_height);
 
   // Created after Panel1 so that, grown, it lies over the panel's top.
   memoComments = new QPlainTextEdit(this);
   memoComments->setObjectName(QStringLiteral("memoComments"));
   memoComments->setGeometry(112, 110, 666, Notes_short_height);
-  memoComments->setFont(Font("Courier New", QFont::Monospace, 12));
+  // In the form's font, which shows whole lines at both of the box's heights.
   memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoComments->setTabChangesFocus(true);
@@ -144,14 +158,14 @@ void TfrmTemplate::Build_controls() {
     memoComments->setTextCursor(cursor);
   }));
 
-  pan1 = Panel(this, "pan1", {12, 500, 768, 49}, QFrame::Sunken);
+  pan1 = Panel(this, "pan1", {12, 500 + extra_height, 768, 49}, QFrame::Sunken);
   // Each button has its Alt key; Return on a focused button presses it, and
   // Compute is the one that Return elsewhere in the window presses.
   cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close &Help"), {400, 6, 161, 37});
-  cmdCompute = Button(this, "cmdCompute", QStringLiteral("&Compute"), {28, 506, 165, 37});
-  btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506, 161, 37});
-  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506, 161, 37});
-  ExitBtn = Button(this, "ExitBtn", QStringLiteral("E&xit"), {603, 506, 161, 37});
+  cmdCompute = Button(this, "cmdCompute", QStringLiteral("&Compute"), {28, 506 + extra_height, 165, 37});
+  btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506 + extra_height, 161, 37});
+  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506 + extra_height, 161, 37});
+  ExitBtn = Button(this, "ExitBtn", QStringLiteral("E&xit"), {603, 506 + extra_height, 161, 37});
   for (QPushButton* button : {cmdReturn, cmdCompute, btnclearData, cmdHelp, ExitBtn}) button->setAutoDefault(true);
   cmdCompute->setDefault(true);
   connect(cmdCompute, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdComputeClick(); }));
@@ -189,7 +203,7 @@ void TfrmTemplate::Build_controls() {
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
-  grdData->horizontalHeader()->setDefaultSectionSize(Grid_column_width);
+  grdData->horizontalHeader()->setDefaultSectionSize(predictors ? Predictor_column_width : Grid_column_width);
   grdData->verticalHeader()->setDefaultSectionSize(Grid_row_height);
   grdData->setTabKeyNavigation(true);
   grdData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -235,6 +249,10 @@ void TfrmTemplate::Build_controls() {
   std::vector<QWidget*> order;
   for (int k = 1; k <= 8; ++k) order.push_back(Input(k));
   for (int i = 0; i < RadioGroup1->Count(); ++i) order.push_back(RadioGroup1->Item(i));
+  if (predictors) {
+    for (int i = 0; i < rgEquationForm->Count(); ++i) order.push_back(rgEquationForm->Item(i));
+    order.push_back(grdData);
+  }
   order.insert(order.end(), {memoComments, cmdCompute, btnclearData, cmdHelp, ExitBtn});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }

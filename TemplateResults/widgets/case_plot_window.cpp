@@ -14,6 +14,7 @@
 #include "TemplateResults/widgets/case_plot_export.h"
 #include "TemplateResults/widgets/case_plot_painter.h"
 #include "platform/guarded_handler.h"
+#include "platform/qt/controls.h"
 #include "platform/qt/picture_printer.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -22,9 +23,10 @@ namespace {
 
 const char* const First_proposed_name = "plot.png";
 const char* const File_filter = "Pictures (*.png *.svg *.pdf)";
-// Below this the panels' texts no longer fit beside each other.
-constexpr int Minimum_width = 760;
-constexpr int Minimum_height = 400;
+// Below the figure's own size the figure is drawn whole, scaled down, so
+// that its texts keep their places; this far and no further.
+constexpr int Minimum_width = 480;
+constexpr int Minimum_height = 240;
 
 }  // namespace
 
@@ -37,41 +39,56 @@ class TfrmCasePlot::View : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    PaintCasePlot(painter, QRectF(rect()), plot);
+    // Before a case is handed over there is nothing to draw.
+    if (plot.Curve.empty()) {
+      painter.fillRect(rect(), QColor(CasePlotColours::Paper));
+      return;
+    }
+    if (width() >= CasePlotFigureSize.width() && height() >= CasePlotFigureSize.height()) {
+      PaintCasePlot(painter, QRectF(rect()), plot);
+      return;
+    }
+    painter.fillRect(rect(), QColor(CasePlotColours::Paper));
+    PaintCasePlotFitted(painter, QRectF(rect()), plot);
   }
 };
 
 TfrmCasePlot::TfrmCasePlot(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmCasePlot"));
-  setWindowTitle(QStringLiteral("Plot of the latest case"));
+  setWindowTitle(QStringLiteral("Plot of the latest case - ") +
+                 QString::fromStdString(platform::Current_application().Title()));
   save_dialog_file_name_ = First_proposed_name;
 
   menuBar()->setNativeMenuBar(false);
   mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  mnuSavePlot = mnuFile->addAction(QStringLiteral("Save Plot..."));
+  mnuSavePlot = mnuFile->addAction(QStringLiteral("&Save Plot\u2026"));
   mnuSavePlot->setObjectName(QStringLiteral("mnuSavePlot"));
   mnuSavePlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  mnuPrintPlot = mnuFile->addAction(QStringLiteral("Print"));
+  mnuPrintPlot = mnuFile->addAction(QStringLiteral("&Print\u2026"));
   mnuPrintPlot->setObjectName(QStringLiteral("mnuPrintPlot"));
   mnuPrintPlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   mnuFile->addSeparator();
-  mnuClose = mnuFile->addAction(QStringLiteral("Close"));
+  mnuClose = mnuFile->addAction(QStringLiteral("&Close"));
   mnuClose->setObjectName(QStringLiteral("mnuClose"));
   mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   connect(mnuSavePlot, &QAction::triggered, this, platform::Guarded([this](bool) { mnuSavePlotClick(); }));
   connect(mnuPrintPlot, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPrintPlotClick(); }));
   connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+  // Escape closes the window too, as it does a dialog.
+  auto* escape = new QAction(this);
+  escape->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(escape);
+  connect(escape, &QAction::triggered, this, &QWidget::close);
 
   view_ = new View(this);
   pnlPlot = view_;
   pnlPlot->setObjectName(QStringLiteral("pnlPlot"));
   pnlPlot->setMinimumSize(Minimum_width, Minimum_height);
   setCentralWidget(pnlPlot);
-  resize(CasePlotFigureSize.toSize() + QSize(0, menuBar()->sizeHint().height()));
-  // Centred like the program's other windows, so that the whole figure shows.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // The figure's own size where the screen has room for it, else as much as
+  // it has; centred like the program's other windows.
+  platform::qt::Place_on_screen(*this, CasePlotFigureSize.toSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
 void TfrmCasePlot::Set_plot(CasePlot plot) {
@@ -96,6 +113,6 @@ void TfrmCasePlot::mnuSavePlotClick() {
 
 void TfrmCasePlot::mnuPrintPlotClick() {
   platform::qt::Current_picture_printer().Print_picture(
-      platform::Current_application().Title(),
+      windowTitle().toStdString(),
       [this](QPainter& painter, const QRectF& page) { PaintCasePlotFitted(painter, page, Plot()); });
 }

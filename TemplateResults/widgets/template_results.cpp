@@ -16,7 +16,10 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -67,6 +70,10 @@ constexpr int Print_point_size = 8;
 // Opening a results file with a line longer than this adds a horizontal
 // scroll bar.
 constexpr int Wide_line_length = 75;
+// The window opens, where the screen has room, wide enough for a report
+// line of this many characters in the memo's font: the widest line of any
+// program's report, its title line (127 for the paired-t companion).
+constexpr int Report_line_length = 128;
 
 // The buttons' font: bold System at 13 pixels, in black.
 QPushButton* Black_button(QWidget* parent, const char* name, const QString& caption) {
@@ -123,23 +130,35 @@ void TfrmTemplateResults::Build_controls() {
   // The menu bar stays in the window on every desktop, so that the client
   // area below it keeps its size.
   menuBar()->setNativeMenuBar(false);
-  File1 = menuBar()->addMenu(QStringLiteral("&Printer options..."));
+  // The items that open a dialog (the print dialog, the plot's window) end
+  // in an ellipsis; the menus' titles run nothing themselves.
+  File1 = menuBar()->addMenu(QStringLiteral("&Printer options"));
   File1->setObjectName(QStringLiteral("File1"));
-  mnuPrint = File1->addAction(QStringLiteral("Print &All"));
+  mnuPrint = File1->addAction(QStringLiteral("Print &All\u2026"));
   mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
   mnuPrint->setShortcut(QKeySequence::Print);
-  mnuPrintSelection = File1->addAction(QStringLiteral("Print &Selection"));
+  mnuPrintSelection = File1->addAction(QStringLiteral("Print &Selection\u2026"));
   mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
   connect(mnuPrint, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPrintClick(); }));
   connect(mnuPrintSelection, &QAction::triggered, this,
           platform::Guarded([this](bool) { mnuPrintSelectionClick(); }));
-  // Straight on the menu bar: one click, or Ctrl+L; there is nothing to
-  // draw until a case has been computed.
-  mnuPlot = menuBar()->addAction(QStringLiteral("Plot"));
+  // There is nothing to draw until a case has been computed.
+  mnuPlotMenu = menuBar()->addMenu(QStringLiteral("P&lot"));
+  mnuPlotMenu->setObjectName(QStringLiteral("mnuPlotMenu"));
+  mnuPlot = mnuPlotMenu->addAction(QStringLiteral("&Plot the Latest Case\u2026"));
   mnuPlot->setObjectName(QStringLiteral("mnuPlot"));
   mnuPlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   mnuPlot->setEnabled(false);
   connect(mnuPlot, &QAction::triggered, this, platform::Guarded([this](bool) { mnuPlotClick(); }));
+  mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuShortcuts = mnuHelp->addAction(QStringLiteral("&Keyboard Shortcuts"));
+  mnuShortcuts->setObjectName(QStringLiteral("mnuShortcuts"));
+  mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
+  mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+  mnuAbout->setShortcut(QKeySequence::HelpContents);
+  connect(mnuShortcuts, &QAction::triggered, this, platform::Guarded([this](bool) { ShowShortcuts(); }));
+  connect(mnuAbout, &QAction::triggered, this, platform::Guarded([this](bool) { About(); }));
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
@@ -164,7 +183,9 @@ void TfrmTemplateResults::Build_controls() {
   memo_font.setHintingPreference(QFont::PreferFullHinting);
   memoResults->setFont(memo_font);
   memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A report line never wraps: it scrolls.
+  memoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   memoResults->setTabChangesFocus(true);
   QPalette memo_palette = memoResults->palette();
   memo_palette.setColor(QPalette::Text, Qt::black);
@@ -207,17 +228,55 @@ void TfrmTemplateResults::Build_controls() {
     addAction(action);
     connect(action, &QAction::triggered, this, platform::Guarded([this, handler](bool) { (this->*handler)(); }));
   };
-  window_key(QKeySequence::Save, &TfrmTemplateResults::cmdSaveOutputClick);
+  window_key(QKeySequence::Save, &TfrmTemplateResults::SaveKey);
   window_key(QKeySequence(Qt::Key_Escape), &TfrmTemplateResults::cmdReturnClick);
-  window_key(QKeySequence::HelpContents, &TfrmTemplateResults::About);
+  // Ctrl+Q on every platform (not every desktop's key map binds Quit).
+  window_key(QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmTemplateResults::cmdExitClick);
+  connect(memoResults, &QPlainTextEdit::textChanged, this, [this] { Update_commands(); });
+  Update_commands();
 
   const std::vector<QWidget*> order = {memoResults, cmdSaveOutput, cmdSavePdf, cmdClearResults,
                                        cmdReturn,   cmdExit,       cmdOpenPreviousFile};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  resize(Client_width, Client_height + menuBar()->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // Wide enough for the report's widest line beside the vertical scroll bar.
+  const int frame = 2 * memoResults->frameWidth();
+  const int report_width = QFontMetrics(memo_font).horizontalAdvance(QString(Report_line_length, QLatin1Char('0'))) +
+                           2 * qCeil(memoResults->document()->documentMargin()) + frame +
+                           memoResults->verticalScrollBar()->sizeHint().width();
+  const int width = std::max(Client_width, report_width + Client_margins.left() + Client_margins.right() +
+                                               2 * Panel1_margin);
+  platform::qt::Place_on_screen(*this, QSize(width, Client_height + menuBar()->sizeHint().height()));
+}
+
+void TfrmTemplateResults::Update_commands() {
+  const bool any = !memoResults->document()->isEmpty();
+  for (QPushButton* button : {cmdSaveOutput, cmdSavePdf}) button->setEnabled(any);
+  for (QAction* action : {mnuPrint, mnuPrintSelection}) action->setEnabled(any);
+}
+
+void TfrmTemplateResults::SaveKey() {
+  if (cmdSaveOutput->isEnabled()) cmdSaveOutputClick();
+}
+
+void TfrmTemplateResults::ShowShortcuts() {
+  platform::Current_ui().Information(
+      "Keyboard shortcuts\r\r"
+      "Worksheet:\r"
+      "   Return: Compute\r"
+      "   Alt+C, Alt+D, Alt+X: Compute, Clear Data, Exit\r"
+      "   Ctrl+Q: Exit\r\r"
+      "Results:\r"
+      "   Ctrl+S: Save Output\r"
+      "   Ctrl+P: Print All\r"
+      "   Ctrl+L: Plot the Latest Case\r"
+      "   Escape: Return to Worksheet\r"
+      "   Ctrl+Q: Exit\r"
+      "   F1: About\r\r"
+      "Plot:\r"
+      "   Ctrl+S: Save Plot\r"
+      "   Ctrl+P: Print\r"
+      "   Ctrl+W or Escape: Close");
 }
 
 bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event) {
@@ -294,7 +353,7 @@ void TfrmTemplateResults::cmdSavePdfClick() {
   const std::optional<std::string> chosen = Ask_save_name(pdf_dialog_file_name_, Pdf_filter, "pdf");
   if (!chosen) return;
   const QByteArray pdf = platform::qt::Pdf_document(Print_text(Typed_lines(*memoResults).join(QLatin1Char('\n'))),
-                                                    Print_font());
+                                                    Print_font(), windowTitle());
   Write_file(*chosen, pdf.toStdString());
   saved_bytes_ = Memo_bytes();
 }
@@ -313,8 +372,10 @@ QFont TfrmTemplateResults::Print_font() const {
 }
 
 void TfrmTemplateResults::Print(const QString& text) {
-  platform::Current_printer().Print_text(platform::qt::To_std(Print_text(text)),
-                                         platform::qt::To_std(memoResults->font().family()), Print_point_size);
+  // The job, and a PDF file it prints to, titled with the window's caption.
+  platform::Current_printer().Print_document(platform::qt::To_std(windowTitle()),
+                                             platform::qt::To_std(Print_text(text)),
+                                             platform::qt::To_std(memoResults->font().family()), Print_point_size);
 }
 
 void TfrmTemplateResults::mnuPrintClick() { Print(Typed_lines(*memoResults).join(QLatin1Char('\n'))); }
@@ -335,14 +396,20 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
 // ---------------------------------------------------------------------------
 
 void TfrmTemplateResults::Set_latest_case(const CaseInputs& inputs, const CaseResults& results) {
-  latest_case_ = Computed_case{inputs, results};
+  latest_case_ = Computed_case{inputs, results, std::nullopt};
   mnuPlot->setEnabled(true);
   if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(ComputeCasePlot(inputs, results));
 }
 
+void TfrmTemplateResults::Set_latest_plot(const CasePlot& plot) {
+  latest_case_ = Computed_case{CaseInputs{}, CaseResults{}, plot};
+  mnuPlot->setEnabled(true);
+  if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(plot);
+}
+
 void TfrmTemplateResults::mnuPlotClick() {
   if (!latest_case_) return;
-  CasePlot plot = ComputeCasePlot(latest_case_->inputs, latest_case_->results);
+  CasePlot plot = latest_case_->plot ? *latest_case_->plot : ComputeCasePlot(latest_case_->inputs, latest_case_->results);
   if (plot_window_ == nullptr) plot_window_ = new TfrmCasePlot(this);
   plot_window_->Set_plot(std::move(plot));
   plot_window_->show();
@@ -361,6 +428,32 @@ void TfrmTemplateResults::cmdClearResultsClick() {
     return;
   memoResults->clear();
   saved_bytes_.clear();
+  // Nothing is left to save, print or draw.
+  Update_commands();
+  latest_case_.reset();
+  mnuPlot->setEnabled(false);
+  if (plot_window_ != nullptr) plot_window_->close();
+}
+
+bool TfrmTemplateResults::Has_unsaved_results() const {
+  return !memoResults->document()->isEmpty() && Memo_bytes() != saved_bytes_;
+}
+
+bool TfrmTemplateResults::Confirm_leaving() {
+  if (!Has_unsaved_results()) return platform::Current_ui().Confirm("Exit from program?");
+  const std::string question = "The results have not been saved.\r\rSave them before leaving the program?";
+  switch (platform::Current_ui().Ask_save(question)) {
+    case platform::Save_answer::Save:
+      // A cancelled save dialog, or a file that could not be written, keeps
+      // the program running.
+      cmdSaveOutputClick();
+      return !Has_unsaved_results();
+    case platform::Save_answer::Discard:
+      return true;
+    case platform::Save_answer::Cancel:
+      break;
+  }
+  return false;
 }
 
 void TfrmTemplateResults::cmdReturnClick() {
@@ -373,7 +466,7 @@ void TfrmTemplateResults::About() {
 }
 
 void TfrmTemplateResults::cmdExitClick() {
-  if (platform::Current_ui().Confirm("Exit from program?")) platform::Current_application().Terminate();
+  if (Confirm_leaving()) platform::Current_application().Terminate();
 }
 
 // ---------------------------------------------------------------------------

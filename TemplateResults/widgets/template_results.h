@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "analysis/case_analysis.h"
+#include "analysis/case_plot.h"
 
 class QAction;
 class QCloseEvent;
@@ -43,6 +44,9 @@ class TfrmTemplateResults : public QMainWindow {
   // The case of the latest report, which "Plot" draws; an open plot window
   // moves on to it at once.
   void Set_latest_case(const CaseInputs& inputs, const CaseResults& results);
+  // The same for a case whose picture the program has made (several
+  // predictors: no single X to draw the regression line over).
+  void Set_latest_plot(const CasePlot& plot);
   // The plot window, once "Plot" has opened it.
   TfrmCasePlot* Plot_window() const { return plot_window_; }
 
@@ -65,7 +69,18 @@ class TfrmTemplateResults : public QMainWindow {
   QMenu* File1 = nullptr;
   QAction* mnuPrint = nullptr;
   QAction* mnuPrintSelection = nullptr;
+  QMenu* mnuPlotMenu = nullptr;
   QAction* mnuPlot = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* mnuShortcuts = nullptr;
+  QAction* mnuAbout = nullptr;
+
+  // Whether the memo holds text that was not saved, whole, to a file.
+  bool Has_unsaved_results() const;
+  // Asked before the program ends: with unsaved results, whether to save
+  // them (the save dialog), discard them or stay (the default); otherwise
+  // "Exit from program?".  True when the program may end.
+  bool Confirm_leaving();
 
  public slots:
   void FormCreate();
@@ -87,6 +102,8 @@ class TfrmTemplateResults : public QMainWindow {
   void mnuSelectAllClick();
   // F1: the About box.
   void About();
+  // Help > Keyboard Shortcuts.
+  void ShowShortcuts();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +112,10 @@ class TfrmTemplateResults : public QMainWindow {
 
  private:
   void Build_controls();
+  // Save and Print need something to save or print.
+  void Update_commands();
+  // Ctrl+S: Save Output, when there is something to save.
+  void SaveKey();
   // The memo's text as Save Output writes it.
   std::string Memo_bytes() const;
   void Print(const QString& text);
@@ -108,6 +129,8 @@ class TfrmTemplateResults : public QMainWindow {
   struct Computed_case {
     CaseInputs inputs;
     CaseResults results;
+    // A picture made by the program itself (a case on several predictors).
+    std::optional<CasePlot> plot;
   };
   std::optional<Computed_case> latest_case_;
   TfrmCasePlot* plot_window_ = nullptr;

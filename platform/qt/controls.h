@@ -26,4 +26,10 @@ QLabel* Label(QWidget* parent, const char* name, const QString& caption, QRect g
 // does not press it.
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry);
 
+// Gives the top-level `window` the size `wanted`, or as much of it as the
+// available area of its screen holds once the window's frame is counted, and
+// centres it in that area, so that no part of it (its menu, its title bar)
+// opens off the screen.  Returns the size given.
+QSize Place_on_screen(QWidget& window, QSize wanted);
+
 }  // namespace platform::qt

@@ -7,7 +7,9 @@
 #include <QPrinter>
 #include <atomic>
 
+#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_printing.h"
 #include "platform/services.h"
 
 namespace platform::qt {
@@ -33,8 +35,12 @@ Picture_printer& Current_picture_printer() {
 
 Picture_printer* Install_picture_printer(Picture_printer* printer) { return installed.exchange(printer); }
 
-void Print_picture_page(QPagedPaintDevice& device, const Picture& picture) {
+void Prepare_picture_page(QPagedPaintDevice& device) {
   device.setPageOrientation(QPageLayout::Landscape);
+  Set_print_margins(device);
+}
+
+void Print_picture_page(QPagedPaintDevice& device, const Picture& picture) {
   QPainter painter;
   if (!painter.begin(&device)) throw Printer_error("The printer could not start the print job");
   picture(painter, QRectF(0, 0, device.width(), device.height()));
@@ -44,10 +50,9 @@ void Print_picture_page(QPagedPaintDevice& device, const Picture& picture) {
 QtPicturePrinter::QtPicturePrinter(Printer_lookup lookup) : lookup_(std::move(lookup)) {}
 
 void QtPicturePrinter::Print_picture(const std::string& document_name, const Picture& picture) {
-  const QPrinterInfo info = lookup_();
-  if (info.isNull()) throw Printer_error("There is no default printer installed");
-  QPrinter printer(info, QPrinter::HighResolution);
-  printer.setDocName(To_qstring(document_name));
+  QPrinter printer(QPrinter::HighResolution);
+  Prepare_picture_page(printer);
+  if (!Run_print_dialog(printer, lookup_(), To_qstring(document_name), QStringLiteral("plot.pdf"))) return;
   Print_picture_page(printer, picture);
   if (printer.printerState() == QPrinter::Error) throw Printer_error("The print job failed");
 }
@@ -57,6 +62,7 @@ void PdfPicturePrinter::Print_picture(const std::string& document_name, const Pi
   {
     QPdfWriter writer(To_qstring(job.pdf_path));
     writer.setTitle(To_qstring(document_name));
+    Prepare_picture_page(writer);
     Print_picture_page(writer, picture);
   }
   jobs.push_back(std::move(job));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing a picture (a drawing rather than lines of text) as one job on the
-// default printer, with no print dialog; and, for tests, the same page layout
-// printed into PDF files.  Installed and looked up like the desktop services
+// Printing a picture (a drawing rather than lines of text) as one job through
+// the print dialog that the results use (a printer, or a PDF file); and, for
+// tests, the same page layout printed into PDF files.  Installed and looked up like the desktop services
 // of platform/services.h; apart from them because a picture is drawn with the
 // toolkit's painter.
 #pragma once
@@ -24,9 +24,10 @@ using Picture = std::function<void(QPainter& painter, const QRectF& page)>;
 class Picture_printer {
  public:
   virtual ~Picture_printer() = default;
-  // Prints `picture` on one landscape page as the job `document_name`.
-  // Throws Printer_error (platform/services.h) when there is no default
-  // printer or the job fails.
+  // Prints `picture` on one landscape page as the job `document_name` (the
+  // title of a PDF file it prints to); nothing when the print dialog is
+  // cancelled.  Throws Printer_error (platform/services.h) when the job
+  // fails.
   virtual void Print_picture(const std::string& document_name, const Picture& picture) = 0;
 };
 
@@ -36,13 +37,16 @@ Picture_printer& Current_picture_printer();
 Picture_printer* Install_picture_printer(Picture_printer* printer);
 
 // The page layout shared by the printer and the PDF printer: one landscape
-// page, the picture given the device's whole printable area.
+// page with the print margins (set before the print dialog, which may change
+// them), the picture given the whole area inside them.
+void Prepare_picture_page(QPagedPaintDevice& device);
 void Print_picture_page(QPagedPaintDevice& device, const Picture& picture);
 
 class QtPicturePrinter : public Picture_printer {
  public:
   using Printer_lookup = std::function<QPrinterInfo()>;
-  // `lookup` finds the default printer (tests pass one that finds none).
+  // `lookup` finds the printer the dialog proposes; without one the dialog
+  // proposes printing to a PDF file (tests pass one that finds none).
   explicit QtPicturePrinter(Printer_lookup lookup = &QPrinterInfo::defaultPrinter);
   void Print_picture(const std::string& document_name, const Picture& picture) override;
 

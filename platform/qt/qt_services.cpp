@@ -14,6 +14,7 @@
 
 #include "platform/application_title.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
 #include "platform/qt/text_printing.h"
 
 namespace platform::qt {
@@ -23,7 +24,8 @@ bool terminating = false;
 
 std::optional<std::string> Run_file_dialog(QFileDialog::AcceptMode mode, const std::string& proposed_name,
                                            const std::string& filter) {
-  QFileDialog dialog(QApplication::activeWindow());
+  const Focus_keeper keeper;
+  QFileDialog dialog(keeper.Window());
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilter(To_qstring(filter));
@@ -73,21 +75,32 @@ void QtApplication::Bring_to_front() {
 
 QtPrinter::QtPrinter(Printer_lookup lookup) : lookup_(std::move(lookup)) {}
 
-void QtPrinter::Print_text(const std::string& text, const std::string& font_family, int point_size) {
-  QPrinter printer(QPrinter::HighResolution);
-  const QPrinterInfo info = lookup_();
+bool Run_print_dialog(QPrinter& printer, const QPrinterInfo& info, const QString& title, const QString& pdf_name) {
   if (!info.isNull()) {
     printer.setPrinterName(info.printerName());
   } else {
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    printer.setOutputFileName(QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
-                                  .filePath(QStringLiteral("results.pdf")));
+    printer.setOutputFileName(QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).filePath(pdf_name));
   }
-  printer.setDocName(To_qstring(Application_title_of(Running_executable_path())));
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  // The job's name on the printer's queue, and the title of a PDF file.
+  printer.setDocName(title);
+  printer.setCreator(QCoreApplication::applicationName());
+  const Focus_keeper keeper;
+  QPrintDialog dialog(&printer, keeper.Window());
   dialog.setObjectName(QStringLiteral("printDialog"));
-  if (dialog.exec() != QDialog::Accepted) return;
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrinter::Print_text(const std::string& text, const std::string& font_family, int point_size) {
+  Print_document(Application_title_of(Running_executable_path()), text, font_family, point_size);
+}
+
+void QtPrinter::Print_document(const std::string& title, const std::string& text, const std::string& font_family,
+                               int point_size) {
+  QPrinter printer(QPrinter::HighResolution);
+  Set_print_margins(printer);
+  if (!Run_print_dialog(printer, lookup_(), To_qstring(title), QStringLiteral("results.pdf"))) return;
   Print_text_pages(printer, To_qstring(text), Print_font(To_qstring(font_family), point_size));
   if (printer.printerState() == QPrinter::Error) throw Printer_error("The print job failed");
 }

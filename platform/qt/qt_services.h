@@ -2,7 +2,9 @@
 // The application object, the default printer and the file dialogs on Qt.
 #pragma once
 
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,10 +39,18 @@ class QtPrinter : public Printer {
   // proposes printing to a PDF file.
   explicit QtPrinter(Printer_lookup lookup = &QPrinterInfo::defaultPrinter);
   void Print_text(const std::string& text, const std::string& font_family, int point_size) override;
+  void Print_document(const std::string& title, const std::string& text, const std::string& font_family,
+                      int point_size) override;
 
  private:
   Printer_lookup lookup_;
 };
+
+// Sets `printer` up for a job titled `title` on the printer that `info`
+// names, or, without one, for a PDF file `pdf_name` in the user's documents
+// folder, and runs the print dialog over the active window.  False when the
+// dialog was cancelled.
+bool Run_print_dialog(QPrinter& printer, const QPrinterInfo& info, const QString& title, const QString& pdf_name);
 
 class QtFileDialogs : public File_dialogs {
  public:

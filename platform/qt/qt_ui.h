@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <string>
 
 #include "platform/ui.h"
@@ -19,12 +21,12 @@ class QtUi : public Ui {
   void Information(const std::string& text) override;
   void Error_box(const std::string& text) override;
   void About(const std::string& caption, const std::string& text) override;
+  Save_answer Ask_save(const std::string& text) override;
   void Beep() override;
 
-  // Captions of the kinds; the error box takes the application's title.
-  static const QString Warning_caption;
-  static const QString Confirmation_caption;
-  static const QString Information_caption;
+  // The caption of every message box but the About box: the application's
+  // title, so that each dialog says which program asks.
+  static QString Caption();
 
   // A dialog text as the box shows it: a carriage return (alone or before a
   // line feed) breaks the line.
@@ -34,6 +36,24 @@ class QtUi : public Ui {
   static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& caption, const std::string& text,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+};
+
+// While it lives, a modal dialog may run; when it ends, the window that was
+// active before it is activated again and the control that had the keyboard
+// focus gets it back (a dialog that opened another, such as a file dialog's
+// question before a file is replaced, can leave no window active).
+class Focus_keeper {
+ public:
+  Focus_keeper();
+  ~Focus_keeper();
+  Focus_keeper(const Focus_keeper&) = delete;
+  Focus_keeper& operator=(const Focus_keeper&) = delete;
+  // The window the dialog opens over.
+  QWidget* Window() const { return window_; }
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> focus_;
 };
 
 }  // namespace platform::qt

@@ -35,9 +35,16 @@ std::optional<std::string> ScriptedFileDialogs::Answer(bool save, const std::str
 }
 
 void PdfPrinter::Print_text(const std::string& text, const std::string& font_family, int point_size) {
-  Job job{text, font_family, point_size, folder_ + "/job-" + std::to_string(jobs.size() + 1) + ".pdf", {}};
+  Print_document({}, text, font_family, point_size);
+}
+
+void PdfPrinter::Print_document(const std::string& title, const std::string& text, const std::string& font_family,
+                                int point_size) {
+  Job job{text, font_family, point_size, folder_ + "/job-" + std::to_string(jobs.size() + 1) + ".pdf", {}, title};
   {
     QPdfWriter writer(To_qstring(job.pdf_path));
+    writer.setTitle(To_qstring(title));
+    Set_print_margins(writer);
     job.pages = Print_text_pages(writer, To_qstring(text), Print_font(To_qstring(font_family), point_size));
   }
   jobs.push_back(std::move(job));

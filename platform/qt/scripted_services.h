@@ -60,10 +60,13 @@ class PdfPrinter : public Printer {
     int point_size;
     std::string pdf_path;
     std::vector<QStringList> pages;  // the lines as laid out
+    std::string title = {};
   };
 
   explicit PdfPrinter(std::string folder) : folder_(std::move(folder)) {}
   void Print_text(const std::string& text, const std::string& font_family, int point_size) override;
+  void Print_document(const std::string& title, const std::string& text, const std::string& font_family,
+                      int point_size) override;
 
   std::vector<Job> jobs;
 

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -161,6 +164,9 @@ class TestCasePlot : public QObject {
   void screenAndPngShowTheCaseWhereItsNumbersMap() {
     TfrmCasePlot& window = *window_;
     const CasePlot& plot = window.Plot();
+    // At the figure's own size or larger the figure fills the view; the test
+    // screen is narrower than that.
+    window.resize(CasePlotFigureSize.toSize() + QSize(40, window.menuBar()->sizeHint().height() + 20));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -258,16 +264,37 @@ class TestCasePlot : public QObject {
       QCOMPARE(text->count(QChar('\f')), 1);  // one page
     }
 
-    // No printer: the error box, and no job.
+    // The job and its PDF are titled with the window's caption.
+    QCOMPARE(QString::fromStdString(printer_->jobs[0].document_name), window.windowTitle());
+
+    // No printer: the print dialog, proposing a PDF file in the documents
+    // folder; cancelled, nothing is printed.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", Path("home").toLocal8Bit());
+    QVERIFY(QDir(folder_->path()).mkpath("home/Documents"));
     platform::qt::QtPicturePrinter no_printer([] { return QPrinterInfo(); });
     platform::qt::Install_picture_printer(&no_printer);
-    window.mnuPrintPlot->trigger();
-    QCOMPARE(ui_.shown.size(), std::size_t{1});
-    QCOMPARE(ui_.shown[0].kind, Dialog_kind::Error);
-    QCOMPARE(ui_.shown[0].text, std::string("There is no default printer installed."));
+    const QString pdf_file = Path("home/Documents/plot.pdf");
+    for (const bool accept : {false, true}) {
+      QString seen;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = dialog->objectName();
+        if (accept)
+          dialog->accept();
+        else
+          dialog->reject();
+      });
+      window.mnuPrintPlot->trigger();
+      QCOMPARE(seen, QString("printDialog"));
+      QCOMPARE(QFileInfo::exists(pdf_file), accept);
+    }
+    qputenv("HOME", home);
+    QVERIFY(ui_.shown.empty());
     QCOMPARE(printer_->jobs.size(), std::size_t{1});
-    QVERIFY_THROWS_EXCEPTION(platform::Printer_error,
-                             no_printer.Print_picture("plot", [](QPainter&, const QRectF&) {}));
+    if (const std::optional<QString> text = Pdf_text(pdf_file))
+      QVERIFY(text->contains(QStringLiteral("Y (criterion)")));
   }
 };
 

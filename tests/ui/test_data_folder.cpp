@@ -147,7 +147,7 @@ class TestDataFolder : public QObject {
       // next Compute is not repeated.
       QCOMPARE(f.Take_dialogs(),
                press == 1 ? QStringList{Dialog(platform::Dialog_kind::Warning,
-                                               Save_failure_warning(path, reason.toStdString()))}
+                                               Save_failure_warning(path, reason.toStdString(), failure != "proc"))}
                           : QStringList());
       f.results->cmdReturn->click();
     }
@@ -163,10 +163,12 @@ class TestDataFolder : public QObject {
     Worksheet_fixture f;
     f.Start();
     const std::string path = f.Data_path();
-    const std::string warning = Save_failure_warning(path, "Disk full");
     const std::vector<QString> example = {"100", "15", "50", "10", ".6", "30", "110", "40"};
     const bool full_disk[] = {true, false, true};
     for (const bool full : full_disk) {
+      // The first failure finds no file stored before; the last one keeps
+      // the file the second Compute stored.
+      const std::string warning = Save_failure_warning(path, "Disk full", f.Data_file_exists());
       f.worksheet->show();
       f.Fill(example);
       {

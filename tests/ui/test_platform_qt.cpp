@@ -3,6 +3,10 @@
 // the printer and the PDF printer share, and the application object.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,6 +55,7 @@ class TestPlatformQt : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every box but the About box is captioned with the application's title.
   void message_boxes_have_the_captions_icons_and_buttons_of_their_kind() {
     platform::qt::ScriptedApplication application;
     application.executable_path = "/opt/quillmar/Quillmar_ES";
@@ -60,21 +65,45 @@ class TestPlatformQt : public QObject {
 
     // A carriage return, alone or before a line feed, breaks the line.
     Seen_box seen = Answer_box([&] { ui.Warning("INPUT ERROR\r\rEnter numeric data only."); }, QMessageBox::Ok);
-    QCOMPARE(seen.caption, QString("Warning"));
+    QCOMPARE(seen.caption, QString("Quillmar_es"));
     QCOMPARE(seen.text, QString("INPUT ERROR\n\nEnter numeric data only."));
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     seen = Answer_box([&] { answer = ui.Confirm("Exit from program?"); }, QMessageBox::No);
-    QCOMPARE(seen.caption, QString("Confirm"));
+    QCOMPARE(seen.caption, QString("Quillmar_es"));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(!answer);
     Answer_box([&] { answer = ui.Confirm("Exit from program?"); }, QMessageBox::Yes);
     QVERIFY(answer);
     // Before a deletion Return answers No.
+    // Before unsaved work is lost: Save, Discard or Cancel, Cancel the default
+    // (Escape answers it too).
+    const struct {
+      QMessageBox::StandardButton press;
+      platform::Save_answer answer;
+    } save_cases[] = {{QMessageBox::Save, platform::Save_answer::Save},
+                      {QMessageBox::Discard, platform::Save_answer::Discard},
+                      {QMessageBox::Cancel, platform::Save_answer::Cancel}};
+    for (const auto& c : save_cases) {
+      platform::Save_answer given{};
+      seen = Answer_box([&] { given = ui.Ask_save("Not saved.\rSave?"); }, c.press);
+      QCOMPARE(seen.caption, QString("Quillmar_es"));
+      QCOMPARE(seen.text, QString("Not saved.\nSave?"));
+      QCOMPARE(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+      QCOMPARE(seen.default_button, QMessageBox::Cancel);
+      QCOMPARE(given, c.answer);
+    }
+    platform::Save_answer on_escape = platform::Save_answer::Discard;
+    QTimer::singleShot(0, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    on_escape = ui.Ask_save("Not saved.");
+    QCOMPARE(on_escape, platform::Save_answer::Cancel);
+
     seen = Answer_box([&] { answer = ui.Confirm_default_no("Delete?"); }, QMessageBox::Yes);
-    QCOMPARE(seen.caption, QString("Confirm"));
+    QCOMPARE(seen.caption, QString("Quillmar_es"));
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(seen.default_button, QMessageBox::No);
     QVERIFY(answer);
@@ -85,7 +114,7 @@ class TestPlatformQt : public QObject {
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     seen = Answer_box([&] { ui.Information("one\r\ntwo"); }, QMessageBox::Ok);
-    QCOMPARE(seen.caption, QString("Information"));
+    QCOMPARE(seen.caption, QString("Quillmar_es"));
     QCOMPARE(seen.text, QString("one\ntwo"));
     QCOMPARE(seen.icon, QMessageBox::Information);
 
@@ -128,7 +157,10 @@ class TestPlatformQt : public QObject {
     for (std::size_t p = 0; p + 1 < pages.size(); ++p) QCOMPARE(pages[p].size(), pages[0].size());
     QStringList laid_out;
     for (const QStringList& page : pages) laid_out += page;
-    const QFontMetricsF metrics(font, &writer);
+    // A line this wide prints in the smallest font, and still breaks.
+    QFont smallest = font;
+    smallest.setPointSizeF(6);
+    const QFontMetricsF metrics(smallest, &writer);
     for (const QString& piece : laid_out) QVERIFY(metrics.horizontalAdvance(piece) <= writer.width());
     // The wide line's pieces stand between "line 10" and "line 11"; how many
     // characters each holds depends on the font the machine has.
@@ -141,6 +173,72 @@ class TestPlatformQt : public QObject {
     QCOMPARE(laid_out.mid(10, wide_pieces).join(QString()), wide);
     QCOMPARE(laid_out.last(), QString("line 300"));
     QVERIFY(QFileInfo(folder.filePath("layout.pdf")).size() > 0);
+  }
+
+  // Reports of 45 lines, each ended by the rule that separates them, then
+  // one longer than a page: a report that fits on a page starts a new page
+  // rather than break; the long one runs on.  Every page is numbered, the
+  // text stands inside 20 mm margins, and the PDF carries its title.
+  void printed_pages_keep_reports_whole_inside_margins_and_numbered() {
+    QStringList lines;
+    for (int report = 1; report <= 3; ++report) {
+      for (int line = 1; line <= 45; ++line) lines << QString("report %1 line %2").arg(report).arg(line);
+      lines << QString(36, QLatin1Char('-'));
+    }
+    for (int line = 1; line <= 200; ++line) lines << QString("long report line %1").arg(line);
+    const QByteArray pdf =
+        platform::qt::Pdf_document(lines.join('\n') + '\n', platform::qt::Print_font("Courier New", 8),
+                                   "Results viewer: x");
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    std::vector<QStringList> pages;
+    {
+      QPdfWriter writer(&buffer);
+      platform::qt::Set_print_margins(writer);
+      pages = platform::qt::Print_text_pages(writer, lines.join('\n'), platform::qt::Print_font("Courier New", 8));
+    }
+    QVERIFY(pages.size() >= 6);
+    QCOMPARE(pages[0].first(), QString("report 1 line 1"));
+    QCOMPARE(pages[1].first(), QString("report 2 line 1"));
+    QCOMPARE(pages[2].first(), QString("report 3 line 1"));
+    // The long one runs on from where the third ends, filling its pages.
+    QCOMPARE(pages[2].at(46), QString("long report line 1"));
+    QCOMPARE(pages[3].size(), pages[2].size());
+    QCOMPARE(pages[4].size(), pages[2].size());
+    QStringList laid_out;
+    for (const QStringList& page : pages) laid_out += page;
+    QCOMPARE(laid_out, lines);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath("results.pdf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    QProcess info;
+    info.start("pdfinfo", {file.fileName()});
+    QVERIFY(info.waitForFinished(30000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(facts.contains(QRegularExpression("Title: +Results viewer: x\n")), qPrintable(facts));
+    QVERIFY2(facts.contains(QRegularExpression(QString("Pages: +%1\n").arg(pages.size()))), qPrintable(facts));
+    // Where each word lies on the page, in points.
+    QProcess boxes;
+    boxes.start("pdftotext", {"-bbox", file.fileName(), "-"});
+    QVERIFY(boxes.waitForFinished(30000));
+    const QString words = QString::fromUtf8(boxes.readAllStandardOutput());
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    const qreal margin = 20 / 25.4 * 72;
+    int numbers = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(words)) {
+      QVERIFY2(m.captured(1).toDouble() >= margin - 0.5, qPrintable(m.captured(0)));
+      QVERIFY2(m.captured(2).toDouble() >= margin - 0.5, qPrintable(m.captured(0)));
+      if (m.captured(3) == "Page") ++numbers;
+    }
+    QCOMPARE(numbers, static_cast<int>(pages.size()));
+    QVERIFY(words.contains(QString(">%1</word>").arg(pages.size())));
   }
 
   void a_job_the_device_cannot_start_is_a_printer_error() {

@@ -132,7 +132,13 @@ class TestResultsWindow : public QObject {
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.centralWidget()->size(), QSize(792, 554));
+    // The test screen (800 x 600) has no room for the whole height with a
+    // title bar: the window keeps inside it.
+    QCOMPARE(w.centralWidget()->width(), 792);
+    QVERIFY(w.centralWidget()->height() <= 554);
+    QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    w.resize(792, 554 + w.menuBar()->height());
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(792, 554));
     QVERIFY(w.minimumSize() != w.maximumSize());
     QCOMPARE(w.Panel1->geometry(), QRect(12, 2, 765, 468));
     QCOMPARE(w.memoResults->geometry(), QRect(8, 8, 749, 452));
@@ -169,11 +175,25 @@ class TestResultsWindow : public QObject {
       QCOMPARE(next, expected[i]);
     }
 
-    QCOMPARE(w.File1->title(), QString("&Printer options..."));
+    // The menus: the items that open a dialog end in an ellipsis, a menu's
+    // title only opens it.
+    QCOMPARE(w.menuBar()->actions(),
+             (QList<QAction*>{w.File1->menuAction(), w.mnuPlotMenu->menuAction(), w.mnuHelp->menuAction()}));
+    QCOMPARE(w.File1->title(), QString("&Printer options"));
     QCOMPARE(w.File1->actions(), (QList<QAction*>{w.mnuPrint, w.mnuPrintSelection}));
-    QCOMPARE(w.mnuPrint->text(), QString("Print &All"));
+    QCOMPARE(w.mnuPrint->text(), QString::fromUtf8("Print &All\u2026"));
     QCOMPARE(w.mnuPrint->shortcut(), QKeySequence(QKeySequence::Print));
-    QCOMPARE(w.mnuPrintSelection->text(), QString("Print &Selection"));
+    QCOMPARE(w.mnuPrintSelection->text(), QString::fromUtf8("Print &Selection\u2026"));
+    QCOMPARE(w.mnuPlotMenu->actions(), QList<QAction*>{w.mnuPlot});
+    QCOMPARE(w.mnuPlot->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(w.mnuHelp->actions(), (QList<QAction*>{w.mnuShortcuts, w.mnuAbout}));
+    QCOMPARE(w.mnuAbout->shortcut(), QKeySequence(Qt::Key_F1));
+    // Nothing to save, print or plot yet.
+    for (QPushButton* button : {w.cmdSaveOutput, w.cmdSavePdf}) QVERIFY(!button->isEnabled());
+    for (QAction* action : {w.mnuPrint, w.mnuPrintSelection, w.mnuPlot}) QVERIFY(!action->isEnabled());
+    w.memoResults->setPlainText("report");
+    for (QPushButton* button : {w.cmdSaveOutput, w.cmdSavePdf}) QVERIFY(button->isEnabled());
+    for (QAction* action : {w.mnuPrint, w.mnuPrintSelection}) QVERIFY(action->isEnabled());
   }
 
   // The report grows and shrinks with the window; the buttons keep their
@@ -245,20 +265,18 @@ class TestResultsWindow : public QObject {
     QCOMPARE(window_->OpenDialogFileName(), Path("first.txt").toStdString());
     QVERIFY(ui_.shown.empty());
 
-    // The second save proposes the first name; an empty memo gives an empty
-    // file, a memo ending in a line break keeps it.
+    // An empty memo has nothing to save.  The second save proposes the
+    // first name; a memo ending in a line break keeps it.
     window_->cmdClearResultsClick();
-    dialogs_.answers.push_back(Path("second.txt").toStdString());
-    window_->cmdSaveOutput->click();
-    QCOMPARE(dialogs_.requests.at(1).proposed_name, Path("first.txt").toStdString());
-    QCOMPARE(File_bytes(Path("second.txt")), QByteArray(""));
-    QVERIFY(QFileInfo(Path("second.txt")).exists());
-
+    QVERIFY(!window_->cmdSaveOutput->isEnabled());
     window_->memoResults->setPlainText("a\n");
     dialogs_.answers.push_back(Path("second.txt").toStdString());
     window_->cmdSaveOutput->click();
-    QCOMPARE(dialogs_.requests.at(2).proposed_name, Path("second.txt").toStdString());
+    QCOMPARE(dialogs_.requests.at(1).proposed_name, Path("first.txt").toStdString());
     QCOMPARE(File_bytes(Path("second.txt")), QByteArray("a\r\n"));
+    dialogs_.answers.push_back(Path("second.txt").toStdString());
+    window_->cmdSaveOutput->click();
+    QCOMPARE(dialogs_.requests.at(2).proposed_name, Path("second.txt").toStdString());
 
     // A name typed without an extension gets ".txt".
     dialogs_.answers.push_back(Path("third").toStdString());
@@ -368,6 +386,10 @@ class TestResultsWindow : public QObject {
 
   void exit_asks_first_and_ends_the_program_on_yes() {
     window_->show();
+    // Every report saved.
+    window_->memoResults->setPlainText("report");
+    dialogs_.answers.push_back(Path("saved.txt").toStdString());
+    window_->cmdSaveOutput->click();
     ui_.answers = {false, true};
     window_->cmdExit->click();
     QCOMPARE(ui_.shown.size(), std::size_t{1});
@@ -513,8 +535,10 @@ class TestResultsWindow : public QObject {
     platform::Install_printer(printer_.get());
     QCOMPARE(seen, QString("printDialog"));
     QVERIFY(ui_.shown.empty());
-    if (const std::optional<QString> printed = Pdf_text(pdf.toStdString()))
-      QCOMPARE(printed->trimmed(), QString("rep"));
+    if (const std::optional<QString> printed = Pdf_text(pdf.toStdString())) {
+      QCOMPARE(printed->split('\n').first(), QString("rep"));
+      QVERIFY(printed->contains("Page 1 of 1"));
+    }
   }
 
   // Save as PDF writes the pages that Print All prints.

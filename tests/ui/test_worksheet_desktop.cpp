@@ -130,6 +130,9 @@ class TestWorksheetDesktop : public QObject {
     for (QPushButton* button : w.findChildren<QPushButton*>()) buttons << button;
     for (QRadioButton* button : w.findChildren<QRadioButton*>()) buttons << button;
     for (QAbstractButton* button : buttons) {
+      // The switch between summary data and a published equation is there
+      // only for a program on several predictors.
+      if (w.rgEquationForm != nullptr && w.rgEquationForm->isAncestorOf(button)) continue;
       const QKeySequence key = QKeySequence::mnemonic(button->text());
       QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
       QVERIFY2(keys.insert(key).second, qPrintable(button->text()));

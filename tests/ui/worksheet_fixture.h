@@ -39,6 +39,8 @@ inline QString Dialog(platform::Dialog_kind kind, const std::string& text) {
         return "Error";
       case platform::Dialog_kind::About:
         return "About";
+      case platform::Dialog_kind::Save_question:
+        return "Save question";
     }
     return "?";
   };
@@ -46,10 +48,14 @@ inline QString Dialog(platform::Dialog_kind kind, const std::string& text) {
 }
 
 // The warning after a Compute that could not store the data file at `path`
-// for `reason`, as the user reads it.
-inline std::string Save_failure_warning(const std::string& path, const std::string& reason) {
+// for `reason`, as the user reads it; `older_file_kept` when a file stored
+// before is still there for the next start to read.
+inline std::string Save_failure_warning(const std::string& path, const std::string& reason,
+                                        bool older_file_kept = false) {
   return "The sample's statistics could not be stored in\r" + path + "\r(" + reason +
-         ").\r\rThe results are shown as usual, but the statistics will not be filled in at the next start.";
+         ").\r\rThe results are shown as usual, but " +
+         (older_file_kept ? "the next start will fill in the statistics stored before, not these."
+                          : "the statistics will not be filled in at the next start.");
 }
 
 class Worksheet_fixture {
