@@ -44,6 +44,14 @@
  *  function is the normal one above 1000 df), so F jumps there: its value at
  *  0 answers the question at 0 and nothing else.
  *
+ *  The values that find the crossing are the library's double-precision
+ *  estimate (Distribution_estimate), which comes with a bound on its
+ *  distance from the library's own value, some 1e-11; every test above
+ *  widens by that bound, so an estimate decides only what the library's
+ *  value would decide.  At the search's own delta the estimate is tried
+ *  first and the library's value taken only where the estimate lies within
+ *  its bound of the threshold.
+ *
  *  Departure: where the crossing lies beyond 2048 in size, a Quantile costs
  *  about a second, so within the margin the crossing decides by itself.
  *  There the result can differ from asking Quantile at every step, in the
@@ -233,10 +241,12 @@ bool Noncentrality_crossings::Serves(Extended df, Extended observed) const {
   return df == df_ && (observed == x0_ || observed == -x0_);
 }
 
-std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x, Extended* slope) {
+std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x, Extended* slope,
+                                                                 Extended* error) {
   ++distribution_calls_;
   try {
     distribution_.Set_parameters(df_, delta, 0);
+    if (error != nullptr) return distribution_.Distribution_estimate(x, *error, slope);
     if (slope != nullptr) return distribution_.Distribution_and_slope(x, *slope);
     return distribution_.Distribution_function(x);
   } catch (const EArgumentError&) {
@@ -245,21 +255,22 @@ std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta,
   return std::nullopt;
 }
 
-std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extended* slope) {
-  const std::optional<Extended> f = Distribution_at(delta, x0_, slope);
+std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extended& error, Extended* slope) {
+  error = 0;
+  const std::optional<Extended> f = Distribution_at(delta, x0_, slope, &error);
   if (f) {
-    Remember(delta, *f);
+    Remember(delta, *f, error);
   } else {
     failed_radius_ = std::min(failed_radius_, std::fabs(delta));
   }
   return f;
 }
 
-void Noncentrality_crossings::Remember(Extended delta, Extended f) {
+void Noncentrality_crossings::Remember(Extended delta, Extended f, Extended error) {
   validated_radius_ = std::max(validated_radius_, std::fabs(delta));
   // The central t answers within 5e-12 of 0; its value says nothing about
   // the series' values on either side.
-  if (!Near_zero(delta)) values_.push_back(Value{delta, f});
+  if (!Near_zero(delta)) values_.push_back(Value{delta, f, error});
 }
 
 void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
@@ -268,7 +279,7 @@ void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
   const Extended d = observed == x0_ ? delta : -delta;
   ++distribution_calls_;
   distribution_.Set_parameters(df_, d, 0);
-  Remember(d, distribution_.Distribution_function(x0_));
+  Remember(d, distribution_.Distribution_function(x0_), 0);
 }
 
 Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, Extended observed, Extended p) {
@@ -300,16 +311,22 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
   // the quantile's accuracy of p.  Above 1000 df the central t at 0 is the
   // normal distribution, which refuses points beyond about 65536 that
   // Quantile itself would never look at; Quantile answers then.
-  const std::optional<Extended> f = Distribution_at(delta, observed);
+  // The estimate first; the library's own value only where it cannot tell.
+  Extended error = 0;
+  std::optional<Extended> f = Distribution_at(delta, observed, nullptr, &error);
+  if (f && error > 0 && std::fabs(*f - p) <= Point_threshold + error) {
+    error = 0;
+    f = Distribution_at(delta, observed);
+  }
   if (!f) return Side::Unknown;
-  if (*f - p > Point_threshold) return Side::Below;
-  if (p - *f > Point_threshold) return Side::Above;
+  if (*f - p > Point_threshold + error) return Side::Below;
+  if (p - *f > Point_threshold + error) return Side::Above;
   return Side::Unknown;
 }
 
 Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended d, Extended level) const {
   for (const Value& value : values_) {
-    const Extended threshold = Decision_threshold(std::max(std::fabs(value.delta), std::fabs(d)));
+    const Extended threshold = Decision_threshold(std::max(std::fabs(value.delta), std::fabs(d))) + value.error;
     if (value.f - level > threshold && d <= value.delta) return Side::Below;
     if (level - value.f > threshold && d >= value.delta) return Side::Above;
   }
@@ -354,8 +371,8 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   Extended below = -Infinity;
   Extended above = Infinity;
   for (const Value& value : values_) {
-    if (value.f > level) below = std::max(below, value.delta);
-    if (value.f < level) above = std::min(above, value.delta);
+    if (value.f - level > value.error) below = std::max(below, value.delta);
+    if (level - value.f > value.error) above = std::min(above, value.delta);
   }
 
   Extended d = x0_ * s.mean - spread * (z + (z * z - 1) * skew / 6);
@@ -373,16 +390,17 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
 
     // The first value comes with F's slope there, for a Newton step.
     Extended tangent = std::numeric_limits<Extended>::quiet_NaN();
-    const std::optional<Extended> f = Evaluate(d, step == 0 ? &tangent : nullptr);
+    Extended error = 0;
+    const std::optional<Extended> f = Evaluate(d, error, step == 0 ? &tangent : nullptr);
     if (!f) continue;
     if (tangent < 0 && std::isfinite(tangent)) start_tangent = Value{d, tangent};
     const Extended g = *f - level;
-    if (g > 0) below = std::max(below, d);
-    if (g < 0) above = std::min(above, d);
+    if (g > error) below = std::max(below, d);
+    if (g < -error) above = std::min(above, d);
     // Still short of the crossing, the trial that was drawn back from where
     // the library failed: the crossing lies there or beyond, which the
     // search's own expansion settles (and raises for).
-    const Extended threshold = Decision_threshold(d);
+    const Extended threshold = Decision_threshold(d) + error;
     if (clamped && (d > 0 ? g > threshold : g < -threshold)) return crossing;
 
     // Converged, or F's steps leave no room for the bracket to shrink.
@@ -394,7 +412,8 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       if (!slope && start_tangent && std::fabs(start_tangent->delta - d) <= max_span) slope = start_tangent->f;
       if (!slope) {
         const Extended h = std::min(max_span / 2, 1e-6L / std::fabs(guide_slope));
-        if (Evaluate(d - h)) slope = Chord_slope(d, *f, max_span);
+        Extended chord_error;
+        if (Evaluate(d - h, chord_error)) slope = Chord_slope(d, *f, max_span);
       }
       if (!slope) return crossing;
       crossing.found = true;

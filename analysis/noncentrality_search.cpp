@@ -37,6 +37,9 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "analysis/case_analysis.h"
@@ -60,8 +63,15 @@ enum class Question {
 // question at a trial delta.  The doubling stops at the largest
 // non-centrality the library accepts (the step from 32768 would land on
 // 65536, which it refuses); a root beyond that is refused.
-template <class Ask>
-Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer) {
+// `settle` answers the bisection's question where it can without a call
+// (1: observed <= q, 0: not, -1: ask `answer`); the steps it settles run in
+// a loop of their own, which keeps the bracket in registers.  The trials,
+// their order and the arithmetic are those of asking at every step.
+// `settled_run` (lo, hi, mid, steps) may take the bisection's next steps
+// itself where they are settled without a call, exactly as the loop below
+// would take them; it returns true when the bisection has ended.
+template <class Ask, class Settle, class Settled_run>
+Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer, Settle&& settle, Settled_run&& settled_run) {
   Extended hi = 1;
   Extended lo = -1;
 
@@ -86,15 +96,21 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer) {
 
   // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
   Extended mid;
-  do {
+  std::int32_t steps = record.BisectionSteps;
+  for (;;) {
+    if (settled_run(lo, hi, mid, steps)) break;
     mid = (hi + lo) / 2;
-    if (answer(Question::At_most_quantile, mid)) {
+    int settled = settle(mid);
+    if (settled < 0) settled = answer(Question::At_most_quantile, mid) ? 1 : 0;
+    if (settled != 0) {
       hi = mid;
     } else {
       lo = mid;
     }
-    ++record.BisectionSteps;
-  } while (Tolerance <= hi - lo);
+    ++steps;
+    if (!(Tolerance <= hi - lo)) break;
+  }
+  record.BisectionSteps = steps;
   return mid;
 }
 
@@ -122,6 +138,90 @@ bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
   return question == Question::Above_quantile ? below : !below;
 }
 
+// v rounded to a double downward / upward.
+double Double_below(Extended v) {
+  double d = static_cast<double>(v);
+  if (static_cast<Extended>(d) > v) d = std::nextafter(d, -std::numeric_limits<double>::infinity());
+  return d;
+}
+
+double Double_above(Extended v) {
+  double d = static_cast<double>(v);
+  if (static_cast<Extended>(d) < v) d = std::nextafter(d, std::numeric_limits<double>::infinity());
+  return d;
+}
+
+// Whether v is a whole number (|v| below 2^51): adding and removing 2^52
+// rounds it to one.
+bool Whole_double(double v) {
+  constexpr double Shift = 0x1p52;
+  const double size = std::fabs(v);
+  return size < 0x1p51 && (size + Shift) - Shift == size;
+}
+
+// The bisection steps that the shortcut settles, in double precision, from
+// the bracket [lo, hi] on until one it cannot settle (or the end); true when
+// the bisection has ended.  The bracket is taken over only where every
+// midpoint is exact in double precision: ends of at most 2^17 in size that
+// are whole multiples of their distance, a power of two, as the doubling
+// leaves them (all but a bracket ending at Largest_noncentrality).  Halving
+// keeps that so, and the midpoints then need at most 17 + 20 bits before the
+// bracket is narrower than Tolerance; so every midpoint, the widths and the
+// steps taken are those of the extended loop.  The shortcut's bounds are
+// rounded outward to doubles, so a double settles only what the extended
+// test settles, and the same way; the rest is left to that test.
+bool Bisect_settled(const Noncentrality_crossings::Shortcut& shortcut, Extended& lo, Extended& hi, Extended& mid,
+                    std::int32_t& steps) {
+  constexpr double Largest_end = 0x1p17;
+  if (!(shortcut.radius >= 0) || !(shortcut.lower <= shortcut.upper)) return false;
+  const auto l = static_cast<double>(lo);
+  const auto h = static_cast<double>(hi);
+  if (static_cast<Extended>(l) != lo || static_cast<Extended>(h) != hi || !(std::fabs(l) <= Largest_end) ||
+      !(std::fabs(h) <= Largest_end))
+    return false;
+  const double width = h - l;
+  std::uint64_t bits;
+  std::memcpy(&bits, &width, sizeof bits);
+  // A positive normal power of two, with both ends whole multiples of it.
+  if (!(width > 0x1p-1000 && width <= 2 * Largest_end) || (bits & ((std::uint64_t{1} << 52) - 1)) != 0 ||
+      !Whole_double(l / width) || !Whole_double(h / width))
+    return false;
+
+  // Tolerance <= w for a double w exactly when w reaches the least double
+  // at or above Tolerance.
+  const double tolerance = Double_above(Tolerance);
+  const double lower = Double_below(shortcut.lower);
+  const double upper = Double_above(shortcut.upper);
+  const double radius = Double_below(shortcut.radius);
+  const double smallest = Double_above(Library_tolerance);
+  double low = l, high = h;
+  std::int32_t taken = 0;
+  bool ended = false;
+  for (;;) {
+    const double m = (high + low) * 0.5;
+    const double size = std::fabs(m);
+    if (!(size <= radius) || size < smallest) break;
+    if (m < lower) {
+      low = m;  // Below the crossing: observed > q
+    } else if (m > upper) {
+      high = m;  // Above it: observed <= q
+    } else {
+      break;
+    }
+    ++taken;
+    if (!(tolerance <= high - low)) {
+      ended = true;
+      mid = m;
+      break;
+    }
+  }
+  if (taken == 0) return false;
+  lo = low;
+  hi = high;
+  steps += taken;
+  return ended;
+}
+
 }  // namespace
 
 ENoncentralityBeyondRange::ENoncentralityBeyondRange()
@@ -131,9 +231,12 @@ ENoncentralityBeyondRange::ENoncentralityBeyondRange()
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace) {
   NoncentralitySearchTrace record;
   tNon_central_t_distribution distribution(df, 1);
-  const Extended result = Run_search(record, [&](Question question, Extended delta) {
-    return Ask_quantile(distribution, df, observed, p, question, delta, record);
-  });
+  const Extended result = Run_search(
+      record,
+      [&](Question question, Extended delta) {
+        return Ask_quantile(distribution, df, observed, p, question, delta, record);
+      },
+      [](Extended) { return -1; }, [](Extended&, Extended&, Extended&, std::int32_t&) { return false; });
   if (trace != nullptr) *trace = record;
   return result;
 }
@@ -161,11 +264,21 @@ Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, Non
     if (!literal) literal.emplace(df, delta);
     return Ask_quantile(*literal, df, observed, p, question, delta, record);
   };
-  const Extended result = Run_search(record, [&](Question question, Extended delta) {
-    const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
-    return ask_in_full(question, delta);
-  });
+  const Extended result = Run_search(
+      record,
+      [&](Question question, Extended delta) {
+        const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
+        if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+        return ask_in_full(question, delta);
+      },
+      [&](Extended delta) {
+        const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
+        if (side == Noncentrality_crossings::Side::Unknown) return -1;
+        return Answer_from_side(Question::At_most_quantile, side) ? 1 : 0;
+      },
+      [&](Extended& lo, Extended& hi, Extended& mid, std::int32_t& steps) {
+        return Bisect_settled(shortcut, lo, hi, mid, steps);
+      });
   record.DistributionCalls = shared->Distribution_calls() - calls_before;
   if (trace != nullptr) *trace = record;
   return result;

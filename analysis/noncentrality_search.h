@@ -82,16 +82,19 @@ class Noncentrality_crossings {
   };
   struct Value {
     Extended delta;
-    Extended f;  // F(x0; delta)
+    Extended f;          // F(x0; delta), or an estimate of it
+    Extended error = 0;  // ... within this of the library's value
   };
 
   // F(x; delta) with the library's errors caught (nothing when it raised),
-  // and its slope in delta when `slope` is not null.
-  std::optional<Extended> Distribution_at(Extended delta, Extended x, Extended* slope = nullptr);
-  // F(x0; delta) the same way, remembered (or the size of delta at which
-  // the library raised).
-  std::optional<Extended> Evaluate(Extended delta, Extended* slope = nullptr);
-  void Remember(Extended delta, Extended f);
+  // and its slope in delta when `slope` is not null; when `error` is not
+  // null, the double-precision estimate, with its bound in *error.
+  std::optional<Extended> Distribution_at(Extended delta, Extended x, Extended* slope = nullptr,
+                                          Extended* error = nullptr);
+  // The estimate of F(x0; delta) the same way, remembered (or the size of
+  // delta at which the library raised).
+  std::optional<Extended> Evaluate(Extended delta, Extended& error, Extended* slope = nullptr);
+  void Remember(Extended delta, Extended f, Extended error);
   std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
   // The crossing for level when one was looked for (found or not), else null.
   const Crossing* Found_crossing(Extended level) const;

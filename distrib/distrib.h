@@ -277,6 +277,14 @@ class tNon_central_t_distribution : public tContinuous_distribution {
   // non-centrality, accurate to some 1e-10; NaN where the series is not
   // used (delta near 0, x outside the support).
   Extended Distribution_and_slope(Extended x, Extended& slope) const;
+  // The distribution function at x summed in double precision from the same
+  // terms, for a root-finder that needs F only to within a known distance:
+  // error is set to a bound on |result - Distribution_function(x)|, and
+  // slope (when not null) as Distribution_and_slope sets it.  Raises what
+  // Distribution_function raises before its sums; where the double sums
+  // could leave their range or run long, it is Distribution_function itself
+  // (error 0).
+  Extended Distribution_estimate(Extended x, Extended& error, Extended* slope = nullptr) const;
   bool Mean_exists() const override;
   bool Variance_exists() const override;
   Extended Mean() const override;
@@ -333,6 +341,8 @@ class tNon_central_t_distribution : public tContinuous_distribution {
 
   const tSeries_terms& Weights() const;
   void Prepare_gammas() const;
+  Extended Normal_tail() const;
+  tPoint_terms& Prepare_point(Extended xr, const tSeries_terms& t) const;
 
   Extended Df = 0;
   Extended Noncentrality = 0;

@@ -72,6 +72,11 @@
 // 1e-10 relative.  The central t, which answers for delta within 5e-12 of
 // 0, is made on first use.
 //
+// Distribution_estimate sums the same series in double precision from the
+// same terms at k, for a root-finder that needs only to know on which side
+// of a probability F lies: within its bound (about 1e-11) of the value
+// above, at a fraction of the cost (see the sums themselves).
+//
 // Decisions of our own: Mean for n at or below 1 raises identifier 1362 and
 // Variance for n at or below 2 raises identifier 1363, where the moments do
 // not exist (their formulas would fault or give a meaningless value).
@@ -90,6 +95,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -165,6 +171,19 @@ constexpr std::int64_t Check_interval = 32;
 // rounds this many at a time.
 constexpr std::int64_t Stretch = 32;
 constexpr std::int64_t Fresh_up_stretch = 16;
+
+// v rounded to a whole number in the current rounding mode (to nearest,
+// ties to even, by default), as nearbyint rounds it, for 0 <= v < 2^62:
+// v + 2^63 has a unit last place, and its significand is 2^63 plus the
+// result.  Spares nearbyint's and a conversion's changes of the x87 control
+// word.
+std::int64_t Whole_part(Extended v) {
+  constexpr Extended Shift = 0x1p63L;
+  const Extended value = v + Shift;
+  std::uint64_t significand;
+  std::memcpy(&significand, &value, sizeof significand);
+  return static_cast<std::int64_t>(significand - (std::uint64_t{1} << 63));
+}
 
 [[noreturn]] void Raise_not_converged() { throw ENoConvergence(Msg_noncentral_t_no_convergence, Max_upward_rounds); }
 
@@ -382,10 +401,17 @@ const tNon_central_t_distribution::tSeries_terms& tNon_central_t_distribution::W
     const Extended lambda = Fp_checked(d * d / 2);
     Raise_if(lambda > Unbounded, Msg_argument_too_large);
     const Extended lowest = Fp_checked(lambda - Poisson_span * std::sqrt(lambda));
-    std::int64_t kmin = Int_floor(lowest);
-    if (kmin < 0) kmin = 0;
+    // kmin = max(floor(lowest), 0); Int_floor only for what it refuses.
+    constexpr Extended Int_range = 2147483648.0L;
+    std::int64_t kmin = 0;
+    if (lowest >= 0 && lowest < Int_range) {
+      kmin = Whole_part(lowest);
+      if (static_cast<Extended>(kmin) > lowest) --kmin;
+    } else if (!(lowest < 0 && lowest >= -Int_range)) {
+      kmin = std::max<std::int64_t>(Int_floor(lowest), 0);
+    }
     // Round to nearest, ties to even (the default rounding mode).
-    std::int64_t k = static_cast<std::int64_t>(std::nearbyint(lambda));
+    std::int64_t k = Whole_part(lambda);
     if (k < kmin) k = kmin;
     Terms.Lambda = lambda;
     Terms.Kmin = kmin;
@@ -463,37 +489,26 @@ Extended tNon_central_t_distribution::Distribution_and_slope(Extended x, Extende
   return Series_function(x, &slope);
 }
 
-Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slope) const {
-  if (Nearly_equal(0, Noncentrality)) return Central().Distribution_function(x);
-  if (!In_support(x)) return tDistribution::Distribution_function(x);
-
-  const Extended n = Df;
-  const Extended h = n / 2;
-  const Extended d = std::fabs(Noncentrality);
-  // Phi(-d), first: Incomplete_gamma checks the range of d^2/2.
+// Phi(-|delta|), kept until delta changes; first in every evaluation of the
+// series, since Incomplete_gamma checks the range of delta^2/2.
+Extended tNon_central_t_distribution::Normal_tail() const {
   if (!Terms.Tail_ready) {
+    const Extended d = std::fabs(Noncentrality);
     Fp_clear();
     Terms.Normal_tail = Fp_checked((1 - Incomplete_gamma(Fp_checked(d * d / 2), 0.5L)) * 0.5L);
     Terms.Tail_ready = true;
   }
-  const Extended normal_tail = Terms.Normal_tail;
-  const tSeries_terms& t = Weights();
+  return Terms.Normal_tail;
+}
 
-  const Extended lambda = t.Lambda;
+// The terms at the starting index k for the reflected point xr (see
+// Series_function), computed unless Point holds them for xr, n and k.
+tNon_central_t_distribution::tPoint_terms& tNon_central_t_distribution::Prepare_point(Extended xr,
+                                                                                       const tSeries_terms& t) const {
+  const Extended n = Df;
+  const Extended h = n / 2;
   const std::int64_t k = t.K;
   const Extended kr = static_cast<Extended>(k);
-  const Extended xr = Noncentrality < 0 ? -x : x;
-  const Extended sgn = xr < 0 ? -1 : 1;
-
-  // Halved weights at k.
-  const Extended P_k = t.Weight_p / 2;
-  const Extended Q_k = (d * 0.5L) * t.Weight_q;
-
-  // The incomplete beta functions at k and the steps EA and EB depend on the
-  // reflected x, n and k only, and so do those of every round the sums
-  // visit: a search that moves delta at a fixed x keeps them while k stays,
-  // and takes them from Point rather than repeat the recurrences (the same
-  // operations on the same values, so the same values to the last bit).
   tPoint_terms& point = Terms.Point;
   if (!(point.Ready && point.X == xr && point.Df == n && point.K == k)) {
     point.Ready = false;
@@ -514,6 +529,35 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
     point.Df = n;
     point.K = k;
   }
+  return point;
+}
+
+Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slope) const {
+  if (Nearly_equal(0, Noncentrality)) return Central().Distribution_function(x);
+  if (!In_support(x)) return tDistribution::Distribution_function(x);
+
+  const Extended n = Df;
+  const Extended h = n / 2;
+  const Extended d = std::fabs(Noncentrality);
+  const Extended normal_tail = Normal_tail();
+  const tSeries_terms& t = Weights();
+
+  const Extended lambda = t.Lambda;
+  const std::int64_t k = t.K;
+  const Extended kr = static_cast<Extended>(k);
+  const Extended xr = Noncentrality < 0 ? -x : x;
+  const Extended sgn = xr < 0 ? -1 : 1;
+
+  // Halved weights at k.
+  const Extended P_k = t.Weight_p / 2;
+  const Extended Q_k = (d * 0.5L) * t.Weight_q;
+
+  // The incomplete beta functions at k and the steps EA and EB depend on the
+  // reflected x, n and k only, and so do those of every round the sums
+  // visit: a search that moves delta at a fixed x keeps them while k stays,
+  // and takes them from Point rather than repeat the recurrences (the same
+  // operations on the same values, so the same values to the last bit).
+  tPoint_terms& point = Prepare_point(xr, t);
   // Rounds computed by a sum that then raised are not kept: the next call
   // computes them again, and raises again.
   point.Ready = false;
@@ -589,6 +633,231 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
 
   // F(x; -|delta|) = 1 - G(-x; |delta|) has the same slope in delta as G in |delta|.
   if (slope != nullptr) *slope = slope_sum.Sum;
+  return Noncentrality < 0 ? 1 - sum : sum;
+}
+
+// The double-precision sums of Distribution_estimate: the series of
+// Series_function from the same terms at k, the same rounds and the same
+// stopping rule, with a bound on how far the result lies from the 80-bit sum.
+//
+// Each recurrence is a product by a ratio that does not depend on the
+// previous round, so the ratios of a stretch are formed first (a loop
+// without a chain between its rounds, one division a round, which the
+// compiler may vectorise) and the chains that follow are a multiplication
+// and an addition a round.
+//
+// Error: with u = 2^-53, a ratio carries at most about 6 roundings, so a
+// weight or a step m rounds from k is within 7 m u of the 80-bit one
+// (whose own rounding, 2^-11 of this, is covered by the factor 2 below);
+// an incomplete beta value, a running sum of positive steps below k and a
+// difference of them above (bounded by I at k, at most 1), within 8 m u of
+// its value or of 1.  A round's terms P I_A + Q I_B are therefore within
+// 12 m u (P + Q) of the 80-bit ones, and the sum adds a rounding of at most
+// u times the sum of the magnitudes per round.  Both sums stop where
+// Lenth's bound puts the rest below 5e-12, so they may stop at different
+// rounds: 1e-11 covers the rest either leaves out.
+namespace {
+
+constexpr double Unit_roundoff = 0x1p-53;
+constexpr Extended Truncation_allowance = 1e-11L;
+// Rounds each way beyond which the estimate leaves the work to the 80-bit
+// sum (its bound grows with them): about 8 sqrt(lambda) below k, so
+// |delta| up to about 700, far more than everyday searches need.
+constexpr std::int64_t Max_estimate_rounds = 4096;
+constexpr std::int64_t Estimate_stretch = 64;
+constexpr std::int64_t First_up_stretch = 8;
+// Terms at k inside this range keep every term of the sums inside the
+// double range (the steps and weights are at most 1 and fall away from k
+// to at most 1e-14 of their peak where they matter).
+constexpr Extended Smallest_start = 1e-250L;
+constexpr Extended Largest_start = 1e250L;
+
+bool In_double_range(Extended v) { return v >= Smallest_start && v <= Largest_start; }
+
+struct tEstimate_state {
+  double P, Q, IA, IB, EA, EB, Rem;
+  double Sum, Slope;
+  double Magnitude;  // Phi(-|delta|) and the sum of |terms|
+  double Weighted;   // sum over rounds of (P + Q) m, m rounds from k
+};
+
+struct tEstimate_constants {
+  double Sgn, Lambda, Y, H;
+  double Two_over_d, D, Inverse_d;
+};
+
+// Rounds j = k - 1 down to kmin.
+template <bool With_slope>
+void Estimate_down(tEstimate_state& e, const tEstimate_constants& c, std::int64_t k, std::int64_t kmin) {
+  double ra[Estimate_stretch], rb[Estimate_stretch], rp[Estimate_stretch], rq[Estimate_stretch];
+  const double inverse_y = 1 / c.Y;
+  const double inverse_lambda = 1 / c.Lambda;
+  for (std::int64_t first = k - 1; first >= kmin; first -= Estimate_stretch) {
+    const std::int64_t count = std::min<std::int64_t>(Estimate_stretch, first - kmin + 1);
+    for (std::int64_t m = 0; m < count; ++m) {
+      const auto j = static_cast<double>(first - m);
+      const double a = j + 0.5 + c.H;
+      const double b = j + 1 + c.H;
+      const double inverse = inverse_y / (a * b);
+      ra[m] = (j + 1.5) * b * inverse;
+      rb[m] = (j + 2) * a * inverse;
+      rp[m] = (j + 1) * inverse_lambda;
+      rq[m] = (j + 1.5) * inverse_lambda;
+    }
+    double P = e.P, Q = e.Q, IA = e.IA, IB = e.IB, EA = e.EA, EB = e.EB, rem = e.Rem;
+    double s = e.Sum, slope = e.Slope, magnitude = e.Magnitude, weighted = e.Weighted;
+    for (std::int64_t m = 0; m < count; ++m) {
+      EA *= ra[m];
+      EB *= rb[m];
+      IA += EA;
+      IB += EB;
+      P *= rp[m];
+      Q *= rq[m];
+      rem -= P;
+      const double pa = P * IA;
+      const double qb = Q * IB;
+      s += c.Sgn * pa + qb;
+      magnitude += pa + qb;
+      const auto j = static_cast<double>(first - m);
+      weighted += (P + Q) * static_cast<double>(k - (first - m));
+      if constexpr (With_slope) {
+        const double a = j * c.Two_over_d - c.D;
+        slope += c.Sgn * pa * a + qb * (a + c.Inverse_d);
+      }
+    }
+    e = {P, Q, IA, IB, EA, EB, rem, s, slope, magnitude, weighted};
+  }
+}
+
+// Rounds j = k + 1 up until Lenth's bound on the rest is met (as Sum_up);
+// the number of rounds, or 0 when that takes more than Max_estimate_rounds.
+template <bool With_slope>
+std::int64_t Estimate_up(tEstimate_state& e, const tEstimate_constants& c, std::int64_t k) {
+  double ra[Estimate_stretch], rb[Estimate_stretch], rp[Estimate_stretch], rq[Estimate_stretch],
+      rt[Estimate_stretch];
+  // Most sums end within a few dozen rounds, so the stretches start short
+  // and double (the ratios of a stretch are formed whether used or not).
+  std::int64_t count = First_up_stretch;
+  for (std::int64_t first = k + 1; first <= k + Max_estimate_rounds;
+       first += count, count = std::min(2 * count, Estimate_stretch)) {
+    count = std::min(count, k + Max_estimate_rounds + 1 - first);
+    for (std::int64_t m = 0; m < count; ++m) {
+      const auto j = static_cast<double>(first + m);
+      const double j_half = j + 0.5;
+      const double j_one = j + 1;
+      const double inverse = 1 / (j * j_half * j_one);
+      ra[m] = c.Y * (j - 0.5 + c.H) * (j * j_one) * inverse;
+      rb[m] = c.Y * (j + c.H) * (j * j_half) * inverse;
+      rp[m] = c.Lambda * (j_half * j_one) * inverse;
+      rq[m] = c.Lambda * (j * j_one) * inverse;
+      // The Poisson mass beyond j is at most P_j rt (see Sum_up).
+      rt[m] = c.Lambda * (j + 2) / (j_one * (j + 2 - c.Lambda));
+    }
+    double P = e.P, Q = e.Q, IA = e.IA, IB = e.IB, EA = e.EA, EB = e.EB, rem = e.Rem;
+    double s = e.Sum, slope = e.Slope, magnitude = e.Magnitude, weighted = e.Weighted;
+    bool done = false;
+    std::int64_t last = first;
+    for (std::int64_t m = 0; m < count; ++m) {
+      IA -= EA;
+      IB -= EB;
+      EA *= ra[m];
+      EB *= rb[m];
+      P *= rp[m];
+      Q *= rq[m];
+      rem -= P;
+      const double pa = P * IA;
+      const double qb = Q * IB;
+      s += c.Sgn * pa + qb;
+      magnitude += pa + qb;
+      const std::int64_t j = first + m;
+      weighted += (P + Q) * static_cast<double>(j - k);
+      if constexpr (With_slope) {
+        const double a = static_cast<double>(j) * c.Two_over_d - c.D;
+        slope += c.Sgn * pa * a + qb * (a + c.Inverse_d);
+      }
+      const double next_beta = IA - EA;
+      if (next_beta * rem < static_cast<double>(Cdf_error_bound) ||
+          next_beta * (P * rt[m]) < static_cast<double>(Direct_tail_bound)) {
+        done = true;
+        last = j;
+        break;
+      }
+    }
+    e = {P, Q, IA, IB, EA, EB, rem, s, slope, magnitude, weighted};
+    if (done) return last - k;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Extended tNon_central_t_distribution::Distribution_estimate(Extended x, Extended& error, Extended* slope) const {
+  error = 0;
+  if (Nearly_equal(0, Noncentrality) || !In_support(x)) return Series_function(x, slope);
+
+  const Extended d = std::fabs(Noncentrality);
+  const Extended normal_tail = Normal_tail();
+  const tSeries_terms& t = Weights();
+  const std::int64_t k = t.K;
+  const Extended xr = Noncentrality < 0 ? -x : x;
+  const Extended P_k = t.Weight_p / 2;
+  const Extended Q_k = (d * 0.5L) * t.Weight_q;
+  tPoint_terms& point = Prepare_point(xr, t);
+  // Its rounds, if any, are those of a sum that ran to its end.
+  point.Ready = true;
+  const Extended y = point.Y;
+  if (!(y > 0 && y < 1) || k - t.Kmin > Max_estimate_rounds || !In_double_range(P_k) || !In_double_range(Q_k) ||
+      !In_double_range(point.IA) || !In_double_range(point.IB) || !In_double_range(point.EA) ||
+      !In_double_range(point.EB))
+    return Series_function(x, slope);
+
+  const double sgn = xr < 0 ? -1 : 1;
+  const tEstimate_constants c{sgn,
+                              static_cast<double>(t.Lambda),
+                              static_cast<double>(y),
+                              static_cast<double>(Df / 2),
+                              static_cast<double>(2 / d),
+                              static_cast<double>(d),
+                              static_cast<double>(1 / d)};
+  const auto p = static_cast<double>(P_k);
+  const auto q = static_cast<double>(Q_k);
+  const auto ia = static_cast<double>(point.IA);
+  const auto ib = static_cast<double>(point.IB);
+  const auto tail = static_cast<double>(normal_tail);
+  tEstimate_state e{p, q, ia, ib, static_cast<double>(point.EA), static_cast<double>(point.EB),
+                    static_cast<double>(0.5L - P_k), tail + sgn * p * ia + q * ib, 0, tail + p * ia + q * ib, 0};
+  std::int64_t up_rounds;
+  if (slope != nullptr) {
+    constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
+    const double a_k = static_cast<double>(k) * c.Two_over_d - c.D;
+    e.Slope = static_cast<double>(-Inverse_root_two_pi * Exp(-t.Lambda)) + sgn * p * ia * a_k +
+              q * ib * (a_k + c.Inverse_d);
+    Estimate_down<true>(e, c, k, t.Kmin);
+    e.P = p;
+    e.Q = q;
+    e.IA = ia;
+    e.IB = ib;
+    e.EA = static_cast<double>(point.EA);
+    e.EB = static_cast<double>(point.EB);
+    up_rounds = Estimate_up<true>(e, c, k);
+  } else {
+    Estimate_down<false>(e, c, k, t.Kmin);
+    e.P = p;
+    e.Q = q;
+    e.IA = ia;
+    e.IB = ib;
+    e.EA = static_cast<double>(point.EA);
+    e.EB = static_cast<double>(point.EB);
+    up_rounds = Estimate_up<false>(e, c, k);
+  }
+  if (up_rounds == 0 || !std::isfinite(e.Sum) || !std::isfinite(e.Magnitude) || !std::isfinite(e.Slope))
+    return Series_function(x, slope);
+
+  const auto rounds = static_cast<double>(k - t.Kmin + up_rounds);
+  error = Truncation_allowance +
+          static_cast<Extended>(Unit_roundoff * (2 * 12 * e.Weighted + 2 * (rounds + 4) * e.Magnitude));
+  if (slope != nullptr) *slope = e.Slope;
+  const auto sum = static_cast<Extended>(e.Sum);
   return Noncentrality < 0 ? 1 - sum : sum;
 }
 

@@ -233,6 +233,47 @@ TEST(NoncentralT, SlopeInDeltaComesWithTheSameValue) {
   EXPECT_TRUE(std::isnan(slope));
 }
 
+TEST(NoncentralT, EstimateLiesWithinItsBoundAndLeavesTheLibraryValue) {
+  // Distribution_estimate sums in double precision from the same terms: it
+  // must lie within its own bound of the library's value (a bound of about
+  // 1e-11, which the limit search adds to its thresholds), bring the slope
+  // with it, and leave the kept terms as a fresh object would have them, on
+  // both sides of 0 in x and delta, far into the tails, from a single term
+  // (lambda below 1/2) to a few hundred each way, and where it hands over to
+  // the library (delta near 0, x = 0, a sum too long for double precision).
+  const Extended dfs[] = {2, 19, 98, 5000, 1e6L};
+  const Extended deltas[] = {-300, -16.127L, -1.5L, 0.7L, 1e-9L, 10.2L, 120};
+  const Extended offsets[] = {-40, -6, -1.3L, 0, 0.4L, 3, 25};
+  for (const Extended df : dfs) {
+    for (const Extended delta : deltas) {
+      tNon_central_t_distribution estimated(df, delta);
+      for (const Extended offset : offsets) {
+        const Extended x = delta + offset;
+        SCOPED_TRACE(testing::Message() << "df " << double(df) << " delta " << double(delta) << " x " << double(x));
+        const tNon_central_t_distribution fresh(df, delta);
+        Extended slope = 0;
+        const Extended f = fresh.Distribution_and_slope(x, slope);
+        Extended error = -1;
+        Extended estimated_slope = 0;
+        const Extended estimate = estimated.Distribution_estimate(x, error, &estimated_slope);
+        EXPECT_GE(error, 0);
+        EXPECT_LE(error, 3e-11L);
+        EXPECT_LE(std::fabs(estimate - f), error);
+        if (!std::isnan(slope)) {
+          EXPECT_LE(std::fabs(estimated_slope - slope), 1e-9L * std::fabs(slope) + 1e-13L);
+        }
+        EXPECT_EQ(estimated.Distribution_function(x), f);
+      }
+    }
+  }
+  Extended error = -1;
+  EXPECT_EQ(tNon_central_t_distribution(10, 2).Distribution_estimate(0, error), tNon_central_t_distribution(10, 2).Distribution_function(0));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(tNon_central_t_distribution(10, 3000).Distribution_estimate(2990, error),
+            tNon_central_t_distribution(10, 3000).Distribution_function(2990));
+  EXPECT_EQ(error, 0);
+}
+
 TEST(NoncentralT, MomentsWhereTheyExist) {
   tNon_central_t_distribution two(2, 1);
   EXPECT_TRUE(two.Mean_exists());
