@@ -84,6 +84,11 @@ void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& r
 // 1e-6 on the parameter).
 Extended FindNoncentrality(Extended df, Extended observed, Extended p);
 
+// The report's analysis of the case, from "ANALYSIS OF THE INDIVIDUAL CASE"
+// to the limits on the percentage: the part that a report on one predictor
+// and one on several share word for word.
+void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const CaseResults& results,
+                        LimitsKind kind);
 // Appends the plain-text report of one case to `lines`, headed by `title`; a
 // separator line first when `lines` already holds at least one line.  With a
 // `paired_t`, the correlation was derived from it: the inputs show the paired

@@ -209,25 +209,12 @@ CasePlot ComputeCasePlot(const CaseInputs& inputs, const CaseResults& results) {
   Fp_check_values(y_padding);
   plot.YAxis = NiceAxis(y_low - y_padding, y_high + y_padding, Y_intervals);
 
-  // Right panel.
-  plot.TAxis = NiceAxis(std::min(-T_half_range, plot.t - Case_t_margin),
-                        std::max(T_half_range, plot.t + Case_t_margin), T_intervals);
-  Sample(plot.TAxis.Lower, plot.TAxis.Upper, Curve_points,
-         [&](Extended u) { plot.Curve.push_back({u, t_distribution.Density(u)}); });
-  plot.DensityAxis = NiceAxis(0, Density_headroom * t_distribution.Density(0), Density_intervals);
-  plot.UpperTail = plot.t >= 0;
-  Sample(plot.t, plot.UpperTail ? plot.TAxis.Upper : plot.TAxis.Lower, Tail_points,
-         [&](Extended u) { plot.Tail.push_back({u, t_distribution.Density(u)}); });
-  // By symmetry, from the lower tail: 1 - F(t) would lose digits far out.
-  plot.TailArea = t_distribution.Distribution_function(-std::fabs(plot.t));
+  Compute_t_panel(plot, t_distribution, results);
 
   plot.Caption = "Mean X = " + Number_text(inputs.MeanX) + ", SD X = " + Number_text(inputs.SdX) +
                  "; mean Y = " + Number_text(inputs.MeanY) + ", SD Y = " + Number_text(inputs.SdY) +
-                 "; r = " + Format_pattern("%1.3f", {static_cast<Extended>(inputs.RXY)}) + "; N = " + std::to_string(inputs.N) +
+                 "; r = " + Format_pattern("%1.3f", {static_cast<Extended>(inputs.RXY)}) +
+                 "; N = " + std::to_string(inputs.N) +
                  ".  Case: X = " + Number_text(inputs.CaseX) + ", obtained Y = " + Number_text(inputs.CaseY);
-  plot.TailLabel = Format_pattern("Case: t = %1.4f on %1d df, one-tailed probability = %1.4f",
-                                  {results.t, std::int64_t{results.df}, results.OneTailedP});
-  plot.PercentageLabel =
-      Format_pattern("Estimated percentage of population more extreme = %1.6f%%", {results.Percentage});
   return plot;
 }

@@ -94,8 +94,13 @@ void AppendCaseReport(std::vector<std::string>& lines, const std::string& title,
                      {Real(results.Intercept), Real(results.Slope)}));
   lines.push_back(Format_pattern(" Standard error of estimate for regression equation =  %3.4f ", {Real(results.SEest)}));
   lines.push_back("");
+  AppendCaseAnalysis(lines, inputs.CaseY, results, kind);
+}
+
+void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const CaseResults& results,
+                        LimitsKind kind) {
   lines.push_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
-  lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                      %7.3f", {Real(inputs.CaseY)}));
+  lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                      %7.3f", {Real(case_y)}));
   lines.push_back(Format_pattern(" Case's PREDICTED score from regression equation = %7.3f", {Real(results.PredictedY)}));
   lines.push_back(Format_pattern(
       " Discrepancy (obtained minus predicted) between individual's obtained and predicted scores =  %1.4f",

@@ -149,60 +149,7 @@ void AppendRegressionReport(std::vector<std::string>& lines, const RegressionRep
   if (from_summary) lines.push_back(Format_pattern(" R squared for the equation =  %1.4f", {Real(results_k.RSquared)}));
   lines.push_back(Format_pattern(" Standard error of estimate for regression equation =  %3.4f ", {Real(results.SEest)}));
   lines.push_back("");
-  lines.push_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
-  lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                      %7.3f", {Real(inputs.case_scores.CaseY)}));
-  lines.push_back(Format_pattern(" Case's PREDICTED score from regression equation = %7.3f", {Real(results.PredictedY)}));
-  lines.push_back(Format_pattern(
-      " Discrepancy (obtained minus predicted) between individual's obtained and predicted scores =  %1.4f",
-      {Real(results.Discrepancy)}));
-  lines.push_back("");
-
-  switch (kind) {
-    case LimitsKind::TwoSided:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% CI): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% CI = %3.3f  to  %3.3f)",
-                                     {Real(results.ZOP), Real(results.ZOPLower), Real(results.ZOPUpper)}));
-      break;
-    case LimitsKind::OneSidedLower:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% lower limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% lower limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPLower)}));
-      break;
-    case LimitsKind::OneSidedUpper:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% upper limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% upper limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPUpper)}));
-      break;
-  }
-  lines.push_back("");
-
-  lines.push_back(" Significance test (t) on the discrepancy between case's obtained and predicted scores:");
-  lines.push_back(Format_pattern(" t value on %3D df =      %7.4f", {Integer(results.df), Real(results.t)}));
-  lines.push_back(Format_pattern(" One-tailed probability = %7.4f", {Real(results.OneTailedP)}));
-  lines.push_back(Format_pattern(" Two-tailed probability = %7.4f", {Real(results.TwoTailedP)}));
-  lines.push_back("");
-
-  lines.push_back(Format_pattern(
-      " Estimated percentage of population obtaining a discrepancy more extreme than case = %1.6f%%",
-      {Real(results.Percentage)}));
-  switch (kind) {
-    case LimitsKind::TwoSided:
-      lines.push_back(Format_pattern(" 95%% confidence limits on the percentage = %3.4f%% to %3.4f%% ",
-                                     {Real(results.PercentageLower), Real(results.PercentageUpper)}));
-      break;
-    case LimitsKind::OneSidedLower:
-      lines.push_back(Format_pattern(" 95%% (one-sided) lower confidence limit on the percentage = %4.4f%%",
-                                     {Real(results.PercentageLower)}));
-      break;
-    case LimitsKind::OneSidedUpper:
-      lines.push_back(Format_pattern(" 95%% (one-sided) upper confidence limit on the percentage = %4.4f%%",
-                                     {Real(results.PercentageUpper)}));
-      break;
-  }
-  lines.push_back("");
+  AppendCaseAnalysis(lines, inputs.case_scores.CaseY, results, kind);
 }
 
 std::string RegressionReportText(const RegressionReportHeading& heading, const RegressionReportInputs& inputs,
