@@ -2,24 +2,32 @@
 // Where a program keeps its data file; see data_folder.h.
 #include "Metrics_Papers/data_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "Metrics_Papers/exe_folder.h"
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace {
 
+bool Is_separator(char ch) {
+#ifdef _WIN32
+  return ch == '/' || ch == '\\';
+#else
+  return ch == '/';
+#endif
+}
+
 // Creates `folder` and any missing parents, each readable by its owner only
-// (as the desktop's base-directory rules ask for per-user data).
+// (as the desktop's base-directory rules ask for per-user data).  The first
+// character is never cut at, so the root ("/", "\\server") is not made.
 void Make_folders(const std::string& folder) {
-  for (std::string::size_type end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+  for (std::string::size_type end = 1;; ++end) {
+    while (end < folder.size() && !Is_separator(folder[end])) ++end;
     const std::string part = folder.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
-    if (end == std::string::npos) return;
+    // A drive's root ("C:") exists already.
+    if (!(part.size() == 2 && part[1] == ':') && !platform::Make_folder(part) && errno != EEXIST) return;
+    if (end >= folder.size()) return;
   }
 }
 
@@ -27,14 +35,12 @@ void Make_folders(const std::string& folder) {
 
 bool FolderTakesFiles(const std::string& folder) {
   if (folder.empty()) return false;
-  const std::string probe = folder + "/.write-probe-" + std::to_string(::getpid());
-  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(probe.c_str(), flags, 0600);
+  const std::string probe = folder + "/.write-probe-" + std::to_string(platform::Process_id());
+  bool made = platform::Create_new_file(probe);
   // Left behind by a run that died with the same process id.
-  if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) fd = ::open(probe.c_str(), flags, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(probe.c_str());
+  if (!made && errno == EEXIST && platform::Remove_file(probe)) made = platform::Create_new_file(probe);
+  if (!made) return false;
+  platform::Remove_file(probe);
   return true;
 }
 

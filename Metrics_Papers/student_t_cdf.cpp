@@ -79,9 +79,10 @@ long double StudentTUpperTail(std::int32_t df, double t) {
   // difference from 1 is formed.
   // The caller reads the fault flags after its whole computation (an
   // infinite t comes from an overflow there), and the incomplete beta starts
-  // by clearing them: they are put back as they were.
-  std::fexcept_t flags_before;
-  std::fegetexceptflag(&flags_before, FE_ALL_EXCEPT);
+  // by clearing them: they are put back as they were.  (Read and raised
+  // again rather than saved and restored as an fexcept_t, which one Windows
+  // C library writes back into the exception masks.)
+  const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
   const long double df_real = df;
   const long double t_real = t;
   const long double w = df_real / (df_real + t_real * t_real);
@@ -91,7 +92,8 @@ long double StudentTUpperTail(std::int32_t df, double t) {
   } catch (const ENoConvergence&) {
     // Left as -1: the difference serves.
   }
-  std::fesetexceptflag(&flags_before, FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  if (flags_before != 0) std::feraiseexcept(flags_before);
   // A fault inside the incomplete beta comes back as 1/2 (and a fraction
   // that did not converge as -1 here); the difference, never negative, is
   // the better answer then.

@@ -18,6 +18,8 @@
 // call itself (Ln_gamma(a + b)) must therefore be checked before the call.
 #pragma once
 
+#include <cmath>
+
 #include "distrib/distrib.h"
 
 inline void Fp_complete(const Extended& v) { asm volatile("" : : "m"(v) : "memory"); }
@@ -35,4 +37,17 @@ template <class... Values>
 inline void Fp_check_values(const Values&... values) {
   (Fp_complete(values), ...);
   Fp_check();
+}
+
+// The square root with its domain checked by the library itself: a negative
+// argument raises the invalid-operation flag and gives a NaN, as the
+// processor's square root does, also where the C library's sqrt returns the
+// NaN without raising the flag (MinGW-w64's).  Check the result as any other
+// (Fp_checked(Checked_sqrt(x))).
+inline Extended Checked_sqrt(Extended x) {
+  if (x < 0) {
+    volatile Extended zero = 0;
+    return zero / zero;  // 0/0 raises the flag and gives the NaN
+  }
+  return std::sqrt(x);
 }

@@ -24,6 +24,7 @@
 #include <random>
 
 #include "distrib/distrib.h"
+#include "platform/local_time.h"
 
 std::int32_t Random_seed_1 = 1;
 std::int32_t Random_seed_2 = 1;
@@ -53,8 +54,7 @@ std::uint32_t Milliseconds_of_day() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = platform::Local_time(seconds);
   const auto milliseconds = duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
                                     milliseconds);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing a file on POSIX systems (atomic_write_windows.cpp on Windows).
+#ifndef _WIN32
 #include "platform/atomic_write.h"
 
 #include <fcntl.h>
@@ -85,3 +87,4 @@ void Atomic_write(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace platform
+#endif

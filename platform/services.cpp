@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <cstring>
 
 #include "platform/application_title.h"
@@ -20,10 +19,10 @@ class Default_application : public Application {
  public:
   std::string Executable_path() const override { return Running_executable_path(); }
   std::string Title() const override { return Application_title_of(Executable_path()); }
-  // Named after the executable's file, as the Qt application names itself
-  // by default.
+  // Named after the executable's file (without ".exe" on Windows), as the
+  // Qt application names itself by default.
   std::string User_data_folder() const override {
-    return User_data_folder_of(std::filesystem::path(Executable_path()).filename().string());
+    return User_data_folder_of(Program_name_of(Executable_path()));
   }
   void Terminate() override {}
   void Bring_to_front() override {}
@@ -119,7 +118,9 @@ int In_out_error::Code_from_errno(int err) {
     case ENFILE:
       return 4;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
       return 101;
     case ENAMETOOLONG:

@@ -17,7 +17,7 @@ namespace platform {
 class Application {
  public:
   virtual ~Application() = default;
-  // Full path of the running executable (from /proc/self/exe).
+  // Full path of the running executable (platform::Running_executable_path).
   virtual std::string Executable_path() const = 0;
   // The application's title: the executable's file name up to its first '.',
   // every letter after the first in lower case ("Quillmar_ES" -> "Quillmar_es").
@@ -54,6 +54,12 @@ class Printer {
   // unless it is cancelled, prints `text` as one job in the given font at the
   // given size.  Throws Printer_error when the job fails.
   virtual void Print_text(const std::string& text, const std::string& font_family, int point_size) = 0;
+  // As Print_text, the job (and a PDF file it prints to) titled `title`.
+  virtual void Print_document(const std::string& title, const std::string& text, const std::string& font_family,
+                              int point_size) {
+    static_cast<void>(title);
+    Print_text(text, font_family, point_size);
+  }
 };
 
 // Modal file dialogs.  Each returns the chosen full file name, or nothing

@@ -8,7 +8,8 @@
 namespace platform {
 
 // "$XDG_DATA_HOME/<program>" when XDG_DATA_HOME holds an absolute path, else
-// "$HOME/.local/share/<program>"; empty when neither gives a folder.
+// "$HOME/.local/share/<program>"; empty when neither gives a folder.  On
+// Windows "%APPDATA%\<program>", empty without APPDATA.
 std::string User_data_folder_of(const std::string& program);
 
 }  // namespace platform

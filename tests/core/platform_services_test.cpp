@@ -36,7 +36,10 @@ TEST(InOutError, MapsSystemErrorsToRuntimeCodes) {
     int code;
   } cases[] = {
       {ENOENT, 2},  {EACCES, 5},   {EPERM, 5},          {EROFS, 5},   {EMFILE, 4},  {ENFILE, 4},
-      {ENOSPC, 101}, {EDQUOT, 101}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3}, {EISDIR, 5}, {EFBIG, 101}, {EIO, EIO},
+      {ENOSPC, 101}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ENOTDIR, 3}, {EISDIR, 5}, {EFBIG, 101}, {EIO, EIO},
+#ifdef EDQUOT  // not in Windows' C library
+      {EDQUOT, 101},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(In_out_error::Code_from_errno(c.err), c.code) << "errno " << c.err;
 }
@@ -58,7 +61,11 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOneCapital) {
 TEST(Services, DefaultsWorkWithoutAWindowSystem) {
   platform::Application& application = platform::Current_application();
   // This test program is tests/core_tests in the build folder.
+#ifdef _WIN32
+  EXPECT_TRUE(application.Executable_path().ends_with("\\core_tests.exe")) << application.Executable_path();
+#else
   EXPECT_TRUE(application.Executable_path().ends_with("/core_tests")) << application.Executable_path();
+#endif
   EXPECT_EQ(application.Title(), "core_tests");
 
   try {
