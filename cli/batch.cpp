@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -26,7 +23,10 @@
 #include "cli/case_run.h"
 #include "cli/csv_table.h"
 #include "cli/messages.h"
+#include "cli/regression_rows.h"
+#include "analysis/regression_entry.h"
 #include "cli/result_columns.h"
+#include "platform/files.h"
 
 namespace cli {
 
@@ -61,29 +61,30 @@ constexpr const char* Entry_separator = "------------------------------------";
 class Input_stream final : public Batch_input {
  public:
   explicit Input_stream(const std::string& file) : name_(file == "-" ? "<stdin>" : file) {
-    if (file == "-") return;
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file == "-") {
+      fd_ = platform::Standard_input();
+      return;
+    }
+    fd_ = platform::Open_for_reading(file);
     if (fd_ < 0) throw Input_failure("cannot open " + file + ": " + System_reason());
   }
   ~Input_stream() override {
-    if (fd_ != STDIN_FILENO) ::close(fd_);
+    if (fd_ != platform::Standard_input()) platform::Close(fd_);
   }
   Input_stream(const Input_stream&) = delete;
   Input_stream& operator=(const Input_stream&) = delete;
 
   std::string_view Read(char* buffer, std::size_t size) override {
-    for (;;) {
-      const ssize_t count = ::read(fd_, buffer, size);
-      if (count >= 0) return {buffer, static_cast<std::size_t>(count)};
-      if (errno != EINTR) throw Input_failure("cannot read " + name_ + ": " + System_reason());
-    }
+    const long long count = platform::Read_some(fd_, buffer, size);
+    if (count >= 0) return {buffer, static_cast<std::size_t>(count)};
+    throw Input_failure("cannot read " + name_ + ": " + System_reason());
   }
 
   const std::string& Name() const override { return name_; }
 
  private:
   std::string name_;
-  int fd_ = STDIN_FILENO;
+  int fd_ = -1;
 };
 
 // One data row on its way through the batch.
@@ -94,6 +95,7 @@ struct Row_slot {
   std::string refusal;   // why the row is not computed; empty when it is
   const ProgramDescription* program = &QuillmarEsProgram();  // the companion's for a paired t
   CheckedCase checked;
+  std::optional<RegressionReportInputs> regression;  // a row on k predictors
   LimitsKind kind = LimitsKind::TwoSided;
   Case_outcome outcome;
   bool done = false;
@@ -101,7 +103,8 @@ struct Row_slot {
 
 // Reads and checks one row as the worksheet would, on the reading thread
 // (the number scan reports through a program-wide flag).
-Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t header_size, LimitsKind default_kind) {
+Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, const Csv_record& header, LimitsKind default_kind) {
+  const std::size_t header_size = header.size();
   Row_slot slot;
   slot.line = row.line;
   slot.cost = sizeof(Row_slot) + row.bytes + row.fields.size() * sizeof(std::string);
@@ -122,6 +125,15 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t head
       return slot;
     }
     slot.kind = *named;
+  }
+  if (columns.regression) {
+    auto read = Read_regression_row(slot.fields, *columns.regression, header);
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+      slot.refusal = std::move(*refusal);
+    } else {
+      slot.regression = std::move(std::get<RegressionReportInputs>(read));
+    }
+    return slot;
   }
   // Exactly one of r_xy and paired_t when the header has both.
   const bool gives_r = columns.r_xy && !slot.fields[*columns.r_xy].empty();
@@ -150,8 +162,12 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, std::size_t head
 // heads it with.
 std::vector<std::size_t> Own_columns(const Batch_columns& columns, std::size_t header_size) {
   std::vector<bool> of_case(header_size, false);
-  for (int f = 0; f < Case_field_count; ++f) {
-    if (f != Correlation_field) of_case[columns.case_fields[f]] = true;
+  if (columns.regression) {
+    for (const std::size_t position : columns.regression->Positions()) of_case[position] = true;
+  } else {
+    for (int f = 0; f < Case_field_count; ++f) {
+      if (f != Correlation_field) of_case[columns.case_fields[f]] = true;
+    }
   }
   for (const auto& position : {columns.r_xy, columns.paired_t, columns.limits}) {
     if (position) of_case[*position] = true;
@@ -180,7 +196,8 @@ class Result_writer {
   Result_writer(const Batch_options& options, std::string input_name, Csv_record header,
                 const Batch_columns& columns, std::ostream& output, std::ostream& errors)
       : options_(options),
-        result_columns_(Output_columns(columns.paired_t.has_value())),
+        result_columns_(Output_columns(columns.paired_t.has_value(), columns.regression ? columns.regression->k : 0)),
+        predictors_(columns.regression ? columns.regression->k : 0),
         own_columns_(Own_columns(columns, header.size())),
         input_name_(std::move(input_name)),
         header_(std::move(header)),
@@ -188,7 +205,7 @@ class Result_writer {
         errors_(errors) {
     if (options_.format == Batch_format::Csv) {
       std::vector<std::string> names = header_;
-      for (const Result_column* column : result_columns_) names.emplace_back(column->name);
+      for (const Output_column& column : result_columns_) names.push_back(column.name);
       pending_ += Csv_line(names);
     }
   }
@@ -262,7 +279,8 @@ class Result_writer {
 
  private:
   static Computed_row Computed(const Row_slot& row) {
-    return {row.checked, row.outcome.results, row.program == &QuillmarTEsProgram()};
+    return {row.checked, row.outcome.results, row.program == &QuillmarTEsProgram(), &row.outcome.weights,
+            row.outcome.r_squared};
   }
 
   void Append_csv_row(const Row_slot& row) {
@@ -270,7 +288,7 @@ class Result_writer {
     const Computed_row computed = Computed(row);
     for (std::size_t i = 0; i < result_columns_.size(); ++i) {
       if (i > 0) pending_ += ',';
-      Append_csv_value(pending_, *result_columns_[i], result_columns_[i]->value(computed));
+      Append_csv_value(pending_, *result_columns_[i].column, result_columns_[i].Value(computed));
     }
     pending_ += '\n';
   }
@@ -281,14 +299,14 @@ class Result_writer {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < header_.size(); ++i) object[header_[i]] = row.fields[i];
     const Computed_row computed = Computed(row);
-    for (const Result_column* column : result_columns_) {
-      const Extended value = column->value(computed);
+    for (const Output_column& column : result_columns_) {
+      const Extended value = column.Value(computed);
       if (std::isnan(value)) {
-        object[column->name] = nullptr;
-      } else if (column->integer) {
-        object[column->name] = static_cast<std::int64_t>(value);
+        object[column.name] = nullptr;
+      } else if (column.column->integer) {
+        object[column.name] = static_cast<std::int64_t>(value);
       } else {
-        object[column->name] = static_cast<double>(value);
+        object[column.name] = static_cast<double>(value);
       }
     }
     pending_ += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
@@ -303,6 +321,14 @@ class Result_writer {
       return;
     }
     for (const std::string& warning : row.outcome.warnings) (pending_ += " Warning: " + One_line(warning)) += '\n';
+    if (row.regression) {
+      const RegressionReportHeading heading{QuillmarMrEsProgram().title, options_.notes};
+      const RegressionResults results{row.outcome.results, row.outcome.weights, row.outcome.r_squared};
+      std::vector<std::string> lines;
+      AppendRegressionReport(lines, heading, *row.regression, Regression_names(predictors_), results, row.kind);
+      for (const std::string& line : lines) (pending_ += line) += '\n';
+      return;
+    }
     for (const std::string& line :
          CaseReportLines(*row.program, row.checked, row.outcome.results, row.kind, {options_.notes}, false)) {
       (pending_ += line) += '\n';
@@ -327,7 +353,8 @@ class Result_writer {
   }
 
   const Batch_options& options_;
-  std::vector<const Result_column*> result_columns_;
+  std::vector<Output_column> result_columns_;
+  int predictors_ = 0;  // k of a file on k predictors; 0 for one predictor named x
   std::vector<std::size_t> own_columns_;  // header positions of the columns that are not the case's
   std::string input_name_;
   Csv_record header_;
@@ -444,7 +471,9 @@ class Ordered_pipeline {
       lock.unlock();
       for (std::size_t i = first; i < last && !stopped_; ++i) {
         Row_slot& row = ring_[i % Window_rows];
-        if (row.refusal.empty()) row.outcome = Compute_case(row.checked, row.kind);
+        if (row.refusal.empty()) {
+          row.outcome = row.regression ? Compute_regression(*row.regression, row.kind) : Compute_case(row.checked, row.kind);
+        }
       }
       lock.lock();
       for (std::size_t i = first; i < last; ++i) ring_[i % Window_rows].done = true;
@@ -550,7 +579,7 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
     }
     for (Csv_row& row : rows) {
       if (pipeline) {
-        if (!pipeline->Add(Check_row(std::move(row), columns, header->size(), options.default_kind))) break;
+        if (!pipeline->Add(Check_row(std::move(row), columns, *header, options.default_kind))) break;
         continue;
       }
       try {

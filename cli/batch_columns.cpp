@@ -37,6 +37,11 @@ Batch_columns Map_batch_columns(const Csv_record& header) {
   };
 
   Batch_columns columns;
+  if (auto regression = Map_regression_columns(find)) {
+    columns.regression = std::move(regression);
+    columns.limits = find(Limits_column);
+    return columns;
+  }
   columns.paired_t = find(Paired_t_column);
   std::string missing;
   for (int f = 0; f < Case_field_count; ++f) {

@@ -13,6 +13,7 @@
 
 #include "cli/case_fields.h"
 #include "cli/csv_table.h"
+#include "cli/regression_rows.h"
 
 namespace cli {
 
@@ -26,6 +27,9 @@ struct Batch_columns {
   std::optional<std::size_t> r_xy;                           // the header may give r_xy, paired_t or both
   std::optional<std::size_t> paired_t;
   std::optional<std::size_t> limits;
+  // A file on k predictors (its header names mean_x1); case_fields, r_xy
+  // and paired_t are then unused.
+  std::optional<Regression_columns> regression;
 };
 
 // The header lacks a required column or names one twice: the input cannot

@@ -16,6 +16,10 @@ struct Case_outcome {
   CaseResults results;
   std::string error;                  // the failure's text, when not ok
   std::vector<std::string> warnings;  // messages shown while computing ("Too many steps")
+  // With k predictors: the equation's weights, and R squared when the
+  // equation was built from summary data.
+  std::vector<Extended> weights;
+  Extended r_squared = CaseResults::NotComputed;
 };
 
 Case_outcome Compute_case(const CheckedCase& checked, LimitsKind kind);

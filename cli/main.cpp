@@ -55,8 +55,15 @@ const char* const Usage_text =
     "  --batch FILE     read cases from a CSV file (- for standard input) whose\n"
     "                   header names mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y\n"
     "                   in any order (letter case and spaces around a name do not\n"
-    "                   matter); an optional limits column overrides --limits for\n"
-    "                   its row and other columns are passed through.  The file is\n"
+    "                   matter), or paired_t in place of r_xy (or both, each row\n"
+    "                   giving one of them); an optional limits column overrides\n"
+    "                   --limits for its row and other columns are passed\n"
+    "                   through.  A file on k predictors (1 to 10) names instead\n"
+    "                   mean_x1 .. mean_xk, sd_x1 .. sd_xk, mean_y, sd_y, r_xi_xj\n"
+    "                   for each pair i < j, r_xi_y for each predictor, n,\n"
+    "                   case_x1 .. case_xk and case_y; for a published equation,\n"
+    "                   intercept, b_x1 .. b_xk and see in place of the r_xi_y\n"
+    "                   columns, mean_y and sd_y.  The file is\n"
     "                   UTF-8 text (a byte-order mark is skipped) with LF or CRLF\n"
     "                   line ends; results are written in input order as they\n"
     "                   are done.\n"
@@ -81,7 +88,7 @@ const char* const Usage_text =
     "  1  a value or row refused, a case failed or gave a warning, or the batch\n"
     "     input stopped at a malformed line (the rows before it are written);\n"
     "  2  a usage error, a batch input that cannot be opened or read or whose\n"
-    "     header lacks the eight columns, or output that cannot be written (a\n"
+    "     header lacks a column the case needs, or output that cannot be written (a\n"
     "     batch stops at the first write that fails).\n";
 
 const char* const Columns_intro =
@@ -94,7 +101,8 @@ const char* const Columns_outro =
     "limits column) does not ask for is empty, null in JSON: lower leaves par_u and\n"
     "PercentageUpper empty, upper leaves par_l and PercentageLower empty.\n"
     "ZOPLower and ZOPUpper are always given; with one-sided limits each is a\n"
-    "one-sided 95% limit.\n";
+    "one-sided 95% limit.  A file on k predictors has Weight_x1 .. Weight_xk in\n"
+    "place of Slope, and R2; r_derived is only for a file with a paired_t column.\n";
 
 constexpr std::size_t Text_width = 79;
 constexpr std::size_t Name_width = 20;

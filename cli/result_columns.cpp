@@ -21,15 +21,28 @@ Extended Derived_r(const Computed_row& row) {
   return row.from_paired_t ? static_cast<Extended>(row.checked.inputs.RXY) : CaseResults::NotComputed;
 }
 
+// Read per predictor by Output_column::Value.
+Extended Per_predictor(const Computed_row&) { return CaseResults::NotComputed; }
+
+Extended R_squared(const Computed_row& row) { return row.r_squared; }
+
 constexpr Result_column Table[] = {
-    {"Slope", "slope of the regression equation of Y on X: r_xy * sd_y / sd_x", Result<&CaseResults::Slope>},
-    {"Intercept", "intercept of the equation: mean_y - Slope * mean_x", Result<&CaseResults::Intercept>},
+    {"Slope", "slope of the regression equation of Y on X: r_xy * sd_y / sd_x", Result<&CaseResults::Slope>, false,
+     Column_presence::Single_predictor},
+    {"Weight_x",
+     "with k predictors, Weight_x1 ... Weight_xk: the equation's weight of each predictor (from summary data "
+     "sd_y / sd_xi times the standardised weight, R^-1 r_y; from a published equation its b_xi)",
+     Per_predictor, false, Column_presence::Weight_per_predictor},
+    {"Intercept", "intercept of the equation: mean_y - Slope * mean_x (with k predictors mean_y less each weight "
+     "times its predictor's mean, or the published intercept)", Result<&CaseResults::Intercept>},
+    {"R2", "with k predictors from summary data: R squared of the equation, r_y' R^-1 r_y (empty for a published "
+     "equation)", R_squared, false, Column_presence::With_predictors},
     {"PredictedY", "the case's predicted score on Y: Slope * case_x + Intercept", Result<&CaseResults::PredictedY>},
     {"Discrepancy", "obtained minus predicted score: case_y - PredictedY", Result<&CaseResults::Discrepancy>},
     {"SEest", "standard error of estimate of the equation", Result<&CaseResults::SEest>},
     {"SEnewCase", "standard error of the discrepancy for a new case", Result<&CaseResults::SEnewCase>},
     {"t", "t statistic of the discrepancy: Discrepancy / SEnewCase", Result<&CaseResults::t>},
-    {"df", "degrees of freedom of t: n - 2", Result<&CaseResults::df>, true},
+    {"df", "degrees of freedom of t: n - 2 (n - k - 1 with k predictors)", Result<&CaseResults::df>, true},
     {"OneTailedP", "one-tailed probability of t", Result<&CaseResults::OneTailedP>},
     {"TwoTailedP", "two-tailed probability of t", Result<&CaseResults::TwoTailedP>},
     {"Percentage", "estimated percentage of the population with a more extreme discrepancy",
@@ -56,10 +69,34 @@ constexpr Result_column Table[] = {
 
 const std::span<const Result_column> Result_columns = Table;
 
-std::vector<const Result_column*> Output_columns(bool paired_t_column) {
-  std::vector<const Result_column*> columns;
+Extended Output_column::Value(const Computed_row& row) const {
+  if (predictor < 0) return column->value(row);
+  if (row.weights == nullptr || static_cast<std::size_t>(predictor) >= row.weights->size()) {
+    return CaseResults::NotComputed;
+  }
+  return (*row.weights)[static_cast<std::size_t>(predictor)];
+}
+
+std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) {
+  std::vector<Output_column> columns;
   for (const Result_column& column : Result_columns) {
-    if (column.presence == Column_presence::Always || paired_t_column) columns.push_back(&column);
+    switch (column.presence) {
+      case Column_presence::Always:
+        columns.push_back({&column, -1, column.name});
+        break;
+      case Column_presence::With_paired_t_column:
+        if (paired_t_column && predictors == 0) columns.push_back({&column, -1, column.name});
+        break;
+      case Column_presence::Single_predictor:
+        if (predictors == 0) columns.push_back({&column, -1, column.name});
+        break;
+      case Column_presence::With_predictors:
+        if (predictors > 0) columns.push_back({&column, -1, column.name});
+        break;
+      case Column_presence::Weight_per_predictor:
+        for (int i = 0; i < predictors; ++i) columns.push_back({&column, i, column.name + std::to_string(i + 1)});
+        break;
+    }
   }
   return columns;
 }

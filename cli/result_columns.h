@@ -20,12 +20,19 @@ struct Computed_row {
   const CheckedCase& checked;
   const CaseResults& results;
   bool from_paired_t = false;  // the row gave a paired t, from which the correlation was derived
+  // With k predictors: the equation's weights, and R squared (NaN for a
+  // published equation).
+  const std::vector<Extended>* weights = nullptr;
+  Extended r_squared = CaseResults::NotComputed;
 };
 
 // Which inputs a column appears for.
 enum class Column_presence {
   Always,
   With_paired_t_column,  // only when the input's header has a paired_t column
+  Single_predictor,      // only for a file on one predictor named x
+  With_predictors,       // only for a file on k predictors (x1 ... xk)
+  Weight_per_predictor,  // one column per predictor, Weight_x1 ... Weight_xk
 };
 
 struct Result_column {
@@ -40,9 +47,20 @@ struct Result_column {
 // Every result column, in output order.
 extern const std::span<const Result_column> Result_columns;
 
+// A column of one output: a table entry, and for a column per predictor
+// which predictor (from 0) and its name.
+struct Output_column {
+  const Result_column* column;
+  int predictor = -1;
+  std::string name;
+
+  Extended Value(const Computed_row& row) const;
+};
+
 // The result columns of an output, in order: those for an input whose
-// header does or does not have a paired_t column.
-std::vector<const Result_column*> Output_columns(bool paired_t_column);
+// header does or does not have a paired_t column, on one predictor
+// (predictors 0) or on k.
+std::vector<Output_column> Output_columns(bool paired_t_column, int predictors = 0);
 
 // Appends the value as the CSV writes it: the shortest text that reads back
 // as the same double (a whole number for an integer column), nothing for a

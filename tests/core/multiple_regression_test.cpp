@@ -180,6 +180,36 @@ TEST(MultipleRegression, AgreesWithAThirtyDigitComputation) {
   }
 }
 
+TEST(MultipleRegression, LimitsAgreeWithAnIndependentIntegration) {
+  // tests/reference/regression_limits_reference.py: for the same cases, the
+  // non-centralities of the four limits, the non-central t distribution
+  // function integrated by mpmath and each root found to 20 digits.  The
+  // search stops once its bracket is narrower than 1e-6 on delta.
+  const std::vector<Reference_case> rows = Read_reference_table();
+  std::ifstream in(std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "regression_limits_reference.txt");
+  std::size_t row = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ASSERT_LT(row, rows.size());
+    const Reference_case& c = rows[row++];
+    SCOPED_TRACE(c.text);
+    std::istringstream fields(line);
+    std::int32_t df = 0;
+    std::string v[4];
+    fields >> df >> v[0] >> v[1] >> v[2] >> v[3];
+    RegressionResults r = ComputeRegressionStatistics(c.sample, c.scores);
+    ComputeCaseLimits(CaseInputs{}, LimitsKind::TwoSided, r.Point);
+    ASSERT_EQ(r.Point.df, df);
+    const Extended sqrt_theta = std::sqrt(r.Point.theta);
+    constexpr Extended Search_tolerance = 1.01e-6L;
+    EXPECT_NEAR(r.Point.par_l, std::stold(v[0]), Search_tolerance);
+    EXPECT_NEAR(r.Point.par_u, std::stold(v[1]), Search_tolerance);
+    EXPECT_NEAR(r.Point.ZOPLower, sqrt_theta * std::stold(v[2]), sqrt_theta * Search_tolerance);
+    EXPECT_NEAR(r.Point.ZOPUpper, sqrt_theta * std::stold(v[3]), sqrt_theta * Search_tolerance);
+  }
+  EXPECT_EQ(row, rows.size()) << "limits reference missing or short";
+}
+
 TEST(MultipleRegression, APublishedEquationGivesWhatItsSummaryDataGive) {
   // The equation that the summary data make, given as a published equation
   // with the same predictors: the same case statistics.
