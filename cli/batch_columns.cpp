@@ -37,7 +37,9 @@ Batch_columns Map_batch_columns(const Csv_record& header) {
   };
 
   Batch_columns columns;
-  if (auto regression = Map_regression_columns(find)) {
+  // A header that names mean_x is a single-predictor file whatever else it
+  // names (a column of one's own may be called mean_x1).
+  if (auto regression = find(Case_field_columns[0]) ? std::nullopt : Map_regression_columns(find)) {
     columns.regression = std::move(regression);
     columns.limits = find(Limits_column);
     return columns;

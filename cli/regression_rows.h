@@ -39,7 +39,8 @@ struct Regression_columns {
 };
 
 // The k-predictor columns, when the header names mean_x1; nothing for a
-// single-predictor header.  `find` gives a column's place in the header by
+// single-predictor header (Map_batch_columns asks only when the header does
+// not name mean_x).  `find` gives a column's place in the header by
 // its key (Column_key), or nothing; it throws Header_error when two columns
 // name it.  Throws Header_error when a column is missing
 // (all of them named) or the predictors are numbered with a gap or past 10.

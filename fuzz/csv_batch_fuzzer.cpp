@@ -172,6 +172,16 @@ std::optional<Column_map> Map_header(const cli::Csv_record& header) {
     for (const std::string& field : header) found += key(field) == name;
     return found;
   };
+  // A header on several predictors (mean_x1 without mean_x) is mapped as
+  // such or refused; its rows are the analysis's own, tested apart.
+  if (count(cli::Case_field_columns[0]) == 0 && count("mean_x1") > 0) {
+    try {
+      const Column_map map = cli::Map_batch_columns(header);
+      FUZZ_REQUIRE(map.regression.has_value(), Record_text(header) + " mapped as one predictor");
+    } catch (const cli::Header_error&) {
+    }
+    return std::nullopt;
+  }
   // A paired t may stand in for the correlation (or come beside it).
   const std::size_t paired = count(cli::Paired_t_column);
   valid = valid && paired <= 1;
@@ -188,6 +198,7 @@ std::optional<Column_map> Map_header(const cli::Csv_record& header) {
   }
   FUZZ_REQUIRE(map.has_value() == valid, Record_text(header) + (map ? " mapped" : " refused"));
   if (map) {
+    FUZZ_REQUIRE(!map->regression.has_value(), Record_text(header) + " mapped as several predictors");
     for (int f = 0; f < cli::Case_field_count; ++f)
       FUZZ_REQUIRE((f == cli::Correlation_field && !map->r_xy) ||
                        key(header[map->case_fields[f]]) == cli::Case_field_columns[f],

@@ -94,7 +94,13 @@ std::vector<QStringList> Print_text_pages(QPagedPaintDevice& device, const QStri
   for (const QString& line : lines) {
     QString rest = line;
     do {
-      const qsizetype length = rest.isEmpty() ? 0 : Fitting_length(rest, metrics, width);
+      qsizetype length = rest.isEmpty() ? 0 : Fitting_length(rest, metrics, width);
+      // Broken before a space where the piece has one past its start, so
+      // that no word is cut (the space leads the rest, as an indent).
+      if (length < rest.size()) {
+        const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), length);
+        if (space > 0) length = space;
+      }
       blocks.back().append(rest.left(length));
       rest.remove(0, length);
     } while (!rest.isEmpty());

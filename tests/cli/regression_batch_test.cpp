@@ -122,6 +122,10 @@ TEST(CliRegression, OnePredictorByNumberIsTheSingleFileToTheLastDigit) {
   const auto a = Table(single.out);
   const auto b = Table(numbered.out);
   EXPECT_EQ(Field(a, 1, "Slope"), Field(b, 1, "Weight_x1"));
+  // A single-predictor file keeps a column of its own named mean_x1.
+  const Batch_run own = Run_text("mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y,mean_x1\n100,15,50,10,.6,100,110,41,x\n");
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(Field(Table(own.out), 1, "mean_x1"), "x");
   for (const char* name : {"Intercept", "PredictedY", "t", "df", "TwoTailedP", "ZOP", "ZOPLower", "ZOPUpper",
                            "PercentageLower", "PercentageUpper"}) {
     EXPECT_EQ(Field(a, 1, name), Field(b, 1, name)) << name;

@@ -171,6 +171,14 @@ class TestPlatformQt : public QObject {
     // give it back.
     QCOMPARE(laid_out.size(), lines.size() - 1 + wide_pieces);
     QCOMPARE(laid_out.mid(10, wide_pieces).join(QString()), wide);
+    // A wide line of words breaks between them, never inside one.
+    const QString words = QString(" Reasoning").repeated(60);
+    QPdfWriter word_writer(folder.filePath("words.pdf"));
+    const std::vector<QStringList> word_pages = platform::qt::Print_text_pages(word_writer, words + '\n', font);
+    const QStringList word_pieces = word_pages.front();
+    QVERIFY(word_pieces.size() >= 2);
+    QCOMPARE(word_pieces.join(QString()), words);
+    for (const QString& piece : word_pieces) QVERIFY2(piece.endsWith("Reasoning"), qPrintable(piece));
     QCOMPARE(laid_out.last(), QString("line 300"));
     QVERIFY(QFileInfo(folder.filePath("layout.pdf")).size() > 0);
   }
