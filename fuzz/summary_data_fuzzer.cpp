@@ -243,6 +243,28 @@ std::optional<std::int32_t> Checked_count(const std::string& text, std::int32_t 
   }
 }
 
+// A grid cell of text: the field in quotes, with "%hh" (two hexadecimal
+// digits) for a byte that would end or break the field; a quote inside or a
+// short escape makes it no text.
+std::optional<std::string> Model_grid_text(const std::string& field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return std::nullopt;
+  const auto hex = [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
+  };
+  std::string text;
+  for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+    if (field[i] == '"') return std::nullopt;
+    if (field[i] != '%') {
+      text += field[i];
+      continue;
+    }
+    if (i + 3 >= field.size() || !hex(field[i + 1]) || !hex(field[i + 2])) return std::nullopt;
+    text += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+    i += 2;
+  }
+  return text;
+}
+
 void Read_grid(SummaryDataReader& reader, Model_stream& model, std::int32_t columns, std::int32_t rows) {
   // The cells the model expects, up to the first field that is not a number.
   std::vector<std::string> expected;
@@ -251,11 +273,14 @@ void Read_grid(SummaryDataReader& reader, Model_stream& model, std::int32_t colu
     // A lone "*" marks an empty cell.
     const std::string text = model.Next_text();
     const std::optional<double> value = text.empty() ? 0.0 : Model_number(text);
+    const std::optional<std::string> words = Model_grid_text(text);
     if (text == "*")
       expected.emplace_back();
+    else if (words)
+      expected.push_back(*words);
     else if (value)
       expected.push_back(DisplayForm(*value));
-    expect_failure = text != "*" && !value;
+    expect_failure = text != "*" && !words && !value;
   }
   std::vector<std::string> cells;
   bool failed = false;
