@@ -84,6 +84,11 @@ void ComputeCaseLimits(const CaseInputs& inputs, LimitsKind kind, CaseResults& r
 // 1e-6 on the parameter).
 Extended FindNoncentrality(Extended df, Extended observed, Extended p);
 
+// The report's head: a separator when `lines` already holds lines, the
+// title, the five lines that cite the methods, and the user's notes.
+void AppendReportHead(std::vector<std::string>& lines, const std::string& title,
+                      const char* const (&citations)[5], const std::vector<std::string>& notes,
+                      const std::string& notes_caption);
 // The report's analysis of the case, from "ANALYSIS OF THE INDIVIDUAL CASE"
 // to the limits on the percentage: the part that a report on one predictor
 // and one on several share word for word.

@@ -38,29 +38,7 @@ void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs,
 void AppendCaseReport(std::vector<std::string>& lines, const std::string& title, const CaseInputs& inputs,
                       const CaseResults& results, LimitsKind kind, const std::vector<std::string>& notes,
                       const std::string& notes_caption, std::optional<double> paired_t) {
-  if (!lines.empty()) lines.push_back(Separator);
-  lines.push_back("");
-  lines.push_back(title);
-  lines.push_back("");
-  lines.push_back(" THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPERS:");
-  lines.push_back(Citation_lines[0]);
-  lines.push_back(Citation_lines[1]);
-  lines.push_back(Citation_lines[2]);
-  lines.push_back("");
-  lines.push_back(Citation_lines[3]);
-  lines.push_back(Citation_lines[4]);
-  lines.push_back("");
-  lines.push_back("");
-
-  // The notes as a memo lists them: text that ends with a line break shows
-  // an empty last line, which is not a line of the notes.
-  std::size_t note_count = notes.size();
-  if (note_count > 0 && notes.back().empty()) --note_count;
-  if (note_count > 0) {
-    lines.push_back(" " + notes_caption + " " + notes[0]);
-    for (std::size_t i = 1; i < note_count; ++i) lines.push_back(Notes_continuation_indent + notes[i]);
-    lines.push_back(" ");
-  }
+  AppendReportHead(lines, title, Citation_lines, notes, notes_caption);
 
   lines.push_back(" INPUTS:");
   lines.push_back(Format_pattern(" Mean for predictor variable (X) in sample used to build the equation = %7.3f",
@@ -154,4 +132,32 @@ void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const 
       break;
   }
   lines.push_back("");
+}
+
+void AppendReportHead(std::vector<std::string>& lines, const std::string& title,
+                      const char* const (&citations)[5], const std::vector<std::string>& notes,
+                      const std::string& notes_caption) {
+  if (!lines.empty()) lines.push_back(Separator);
+  lines.push_back("");
+  lines.push_back(title);
+  lines.push_back("");
+  lines.push_back(" THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPERS:");
+  lines.push_back(citations[0]);
+  lines.push_back(citations[1]);
+  lines.push_back(citations[2]);
+  lines.push_back("");
+  lines.push_back(citations[3]);
+  lines.push_back(citations[4]);
+  lines.push_back("");
+  lines.push_back("");
+
+  // The notes as a memo lists them: text that ends with a line break shows
+  // an empty last line, which is not a line of the notes.
+  std::size_t note_count = notes.size();
+  if (note_count > 0 && notes.back().empty()) --note_count;
+  if (note_count > 0) {
+    lines.push_back(" " + notes_caption + " " + notes[0]);
+    for (std::size_t i = 1; i < note_count; ++i) lines.push_back(Notes_continuation_indent + notes[i]);
+    lines.push_back(" ");
+  }
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string Separator(36, '-');
-const std::string Notes_continuation_indent(15, ' ');
 // Predictor names are shown in a column this wide.
 constexpr std::size_t Name_width = 20;
 
@@ -113,27 +111,7 @@ void AppendRegressionReport(std::vector<std::string>& lines, const RegressionRep
                             const RegressionResults& results_k, LimitsKind kind) {
   const CaseResults& results = results_k.Point;
   const bool from_summary = std::holds_alternative<RegressionSummary>(inputs.source);
-  if (!lines.empty()) lines.push_back(Separator);
-  lines.push_back("");
-  lines.push_back(heading.title);
-  lines.push_back("");
-  lines.push_back(" THIS PROGRAM IMPLEMENTS METHODS DEVELOPED IN THE FOLLOWING PAPERS:");
-  lines.push_back(Citation_lines[0]);
-  lines.push_back(Citation_lines[1]);
-  lines.push_back(Citation_lines[2]);
-  lines.push_back("");
-  lines.push_back(Citation_lines[3]);
-  lines.push_back(Citation_lines[4]);
-  lines.push_back("");
-  lines.push_back("");
-
-  std::size_t note_count = heading.notes.size();
-  if (note_count > 0 && heading.notes.back().empty()) --note_count;
-  if (note_count > 0) {
-    lines.push_back(" " + heading.notes_caption + " " + heading.notes[0]);
-    for (std::size_t i = 1; i < note_count; ++i) lines.push_back(Notes_continuation_indent + heading.notes[i]);
-    lines.push_back(" ");
-  }
+  AppendReportHead(lines, heading.title, Citation_lines, heading.notes, heading.notes_caption);
 
   Append_inputs(lines, inputs, names);
 

@@ -827,27 +827,26 @@ Extended tNon_central_t_distribution::Distribution_estimate(Extended x, Extended
   tEstimate_state e{p, q, ia, ib, static_cast<double>(point.EA), static_cast<double>(point.EB),
                     static_cast<double>(0.5L - P_k), tail + sgn * p * ia + q * ib, 0, tail + p * ia + q * ib, 0};
   std::int64_t up_rounds;
+  // The upward sum starts again from the point's own terms.
+  const auto Restart_at_point = [&] {
+    e.P = p;
+    e.Q = q;
+    e.IA = ia;
+    e.IB = ib;
+    e.EA = static_cast<double>(point.EA);
+    e.EB = static_cast<double>(point.EB);
+  };
   if (slope != nullptr) {
     constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
     const double a_k = static_cast<double>(k) * c.Two_over_d - c.D;
     e.Slope = static_cast<double>(-Inverse_root_two_pi * Exp(-t.Lambda)) + sgn * p * ia * a_k +
               q * ib * (a_k + c.Inverse_d);
     Estimate_down<true>(e, c, k, t.Kmin);
-    e.P = p;
-    e.Q = q;
-    e.IA = ia;
-    e.IB = ib;
-    e.EA = static_cast<double>(point.EA);
-    e.EB = static_cast<double>(point.EB);
+    Restart_at_point();
     up_rounds = Estimate_up<true>(e, c, k);
   } else {
     Estimate_down<false>(e, c, k, t.Kmin);
-    e.P = p;
-    e.Q = q;
-    e.IA = ia;
-    e.IB = ib;
-    e.EA = static_cast<double>(point.EA);
-    e.EB = static_cast<double>(point.EB);
+    Restart_at_point();
     up_rounds = Estimate_up<false>(e, c, k);
   }
   if (up_rounds == 0 || !std::isfinite(e.Sum) || !std::isfinite(e.Magnitude) || !std::isfinite(e.Slope))
