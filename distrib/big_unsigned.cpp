@@ -5,7 +5,9 @@
 #include "distrib/big_unsigned.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,9 @@ constexpr std::uint32_t Five_to_step = 1220703125;  // 5^13
 constexpr std::uint32_t Powers_of_five[Five_step] = {1,       5,        25,        125,       625,
                                                      3125,    15625,    78125,     390625,    1953125,
                                                      9765625, 48828125, 244140625};
+// The table of powers of five holds 5^(64 j); a power below 64 is made by
+// multiplying by 5^13 at most five times.
+constexpr int Table_step = 64;
 // The powers that Scaled_floor accepts (beyond the extended format's range
 // with some margin).
 constexpr int Max_two_power = 16700;
@@ -69,6 +74,122 @@ bool Big_unsigned::Divide_by_power_of_five(int power) {
   for (; power >= Five_step && size_ > 0; power -= Five_step) inexact |= Divide(Five_to_step) != 0;
   if (power > 0 && size_ > 0) inexact |= Divide(Powers_of_five[power]) != 0;
   return inexact;
+}
+
+void Big_unsigned::Multiply(const Big_unsigned& factor) {
+  if (size_ == 0 || factor.size_ == 0) {
+    size_ = 0;
+    return;
+  }
+  if (size_ + factor.size_ > Capacity_limbs + 1) Overflow();
+  std::array<std::uint32_t, Capacity_limbs + 1> product{};
+  for (int i = 0; i < size_; ++i) {
+    std::uint64_t carry = 0;
+    for (int j = 0; j < factor.size_; ++j) {
+      const std::uint64_t t = std::uint64_t{limb_[i]} * factor.limb_[j] + product[i + j] + carry;
+      product[i + j] = static_cast<std::uint32_t>(t);
+      carry = t >> Limb_bits;
+    }
+    product[i + factor.size_] = static_cast<std::uint32_t>(carry);
+  }
+  int size = size_ + factor.size_;
+  while (size > 0 && product[size - 1] == 0) --size;
+  if (size > Capacity_limbs) Overflow();
+  std::copy(product.begin(), product.begin() + size, limb_.begin());
+  size_ = size;
+}
+
+// Knuth's algorithm D (TAOCP vol. 2, 4.3.1), in the form of Warren's
+// Hacker's Delight, section 9-2, for a quotient of at most three limbs.
+Big_unsigned::Quotient Big_unsigned::Divide(const Big_unsigned& divisor) const {
+  if (divisor.size_ == 0) throw std::invalid_argument("Big_unsigned: division by zero");
+  Quotient result;
+  if (size_ < divisor.size_) {
+    result.inexact = size_ != 0;
+    return result;
+  }
+  if (divisor.size_ == 1) {
+    Big_unsigned q = *this;
+    result.inexact = q.Divide(divisor.limb_[0]) != 0;
+    result.fits = q.Fits_64_bits();
+    result.value = q.Low_64_bits();
+    return result;
+  }
+  const int n = divisor.size_;
+  const int m = size_ - n;  // quotient limbs: m + 1
+  if (m + 1 > 3) {
+    result.fits = false;
+    return result;
+  }
+  constexpr std::uint64_t Base = std::uint64_t{1} << Limb_bits;
+  // Normalised: the divisor's top bit set.
+  const int s = std::countl_zero(divisor.limb_[n - 1]);
+  std::array<std::uint32_t, Capacity_limbs> vn;
+  std::array<std::uint32_t, Capacity_limbs + 1> un;
+  for (int i = n - 1; i > 0; --i) {
+    vn[i] = divisor.limb_[i] << s | (s == 0 ? 0 : divisor.limb_[i - 1] >> (Limb_bits - s));
+  }
+  vn[0] = divisor.limb_[0] << s;
+  un[size_] = s == 0 ? 0 : limb_[size_ - 1] >> (Limb_bits - s);
+  for (int i = size_ - 1; i > 0; --i) un[i] = limb_[i] << s | (s == 0 ? 0 : limb_[i - 1] >> (Limb_bits - s));
+  un[0] = limb_[0] << s;
+
+  std::uint32_t q[3] = {0, 0, 0};
+  for (int j = m; j >= 0; --j) {
+    const std::uint64_t top = std::uint64_t{un[j + n]} << Limb_bits | un[j + n - 1];
+    std::uint64_t qhat = top / vn[n - 1];
+    std::uint64_t rhat = top % vn[n - 1];
+    while (qhat >= Base || qhat * vn[n - 2] > (rhat << Limb_bits | un[j + n - 2])) {
+      --qhat;
+      rhat += vn[n - 1];
+      if (rhat >= Base) break;
+    }
+    // un[j .. j+n] -= qhat * vn
+    std::int64_t borrow = 0;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t p = qhat * vn[i] + carry;
+      carry = p >> Limb_bits;
+      const std::int64_t t = static_cast<std::int64_t>(un[i + j]) - static_cast<std::int64_t>(p & (Base - 1)) + borrow;
+      un[i + j] = static_cast<std::uint32_t>(t);
+      borrow = t >> Limb_bits;
+    }
+    const std::int64_t t = static_cast<std::int64_t>(un[j + n]) - static_cast<std::int64_t>(carry) + borrow;
+    un[j + n] = static_cast<std::uint32_t>(t);
+    q[j] = static_cast<std::uint32_t>(qhat);
+    if (t < 0) {  // qhat was one too large: add the divisor back
+      --q[j];
+      std::uint64_t c = 0;
+      for (int i = 0; i < n; ++i) {
+        const std::uint64_t sum = std::uint64_t{un[i + j]} + vn[i] + c;
+        un[i + j] = static_cast<std::uint32_t>(sum);
+        c = sum >> Limb_bits;
+      }
+      un[j + n] = static_cast<std::uint32_t>(un[j + n] + c);
+    }
+  }
+  for (int i = 0; i < n; ++i) result.inexact |= un[i] != 0;
+  result.fits = q[2] == 0;
+  result.value = std::uint64_t{q[1]} << Limb_bits | q[0];
+  return result;
+}
+
+Big_unsigned Big_unsigned::Power_of_five(int power) {
+  if (power < 0 || power > Max_power_of_five) throw std::invalid_argument("Big_unsigned: power of five out of range");
+  // Built on first use (thread-safe), 5^(64 j) for j up to 79: 120 KB.
+  static const std::vector<Big_unsigned> table = [] {
+    std::vector<Big_unsigned> powers;
+    powers.reserve(Max_power_of_five / Table_step + 1);
+    Big_unsigned p(1);
+    for (int j = 0; j <= Max_power_of_five / Table_step; ++j) {
+      powers.push_back(p);
+      p.Multiply_by_power_of_five(Table_step);
+    }
+    return powers;
+  }();
+  Big_unsigned result = table[power / Table_step];
+  result.Multiply_by_power_of_five(power % Table_step);
+  return result;
 }
 
 void Big_unsigned::Shift_left(int bits) {
@@ -143,11 +264,24 @@ Scaled_integer Scaled_floor(std::uint64_t x, int two, int five) {
   }
   Big_unsigned n(x);
   // Every multiplication before any division: floor(floor(a / b) / c) is
-  // floor(a / (b c)), so the divisions may come in either order.
-  if (five > 0) n.Multiply_by_power_of_five(five);
+  // floor(a / (b c)), so the divisions may come in either order.  Small
+  // powers of five (everyday values) by limb steps, large ones from the
+  // table.
+  if (five >= Table_step) {
+    n.Multiply(Big_unsigned::Power_of_five(five));
+  } else if (five > 0) {
+    n.Multiply_by_power_of_five(five);
+  }
   if (two > 0) n.Shift_left(two);
   Scaled_integer result;
   if (two < 0) result.exact = !n.Shift_right(-two);
+  if (five <= -Table_step) {
+    const Big_unsigned::Quotient q = n.Divide(Big_unsigned::Power_of_five(-five));
+    result.exact &= !q.inexact;
+    result.fits = q.fits;
+    result.floor = q.value;
+    return result;
+  }
   if (five < 0) result.exact &= !n.Divide_by_power_of_five(-five);
   result.fits = n.Fits_64_bits();
   result.floor = n.Low_64_bits();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A small unsigned integer of fixed capacity for exact decimal conversion.
+// A small unsigned integer of fixed capacity for exact decimal conversion:
+// products and quotients by a limb, a product of two, a quotient that fits
+// in 64 bits, shifts, and powers of five from a table.
 //
 // The decimal conversions (the 18-digit form of an extended value, the
 // shortest text of a double) scale a binary value by a power of ten exactly.
@@ -32,6 +34,19 @@ class Big_unsigned {
   bool Divide_by_power_of_five(int power);
   // *this = floor(*this / divisor) (divisor > 0); returns the remainder.
   std::uint32_t Divide(std::uint32_t divisor);
+  // *this *= factor.
+  void Multiply(const Big_unsigned& factor);
+  // floor(*this / divisor) when it fits in 64 bits (divisor > 0).
+  struct Quotient {
+    std::uint64_t value = 0;
+    bool fits = true;
+    bool inexact = false;  // the remainder is nonzero
+  };
+  Quotient Divide(const Big_unsigned& divisor) const;
+
+  // 5^power (0 <= power <= Max_power_of_five), from a table built once.
+  static constexpr int Max_power_of_five = 5056;
+  static Big_unsigned Power_of_five(int power);
 
   bool Is_zero() const { return size_ == 0; }
   bool Fits_64_bits() const { return size_ <= 2; }

@@ -15,8 +15,9 @@
  *  uses log10(2) to 32 bits, and a wrong estimate costs one more scaling.
  *
  *  Accuracy: exact (correctly rounded, ties to even).  Cost: a 64-bit
- *  significand times a 60-bit power of five for everyday values; about
- *  400 limb passes for the extremes of the extended range.
+ *  significand times a power of five of a few limbs for everyday values;
+ *  a product by (or a division by) a power of five from a table, at most
+ *  363 limbs, at the extremes of the extended range (bench/decimal_bench).
  */
 #include "distrib/decimal_digits.h"
 
