@@ -36,6 +36,16 @@ Big_unsigned::Big_unsigned(std::uint64_t value) {
   Trim();
 }
 
+Big_unsigned::Big_unsigned(const Big_unsigned& other) : size_(other.size_) {
+  std::copy(other.limb_.begin(), other.limb_.begin() + size_, limb_.begin());
+}
+
+Big_unsigned& Big_unsigned::operator=(const Big_unsigned& other) {
+  size_ = other.size_;
+  std::copy(other.limb_.begin(), other.limb_.begin() + size_, limb_.begin());
+  return *this;
+}
+
 void Big_unsigned::Trim() {
   while (size_ > 0 && limb_[size_ - 1] == 0) --size_;
 }
@@ -82,7 +92,8 @@ void Big_unsigned::Multiply(const Big_unsigned& factor) {
     return;
   }
   if (size_ + factor.size_ > Capacity_limbs + 1) Overflow();
-  std::array<std::uint32_t, Capacity_limbs + 1> product{};
+  std::array<std::uint32_t, Capacity_limbs + 1> product;
+  std::fill(product.begin(), product.begin() + size_ + factor.size_, 0u);
   for (int i = 0; i < size_; ++i) {
     std::uint64_t carry = 0;
     for (int j = 0; j < factor.size_; ++j) {

@@ -22,6 +22,9 @@ class Big_unsigned {
   static constexpr int Capacity_bits = Capacity_limbs * 32;
 
   explicit Big_unsigned(std::uint64_t value);
+  // Copies only the limbs in use.
+  Big_unsigned(const Big_unsigned& other);
+  Big_unsigned& operator=(const Big_unsigned& other);
 
   // *this *= 5^power (power >= 0).
   void Multiply_by_power_of_five(int power);
