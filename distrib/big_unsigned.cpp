@@ -110,6 +110,19 @@ void Big_unsigned::Multiply(const Big_unsigned& factor) {
   size_ = size;
 }
 
+void Big_unsigned::Add(std::uint32_t addend) {
+  std::uint64_t carry = addend;
+  for (int i = 0; i < size_ && carry != 0; ++i) {
+    const std::uint64_t sum = std::uint64_t{limb_[i]} + carry;
+    limb_[i] = static_cast<std::uint32_t>(sum);
+    carry = sum >> Limb_bits;
+  }
+  if (carry != 0) {
+    if (size_ == Capacity_limbs) Overflow();
+    limb_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+}
+
 // Knuth's algorithm D (TAOCP vol. 2, 4.3.1), in the form of Warren's
 // Hacker's Delight, section 9-2, for a quotient of at most three limbs.
 Big_unsigned::Quotient Big_unsigned::Divide(const Big_unsigned& divisor) const {

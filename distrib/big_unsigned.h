@@ -39,6 +39,8 @@ class Big_unsigned {
   std::uint32_t Divide(std::uint32_t divisor);
   // *this *= factor.
   void Multiply(const Big_unsigned& factor);
+  // *this += addend.
+  void Add(std::uint32_t addend);
   // floor(*this / divisor) when it fits in 64 bits (divisor > 0).
   struct Quotient {
     std::uint64_t value = 0;
