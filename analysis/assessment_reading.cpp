@@ -130,9 +130,11 @@ std::variant<Refusal, ReadAssessment> Read_several_predictors(const AssessmentRe
   const bool equation = norm.kind == NormKind::PublishedEquation;
   const int k = static_cast<int>(norm.predictors.size());
   if (k < 1 || k > Max_predictors) {
-    return Refusal{{}, "", "The analysis takes from 1 to " + std::to_string(Max_predictors) + " predictors, not " +
-                               std::to_string(k) + ".",
-                   ""};
+    Refusal refusal;
+    refusal.rule = "The analysis takes from 1 to " + std::to_string(Max_predictors) + " predictors, not " +
+                   std::to_string(k) + ".";
+    refusal.warning = refusal.rule;
+    return refusal;
   }
   Check_count("The norm's texts", norm.texts.size(), SeeInput + 1);
   Check_count("The case's scores", request.case_scores.scores.size(), static_cast<std::size_t>(k));

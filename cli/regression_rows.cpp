@@ -105,10 +105,4 @@ AssessmentRequest Regression_request(const Csv_record& fields, const Regression_
   return request;
 }
 
-std::vector<std::string> Regression_names(int k) {
-  std::vector<std::string> names;
-  for (int i = 0; i < k; ++i) names.push_back(Indexed("x", i));
-  return names;
-}
-
 }  // namespace cli

@@ -48,7 +48,4 @@ std::optional<Regression_columns> Map_regression_columns(
 // (the predictors named x1 ... xk); the entry reads and checks them.
 AssessmentRequest Regression_request(const Csv_record& fields, const Regression_columns& columns);
 
-// The predictors' names in reports: "x1", "x2", ...
-std::vector<std::string> Regression_names(int k);
-
 }  // namespace cli

@@ -106,4 +106,71 @@ TEST_F(CaseEntryTest, InputsBeyondTheCountInUseAreNotRead) {
   EXPECT_EQ(inputs.CaseY, 0.0);
 }
 
+// Summary data on k predictors typed as texts: each predictor's mean 50,
+// SD 10, correlation .3 with the criterion and 0 with the others; the case
+// scores 60 on each and 40 on the criterion.
+AssessmentRequest Summary_on(int k, const std::string& n) {
+  AssessmentRequest request;
+  request.norm.kind = NormKind::SeveralPredictors;
+  request.norm.texts = {"50", "10", n, "", ""};
+  for (int i = 0; i < k; ++i) {
+    request.norm.predictors.push_back({"", "50", "10", ""});
+    request.case_scores.scores.push_back("60");
+    request.norm.criterion_correlation_texts.push_back(".3");
+  }
+  request.norm.pair_correlation_texts.assign(static_cast<std::size_t>(k * (k - 1) / 2), "0");
+  request.case_scores.obtained = "40";
+  return request;
+}
+
+TEST_F(CaseEntryTest, SampleSizeLeavesTheTTestTwoDegreesOfFreedomWhateverThePredictors) {
+  // N - k - 1 >= 2: N must be above k + 2, as N above 3 for one predictor.
+  for (int k : {1, 2, 5, 10}) {
+    SCOPED_TRACE(k);
+    const auto refused = ReadRequest(Summary_on(k, std::to_string(k + 2)));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
+    const Refusal& refusal = std::get<Refusal>(refused);
+    EXPECT_EQ(refusal.rule,
+              "The value for sample size must be an integer greater than " + std::to_string(k + 2) + ".");
+    EXPECT_EQ(refusal.place.input, NInput);
+    EXPECT_EQ(refusal.place.csv_column, "n");
+    const auto computed = Assess(Summary_on(k, std::to_string(k + 3)));
+    ASSERT_TRUE(std::holds_alternative<Assessment>(computed));
+    EXPECT_EQ(std::get<Assessment>(computed).results.Point.df, 2);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(CaseEntryTest, EveryTextOnSeveralPredictorsNeedsADigitAndNamesItsColumn) {
+  struct Case {
+    const char* why;
+    void (*change)(AssessmentRequest&);
+    const char* column;
+    const char* rule;
+  };
+  const Case cases[] = {
+      {"lone minus as a mean", [](AssessmentRequest& r) { r.norm.predictors[1].mean = "-"; }, "mean_x2",
+       "Enter numeric data only."},
+      {"lone point as a pair's correlation", [](AssessmentRequest& r) { r.norm.pair_correlation_texts[2] = "."; },
+       "r_x2_x3", "Enter numeric data only."},
+      {"minus and point as a score", [](AssessmentRequest& r) { r.case_scores.scores[2] = "-."; }, "case_x3",
+       "Enter numeric data only."},
+      {"an SD of 0", [](AssessmentRequest& r) { r.norm.predictors[2].sd = "0"; }, "sd_x3",
+       "Standard deviations must have a positive value."},
+      {"a criterion correlation of 1", [](AssessmentRequest& r) { r.norm.criterion_correlation_texts[0] = "1"; },
+       "r_x1_y", "The correlation must lie between  -1.0 and 1.0."},
+      {"an empty criterion SD", [](AssessmentRequest& r) { r.norm.texts[SdYInput] = ""; }, "sd_y",
+       "Data has not been entered in this field."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    AssessmentRequest request = Summary_on(3, "100");
+    c.change(request);
+    const auto refused = ReadRequest(request);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
+    EXPECT_EQ(std::get<Refusal>(refused).place.csv_column, c.column);
+    EXPECT_EQ(std::get<Refusal>(refused).rule, c.rule);
+  }
+}
+
 }  // namespace
