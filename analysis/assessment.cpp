@@ -128,8 +128,8 @@ std::variant<Refusal, Assessment> Compute_several_predictors(ReadAssessment read
   }
   if (settings.plot) {
     const std::size_t k = in.case_scores.Scores.size();
-    const std::string caption =
-        (k == 1 ? std::string("1 predictor") : std::to_string(k) + " predictors") + "; N = " + std::to_string(as_case.N);
+    const std::string caption = (k == 1 ? std::string("1 predictor") : std::to_string(k) + " predictors") +
+                                "; N = " + std::to_string(as_case.N);
     outcome.plot = ComputePredictedScorePlot(outcome.results.Point, in.case_scores.CaseY, caption);
   }
   outcome.read = std::move(read);

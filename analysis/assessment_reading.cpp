@@ -57,12 +57,12 @@ std::variant<Refusal, ReadAssessment> Read_one_predictor(const AssessmentRequest
       switch (i) {
         case 1:
         case 3:
-          return Read(text, caption, place, [](const std::string& c, double v) { return CheckStandardDeviation(c, v); });
+          return Read(text, caption, place, CheckStandardDeviation);
         case CorrelationField:
           // The paired t may be of either sign; what it must agree with is
           // checked once every input is read.
           if (kind == NormKind::PairedT) return Read(text, caption, place, Any_number);
-          return Read(text, caption, place, [](const std::string& c, double v) { return CheckCorrelation(c, v); });
+          return Read(text, caption, place, CheckCorrelation);
         case SampleSizeField:
           return Read(text, caption, place, [](const std::string& c, double v) { return CheckSampleSize(c, v, 1); });
         default:
@@ -118,10 +118,10 @@ bool Uses_input(NormKind kind, int input) {
 // A correlation given as a text or as a value already read.
 Reading Read_correlation(const std::vector<std::string>& texts, const std::optional<std::vector<double>>& values,
                          std::size_t index, const std::string& caption, const InputPlace& place) {
-  const auto rule = [](const std::string& c, double v) { return CheckCorrelation(c, v); };
-  if (!values) return Read(texts[index], caption, place, rule);
+  if (!values) return Read(texts[index], caption, place, CheckCorrelation);
   const double value = (*values)[index];
-  if (std::optional<RuleBreach> breach = rule(caption, value)) return Refused(place, caption, std::move(*breach));
+  if (std::optional<RuleBreach> breach = CheckCorrelation(caption, value))
+    return Refused(place, caption, std::move(*breach));
   return value;
 }
 
@@ -161,7 +161,7 @@ std::variant<Refusal, ReadAssessment> Read_several_predictors(const AssessmentRe
       switch (i) {
         case SdYInput:
         case SeeInput:
-          return Read(text, caption, place, [](const std::string& c, double v) { return CheckStandardDeviation(c, v); });
+          return Read(text, caption, place, CheckStandardDeviation);
         case NInput:
           return Read(text, caption, place, [k](const std::string& c, double v) { return CheckSampleSize(c, v, k); });
         default:
@@ -189,8 +189,7 @@ std::variant<Refusal, ReadAssessment> Read_several_predictors(const AssessmentRe
       place.column = column;
       place.csv_column = PredictorCellColumn(r, column);
       const std::string caption = PredictorCellCaption(r, row.name, column);
-      Reading cell = column == SdColumn ? Read(*texts[column], caption, place,
-                                               [](const std::string& c, double v) { return CheckStandardDeviation(c, v); })
+      Reading cell = column == SdColumn ? Read(*texts[column], caption, place, CheckStandardDeviation)
                                         : Read(*texts[column], caption, place, Any_number);
       if (auto* refusal = std::get_if<Refusal>(&cell)) return std::move(*refusal);
       value[static_cast<std::size_t>(column)] = std::get<double>(cell);

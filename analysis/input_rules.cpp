@@ -74,7 +74,8 @@ std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double val
   const long double whole = std::trunc(static_cast<long double>(value));
   const bool valid = static_cast<long double>(value) - whole == 0 &&
                      whole >= std::numeric_limits<std::int32_t>::min() &&
-                     whole <= std::numeric_limits<std::int32_t>::max() && static_cast<std::int64_t>(whole) > least_above;
+                     whole <= std::numeric_limits<std::int32_t>::max() &&
+                     static_cast<std::int64_t>(whole) > least_above;
   return Unless(valid, caption, value,
                 "The value for sample size must be an integer greater than " + std::to_string(least_above) + ".");
 }

@@ -55,14 +55,14 @@ std::string Heading_value(const std::string& field) {
 }  // namespace
 
 Result_writer::Result_writer(const Batch_options& options, std::string input_name, Csv_record header,
-                const Batch_columns& columns, std::ostream& output, std::ostream& errors)
+                             const Batch_columns& columns, std::ostream& output, std::ostream& errors)
     : options_(options),
-        result_columns_(Output_columns(columns.paired_t.has_value(), columns.regression ? columns.regression->k : 0)),
-        own_columns_(Own_columns(columns, header.size())),
-        input_name_(std::move(input_name)),
-        header_(std::move(header)),
-        output_(output),
-        errors_(errors) {
+      result_columns_(Output_columns(columns.paired_t.has_value(), columns.regression ? columns.regression->k : 0)),
+      own_columns_(Own_columns(columns, header.size())),
+      input_name_(std::move(input_name)),
+      header_(std::move(header)),
+      output_(output),
+      errors_(errors) {
   if (options_.format == Batch_format::Csv) {
     std::vector<std::string> names = header_;
     for (const Output_column& column : result_columns_) names.push_back(column.name);
