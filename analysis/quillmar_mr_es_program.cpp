@@ -6,10 +6,8 @@
 // (intercept, weights, SEE, N, with the predictors' means, SDs and
 // correlations).  The worksheet's grid holds one predictor per row and the
 // matrix entry window their correlations; its inputs hold the rest.
-#include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/about_text.h"
 #include "analysis/program_description.h"
-#include "analysis/regression_entry.h"
 
 namespace {
 
@@ -34,30 +32,15 @@ const std::string Description =
     "case; \"Clear Data\" starts afresh.  " +
     BuildSentence();
 
-// Inputs that a program on several predictors does not use.
-const InputField Unused = {"", nullptr};
-
 }  // namespace
 
 const ProgramDescription& QuillmarMrEsProgram() {
-  static const ProgramDescription program{
-      Title,
-      Description,
-      {{
-          {"Mean for the criterion variable (Y) in sample (summary data):", nullptr},
-          {"Standard deviation for the criterion variable (Y) in sample (summary data):", CheckStandardDeviation},
-          {"Sample size:", CheckSampleSize},
-          {"Intercept of the published equation:", nullptr},
-          {"Standard error of estimate of the published equation:", CheckStandardDeviation},
-          {"Case's OBTAINED score on Y :", nullptr},
-          Unused,
-          Unused,
-      }},
-      Data_file_name,
-      // The worksheet takes its grid and matrix path for this program; the
-      // eight-input path is not used.
-      nullptr,
-      nullptr,
-  };
+  static const ProgramDescription program = [] {
+    ProgramDescription description{Title, Description, {}, Data_file_name, NormKind::SeveralPredictors};
+    // The inputs past the sixth are not used.
+    for (int i = 0; i < RegressionInputCount; ++i)
+      description.inputs[static_cast<std::size_t>(i)] = {RegressionInputCaptions[static_cast<std::size_t>(i)]};
+    return description;
+  }();
   return program;
 }

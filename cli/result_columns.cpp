@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "distrib/shortest_double.h"
+
 namespace cli {
 
 namespace {
@@ -18,7 +20,7 @@ Extended Result(const Computed_row& row) {
 
 // The correlation that the analysis used, for a row that gave a paired t.
 Extended Derived_r(const Computed_row& row) {
-  return row.from_paired_t ? static_cast<Extended>(row.checked.inputs.RXY) : CaseResults::NotComputed;
+  return row.from_paired_t ? row.r_derived : CaseResults::NotComputed;
 }
 
 // Read per predictor by Output_column::Value.
@@ -104,10 +106,11 @@ std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) 
 void Append_csv_value(std::string& line, const Result_column& column, Extended value) {
   if (std::isnan(value)) return;
   char text[32];
-  const auto written = column.integer
-                           ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value))
-                           : std::to_chars(std::begin(text), std::end(text), static_cast<double>(value));
-  line.append(text, written.ptr);
+  static_assert(sizeof text >= Shortest_double_max_chars);
+  char* end = column.integer
+                  ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value)).ptr
+                  : Write_shortest_double(static_cast<double>(value), text);
+  line.append(text, end);
 }
 
 }  // namespace cli

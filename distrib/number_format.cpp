@@ -2,8 +2,9 @@
 // The program's number formatter: fixed-point, integer and general patterns.
 //
 // Method: a real is first written as its decimal form with 18 significant
-// digits (glibc's printf converts exactly, so "%.17Le" is the correctly
-// rounded 18-digit form of the 64-bit significand).  Rounding to the
+// digits, converted exactly from its binary parts and correctly rounded, an
+// exact half to even (decimal_digits.cpp; the same digits as glibc's
+// printf("%.17Le")).  Rounding to the
 // requested decimals or significant digits is then done on that digit
 // string, a half (a 5 followed only by zeros) going away from zero.  Rounding
 // twice this way is intended: 0.0625 to three decimals gives 0.063 although
@@ -24,10 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <stdexcept>
+
+#include "distrib/decimal_digits.h"
 
 namespace {
 
@@ -41,33 +42,49 @@ constexpr int Max_field_size = 1000;
 struct Decimal {
   std::string digits;
   int exponent = 0;
-  bool not_a_number = false;
 };
 
-// The 18-significant-digit decimal form of |v| (v finite).
-Decimal Decimal_form(long double v) {
+// What the formatter reads of a real: its kind, sign and binary parts,
+// |value| = significand * 2^exponent.
+struct Real_parts {
+  enum class Kind { zero, finite, infinite, not_a_number } kind = Kind::zero;
+  bool negative = false;
+  std::uint64_t significand = 0;
+  int exponent = 0;
+};
+
+// The one place where the formatter looks at the value itself; everything
+// after works on the parts.  A class standing for the extended format
+// gives them directly, and this function is then all that changes.
+// std::frexp gives |v| = f * 2^e with 1/2 <= f < 1, and f * 2^64 is then the
+// 64-bit significand exactly (a subnormal's too, normalised).
+Real_parts Parts_of(long double v) {
+  Real_parts parts;
+  if (std::isnan(v)) {
+    parts.kind = Real_parts::Kind::not_a_number;
+    return parts;
+  }
+  parts.negative = v < 0;
+  if (std::isinf(v)) {
+    parts.kind = Real_parts::Kind::infinite;
+    return parts;
+  }
+  if (v == 0) return parts;
+  int e = 0;
+  const long double fraction = std::frexp(std::fabs(v), &e);
+  parts.kind = Real_parts::Kind::finite;
+  parts.significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  parts.exponent = e - 64;
+  return parts;
+}
+
+// The 18-significant-digit decimal form of a finite value's magnitude.
+Decimal Decimal_form(const Real_parts& parts) {
   Decimal result;
-  if (v == 0) return result;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", Decimal_form_digits - 1, std::fabs(v));
-  // text is "d.ddddddddddddddddde[+-]x..."; anything else (an encoding that
-  // the C library reads as not finite) is left to the callers' "NAN".
-  const char* exponent = std::strchr(text, 'e');
-  if (exponent == nullptr || text[0] < '0' || text[0] > '9') {
-    result.not_a_number = true;
-    return result;
-  }
-  // The decimal point is the locale's, one byte or more ("." or "," or the
-  // two-byte Arabic separator); the fraction's digits start after it.
-  const char* fraction = text + 1;
-  while (fraction < exponent && (*fraction < '0' || *fraction > '9')) ++fraction;
-  if (exponent - fraction != Decimal_form_digits - 1) {
-    result.not_a_number = true;
-    return result;
-  }
-  result.digits.push_back(text[0]);
-  result.digits.append(fraction, Decimal_form_digits - 1);
-  result.exponent = std::atoi(exponent + 1) + 1;
+  if (parts.kind != Real_parts::Kind::finite) return result;
+  const Decimal_digits form = Eighteen_digits(parts.significand, parts.exponent);
+  result.digits = std::to_string(form.digits);
+  result.exponent = form.exponent + 1;
   while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
   return result;
 }
@@ -118,11 +135,14 @@ std::string Fixed_digits(const Decimal& d, int decimals) {
   return out;
 }
 
-// Text of a value that is not finite, or an empty text.
-std::string Non_finite_text(long double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  return {};
+// Text of a value that is not finite.
+std::string Non_finite_text(const Real_parts& parts) {
+  if (parts.kind == Real_parts::Kind::not_a_number) return "NAN";
+  return parts.negative ? "-INF" : "INF";
+}
+
+bool Is_finite(const Real_parts& parts) {
+  return parts.kind == Real_parts::Kind::zero || parts.kind == Real_parts::Kind::finite;
 }
 
 std::string Pad_left(std::string text, int width) {
@@ -154,26 +174,26 @@ int Read_count(std::string_view pattern, std::size_t& i) {
 }  // namespace
 
 std::string Fixed_text(long double value, int decimals) {
-  if (!std::isfinite(value)) return Non_finite_text(value);
+  const Real_parts parts = Parts_of(value);
+  if (!Is_finite(parts)) return Non_finite_text(parts);
   decimals = std::max(decimals, 0);
-  Decimal d = Decimal_form(value);
-  if (d.not_a_number) return "NAN";
+  Decimal d = Decimal_form(parts);
   Round_digits(d, d.exponent + decimals);
   std::string text = Fixed_digits(d, decimals);
-  if (value < 0 && !d.digits.empty()) text.insert(text.begin(), '-');
+  if (parts.negative && !d.digits.empty()) text.insert(text.begin(), '-');
   return text;
 }
 
 std::string General_text(long double value, int significant, bool plain) {
-  if (!std::isfinite(value)) return Non_finite_text(value);
-  if (value == 0) return "0";
+  const Real_parts parts = Parts_of(value);
+  if (!Is_finite(parts)) return Non_finite_text(parts);
+  if (parts.kind == Real_parts::Kind::zero) return "0";
   significant = std::clamp(significant, 1, Decimal_form_digits);
-  Decimal d = Decimal_form(value);
-  if (d.not_a_number) return "NAN";
+  Decimal d = Decimal_form(parts);
   Round_digits(d, significant);
   const int e = d.exponent;
   const int n = static_cast<int>(d.digits.size());
-  std::string out = value < 0 ? "-" : "";
+  std::string out = parts.negative ? "-" : "";
   if (plain || (e >= -3 && e <= significant)) {
     if (e <= 0) {
       out += "0.";

@@ -91,19 +91,24 @@ void TfrmTemplate::Compute_several_predictors() {
       cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
     }
   }
-  auto read = ReadRegressionEntry(program_.inputs, form, texts, rows);
-  if (const auto* refusal = std::get_if<RegressionRefusal>(&read)) {
-    platform::Current_ui().Warning(refusal->warning);
-    if (refusal->field >= 0) {
-      Focus_input(refusal->field + 1);
-    } else {
+  // The inputs and the grid are read before the matrix window opens (the
+  // correlations are zeros until then); the whole request once more after.
+  const auto refused = [this](const Refusal& refusal) {
+    platform::Current_ui().Warning(refusal.warning);
+    if (refusal.place.input >= 0) {
+      Focus_input(refusal.place.input + 1);
+    } else if (refusal.place.row >= 0) {
       grdData->setFocus(Qt::OtherFocusReason);
-      Set_current_cell(refusal->column + 1, refusal->row);
+      Set_current_cell(refusal.place.column + 1, refusal.place.row);
     }
-    return;
-  }
-  RegressionEntry entry = std::get<RegressionEntry>(std::move(read));
-  const int k = static_cast<int>(entry.names.size());
+  };
+  auto made = RegressionWorksheetRequest(form, texts, rows);
+  if (const auto* refusal = std::get_if<Refusal>(&made)) return refused(*refusal);
+  AssessmentRequest request = std::get<AssessmentRequest>(std::move(made));
+  auto first_read = ReadRequest(request);
+  if (const auto* refusal = std::get_if<Refusal>(&first_read)) return refused(*refusal);
+  const std::vector<std::string> names = std::get<ReadAssessment>(first_read).names;
+  const int k = static_cast<int>(names.size());
 
   // The correlations: the kept matrix shown in the matrix window, the
   // criterion's row and column only for summary data.  Its store is indexed
@@ -114,7 +119,7 @@ void TfrmTemplate::Compute_several_predictors() {
   if (order > 0) {
     for (int c = 1; c <= order; ++c)
       for (int r = 1; r <= order; ++r) Matrix_store[c][r] = Kept_correlation(r + offset, c + offset);
-    BuildMatrixWindow(Matrix_store, {order, order}, "Matrix Entry", Matrix_legend(form, entry.names), "", this,
+    BuildMatrixWindow(Matrix_store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this,
                       true);
     if (MatrixReturnRequested) {
       MatrixReturnRequested = false;
@@ -128,7 +133,7 @@ void TfrmTemplate::Compute_several_predictors() {
     }
     StoredMatrixOrder = std::max(StoredMatrixOrder, order + offset);
   }
-  SetRegressionCorrelations(entry, Kept_correlation);
+  SetRegressionCorrelations(request, Kept_correlation);
 
   // As for one predictor: the file first, and a file that cannot be stored
   // does not stop the results.
@@ -138,15 +143,15 @@ void TfrmTemplate::Compute_several_predictors() {
   } catch (const platform::In_out_error& failure) {
     save_failure = SaveFailureWarning(Data_path(), failure.what());
   }
-  ComputedRegression computed;
-  try {
-    const RegressionReportHeading heading{program_.title, NotesLines(), lblComments->text().toStdString()};
-    computed = ComputeRegressionEntry(entry, static_cast<LimitsKind>(RadioGroup1->ItemIndex()), heading,
-                                      !platform::qt::Paragraph_lines(*results_->memoResults).empty());
-  } catch (const ERegressionRefused& refused) {
-    platform::Current_ui().Warning(refused.what());
+  request.settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
+  request.settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
+  request.settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
+  const auto outcome = Assess(request);
+  if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+    platform::Current_ui().Warning(refusal->warning);
     return;
   }
+  const Assessment& computed = std::get<Assessment>(outcome);
   results_->show();
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));

@@ -27,7 +27,7 @@
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/memo_lines.h"
 #include "platform/qt/qt_services.h"
@@ -339,34 +339,42 @@ void TfrmTemplate::cmdComputeClick() {
     Compute_several_predictors();
     return;
   }
-  CaseRequest request;
-  for (int k = 1; k <= CaseFieldCount; ++k) request.texts[k - 1] = Eight_bit(Input(k)->text());
-  request.kind = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
-  request.notes = {NotesLines(), lblComments->text().toStdString()};
-  request.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
+  CaseTexts texts;
+  for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
+  AssessmentRequest request = OnePredictorRequest(program_.kind, texts);
+  request.settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
+  request.settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
+  request.settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
+  request.settings.plot = false;  // the results window draws the latest case itself
   request.input_count = InputCount;
 
-  // A file that cannot be stored (a folder or disk that takes no more) must
-  // not stop the calculator: the results come first, then one warning.
-  std::string save_failure;
-  const auto outcome = ComputeCase(program_, request, [this, &save_failure] {
-    try {
-      SaveCurrentData();
-    } catch (const platform::In_out_error& failure) {
-      save_failure = SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
-    }
-  });
-  if (const auto* refusal = std::get_if<FieldRefusal>(&outcome)) {
+  auto read = ReadRequest(request);
+  if (const auto* refusal = std::get_if<Refusal>(&read)) {
     platform::Current_ui().Warning(refusal->warning);
-    Focus_input(refusal->field + 1);
+    Focus_input(refusal->place.input + 1);
+    return;
+  }
+  // The file holds the inputs before any statistic is computed, so that it
+  // keeps them even if the computation fails.  A file that cannot be stored
+  // (a folder or disk that takes no more) must not stop the calculator: the
+  // results come first, then one warning.
+  std::string save_failure;
+  try {
+    SaveCurrentData();
+  } catch (const platform::In_out_error& failure) {
+    save_failure = SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
+  }
+  const auto outcome = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
+  if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+    platform::Current_ui().Warning(refusal->warning);
     return;
   }
   results_->show();
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  const ComputedCase& computed = std::get<ComputedCase>(outcome);
+  const Assessment& computed = std::get<Assessment>(outcome);
   platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
-  results_->Set_latest_case(computed.checked.inputs, computed.results);
+  results_->Set_latest_case(std::get<CaseInputs>(computed.read.read), computed.results.Point);
   // The same failure again, Compute after Compute, is not repeated.
   if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
   last_save_failure_ = save_failure;
