@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TemplateForm/stored_matrix.h"
 #include "TemplateForm/template_switches.h"
 
 // folder + "/" + file_name; this program's DataFileName when no name is given.
@@ -140,7 +141,7 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
 
 // ---------------------------------------------------------------------------
 // Template sections: in grid mode the grid's cells, and in matrix mode the
-// lower triangle of StoredMatrix, follow the eight fields.
+// lower triangle of the worksheet's stored matrix, follow the eight fields.
 // ---------------------------------------------------------------------------
 
 // Largest grid a file may describe.  The reader takes the grid's size from

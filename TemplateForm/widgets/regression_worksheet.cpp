@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <algorithm>
+#include <memory>
 #include <variant>
 
 #include "Metrics_Papers/matrix_state.h"
@@ -31,17 +32,11 @@ namespace {
 
 std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
 
-// The matrix window's store; like the window's own variables, program-wide.
-MatrixStore Matrix_store = {};
-
-// Entry (row i, column j) of the kept matrix, from 1; the diagonal is 1 and
-// what was never typed 0.
-double Kept_correlation(int i, int j) {
-  if (i == j) return 1;
-  const int high = std::max(i, j);
-  const int low = std::min(i, j);
-  return high <= StoredMatrixOrder && high <= StoredMatrixSize ? StoredMatrix[high][low] : 0;
-}
+// The matrix window's store for one Compute, on the heap (some twenty
+// kilobytes).
+struct Matrix_buffer {
+  MatrixStore values = {};
+};
 
 // What the matrix window's variables are, under the matrix.
 std::string Matrix_legend(RegressionForm form, const std::vector<std::string>& names) {
@@ -84,9 +79,9 @@ void TfrmTemplate::Compute_several_predictors() {
   CaseTexts texts;
   for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
   std::vector<RegressionRowTexts> rows;
-  for (int row = 0; row < GridRows; ++row) {
+  for (int row = 0; row < switches_.GridRows; ++row) {
     RegressionRowTexts& cells = rows.emplace_back();
-    for (int column = 1; column <= RegressionGridColumns && column <= GridColumns; ++column) {
+    for (int column = 1; column <= RegressionGridColumns && column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
       cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
     }
@@ -112,23 +107,22 @@ void TfrmTemplate::Compute_several_predictors() {
   const int order = RegressionMatrixOrder(form, k);
   const int offset = RegressionMatrixOffset(form);
   if (order > 0) {
+    const auto buffer = std::make_unique<Matrix_buffer>();
+    MatrixStore& store = buffer->values;
     for (int c = 1; c <= order; ++c)
-      for (int r = 1; r <= order; ++r) Matrix_store[c][r] = Kept_correlation(r + offset, c + offset);
-    BuildMatrixWindow(Matrix_store, {order, order}, "Matrix Entry", Matrix_legend(form, entry.names), "", this,
-                      true);
-    if (MatrixReturnRequested) {
-      MatrixReturnRequested = false;
+      for (int r = 1; r <= order; ++r) store[c][r] = stored_matrix_.Correlation(r + offset, c + offset);
+    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, entry.names), "", this,
+                          true) == MatrixWindowExit::Returned)
       return;
-    }
     for (int c = 1; c <= order; ++c) {
       for (int r = c; r <= order; ++r) {
-        const double value = r == c ? 1 : Matrix_store[c][r];
-        StoredMatrix[r + offset][c + offset] = StoredMatrix[c + offset][r + offset] = value;
+        const double value = r == c ? 1 : store[c][r];
+        stored_matrix_.entries[r + offset][c + offset] = stored_matrix_.entries[c + offset][r + offset] = value;
       }
     }
-    StoredMatrixOrder = std::max(StoredMatrixOrder, order + offset);
+    stored_matrix_.order = std::max(stored_matrix_.order, order + offset);
   }
-  SetRegressionCorrelations(entry, Kept_correlation);
+  SetRegressionCorrelations(entry, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
 
   // As for one predictor: the file first, and a file that cannot be stored
   // does not stop the results.

@@ -20,7 +20,6 @@
 #include <variant>
 
 #include "Metrics_Papers/data_folder.h"
-#include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/save_failure.h"
 #include "TemplateForm/about_text.h"
@@ -81,7 +80,7 @@ void TfrmTemplate::FormCreate() {
   pnlHelp->hide();
   cmdReturn->hide();
   memoComments->clear();
-  ClearStoredMatrix();
+  stored_matrix_.Clear();
   for (int k = 1; k <= 8; ++k) Input(k)->clear();
   lblGridColumnsTitle->hide();
   for (QLabel* label : {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6, lblItems}) label->hide();
@@ -91,16 +90,15 @@ void TfrmTemplate::FormCreate() {
   Label9->setText(QStringLiteral("Input 8 :"));
   Label_N->hide();
   lbl_r->hide();
-  ApplyTemplateSwitches(switches_);
   lblGridColumnsTitle->setText(QStringLiteral("Column names"));
-  cmdHelp->setVisible(MatrixMode);
-  if (GridMode) {
+  cmdHelp->setVisible(switches_.MatrixMode);
+  if (switches_.GridMode) {
     grdData->move(grdData->x(), Grid_top);
     grdData->show();
   } else {
     grdData->hide();
   }
-  if (GridMode && MatrixMode && SelfSizedSections) Prepare_several_predictors();
+  if (switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections) Prepare_several_predictors();
   LoadPreviousData();
 }
 
@@ -133,11 +131,11 @@ void TfrmTemplate::Focus_input(int k) {
 
 void TfrmTemplate::Apply_input_visibility() {
   for (int k = 1; k <= 7; ++k) {
-    Input(k)->setVisible(InputCount >= k);
-    InputLabel(k)->setVisible(InputCount >= k);
+    Input(k)->setVisible(switches_.InputCount >= k);
+    InputLabel(k)->setVisible(switches_.InputCount >= k);
   }
-  txtinput8->setVisible(InputCount == 8);
-  Label8->setVisible(InputCount == 8);
+  txtinput8->setVisible(switches_.InputCount == 8);
+  Label8->setVisible(switches_.InputCount == 8);
 }
 
 bool TfrmTemplate::InputKeyPress(int, const QKeyEvent& event) {
@@ -226,7 +224,7 @@ void TfrmTemplate::FormShow() {
     return;
   }
   platform::Current_application().Bring_to_front();
-  const int s = StoredInputCount;
+  const int s = switches_.StoredInputCount;
   if (s >= 1 && s <= 7) Focus_input(Input(s + 1)->isVisibleTo(this) ? s + 1 : s);
 }
 
@@ -335,7 +333,7 @@ void TfrmTemplate::ExitBtnClick() {
 
 void TfrmTemplate::cmdComputeClick() {
   if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
-  if (GridMode && MatrixMode && SelfSizedSections) {
+  if (switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections) {
     Compute_several_predictors();
     return;
   }
@@ -344,7 +342,7 @@ void TfrmTemplate::cmdComputeClick() {
   request.kind = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
   request.notes = {NotesLines(), lblComments->text().toStdString()};
   request.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
-  request.input_count = InputCount;
+  request.input_count = switches_.InputCount;
 
   // A file that cannot be stored (a folder or disk that takes no more) must
   // not stop the calculator: the results come first, then one warning.
@@ -383,7 +381,7 @@ std::string TfrmTemplate::Data_path() const {
 void TfrmTemplate::LoadPreviousData() {
   const std::string path = Data_path();
   // True only once the file has been read through.
-  PreviousDataLoaded = false;
+  previous_data_loaded_ = false;
   std::optional<StoredSummaryData> data;
   if (SummaryDataExists(path)) {
     // A damaged file gives nothing: its message waits until the window is
@@ -396,20 +394,20 @@ void TfrmTemplate::LoadPreviousData() {
   }
   if (data) {
     for (int k = 1; k <= 8; ++k)
-      if (IsStoredInput(k, StoredInputCount)) Input(k)->setText(From_eight_bit(data->inputs[k - 1]));
+      if (IsStoredInput(k, switches_.StoredInputCount)) Input(k)->setText(From_eight_bit(data->inputs[k - 1]));
     update();
-    if (GridMode) Fill_grid(*data);
-    if (MatrixMode) {
+    if (switches_.GridMode) Fill_grid(*data);
+    if (switches_.MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
-        for (int j = 0; j <= StoredMatrixSize; ++j) StoredMatrix[i][j] = data->matrix[i][j];
-      StoredMatrixOrder = data->matrix_order;
+        for (int j = 0; j <= StoredMatrixSize; ++j) stored_matrix_.entries[i][j] = data->matrix[i][j];
+      stored_matrix_.order = data->matrix_order;
       cmdCompute->setText(QStringLiteral("&Continue"));
     }
-    PreviousDataLoaded = true;
-  } else if (GridMode) {
+    previous_data_loaded_ = true;
+  } else if (switches_.GridMode) {
     Shape_grid();
-    for (int row = 0; row < GridRows; ++row)
-      for (int column = 1; column <= GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
+    for (int row = 0; row < switches_.GridRows; ++row)
+      for (int column = 1; column <= switches_.GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
     SizeGrid();
   }
   Apply_input_visibility();
@@ -418,14 +416,14 @@ void TfrmTemplate::LoadPreviousData() {
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  std::string bytes = SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
-  if (GridMode) {
+  std::string bytes = switches_.SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
+  if (switches_.GridMode) {
     Shape_grid();
     bytes += GridSectionBytes(Grid_texts());
   }
-  if (MatrixMode)
-    bytes += SelfSizedSections ? SelfSizedMatrixSectionBytes(StoredMatrix, StoredMatrixOrder)
-                               : MatrixSectionBytes(StoredMatrix, MatrixColumns);
+  if (switches_.MatrixMode)
+    bytes += switches_.SelfSizedSections ? SelfSizedMatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order)
+                                         : MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
   // A failure comes out as the file error itself: Compute names the file
   // and the reason in its warning and still shows the results.
   WriteSummaryData(Data_path(), bytes);
@@ -439,9 +437,9 @@ void TfrmTemplate::btnclearDataClick() {
   memoComments->clear();
   const std::string path = Data_path();
   platform::Naming_file("Cannot delete", path, [&] { DeleteSummaryData(path); });
-  ClearStoredMatrix();
-  for (int row = 0; row < GridRows && row < grdData->rowCount(); ++row)
-    for (int column = 1; column <= GridColumns && column < grdData->columnCount(); ++column)
+  stored_matrix_.Clear();
+  for (int row = 0; row < switches_.GridRows && row < grdData->rowCount(); ++row)
+    for (int column = 1; column <= switches_.GridColumns && column < grdData->columnCount(); ++column)
       if (QTableWidgetItem* cell = grdData->item(row, column)) cell->setText(QString());
   Focus_input(1);
 }

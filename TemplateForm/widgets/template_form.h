@@ -5,11 +5,13 @@
 // The window is a reusable template: the program it serves (title,
 // description, input captions and checks, data file, report) is a
 // ProgramDescription given at creation, and its switches
-// (template_switches.h) are fixed when it is created; this program's defaults
-// use all eight inputs and keep the template's data grid, matrix help panel
-// and matrix file features hidden.  The window collects input and shows
-// results; the analysis, the number rules and the summary-data file live in
-// the core.
+// (template_switches.h) are the worksheet's own, set when it is created; the
+// defaults use all eight inputs and keep the template's data grid, matrix
+// help panel and matrix file features hidden.  The worksheet owns what it
+// keeps between Computes: its switches, the correlation matrix it stores and
+// whether its data file was read at start.  The window collects input and
+// shows results; the analysis, the number rules and the summary-data file
+// live in the core.
 //
 // Its code is in several files: template_form.cpp (creation, inputs, notes,
 // Compute, the data file, leaving), worksheet_controls.cpp (the controls),
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "TemplateForm/stored_matrix.h"
 #include "TemplateForm/template_switches.h"
 #include "TemplateForm/widgets/radio_group.h"
 #include "analysis/program_description.h"
@@ -63,6 +66,14 @@ class TfrmTemplate : public QWidget {
                         QWidget* parent = nullptr);
 
   const ProgramDescription& Program() const { return program_; }
+  // The switches in force (the grid's size as the data file gave it).
+  const TemplateSwitches& Switches() const { return switches_; }
+  // Whether the start-up read found the summary-data file and read it
+  // through.
+  bool PreviousDataLoaded() const { return previous_data_loaded_; }
+  // The correlation matrix the worksheet keeps and stores in its file.
+  StoredMatrix& Kept_matrix() { return stored_matrix_; }
+  const StoredMatrix& Kept_matrix() const { return stored_matrix_; }
 
   // The results window that Compute shows and writes to (not owned); F1 in
   // it shows this program's About box.  Compute without one throws
@@ -76,7 +87,8 @@ class TfrmTemplate : public QWidget {
   // The summary-data file.
   void LoadPreviousData();
   void SaveCurrentData();
-  // Lays the data grid out for GridColumns and GridRows (grid mode).
+  // Lays the data grid out for the switches' GridColumns and GridRows (grid
+  // mode).
   void SizeGrid();
 
   // Event handlers.
@@ -178,12 +190,12 @@ class TfrmTemplate : public QWidget {
   void Focus_input(int k);
   // The notes box (and its panel with it) at `height`.
   void Set_notes_height(int height);
-  // Inputs beyond InputCount and their labels hidden.
+  // Inputs beyond the switches' InputCount and their labels hidden.
   void Apply_input_visibility();
   // The summary-data file's full path, built anew on every use.
   std::string Data_path() const;
   int Input_index(const QObject* object) const;
-  // The grid given GridColumns + 1 columns and GridRows rows.
+  // The grid given the switches' GridColumns + 1 columns and GridRows rows.
   void Shape_grid();
   // Makes the grid's cell current when the grid has it.
   void Set_current_cell(int column, int row);
@@ -199,6 +211,8 @@ class TfrmTemplate : public QWidget {
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;
+  StoredMatrix stored_matrix_;
+  bool previous_data_loaded_ = false;
   std::optional<std::string> data_folder_;
   // Why the data file was not loaded at start; shown once the window is up.
   std::string start_up_message_;

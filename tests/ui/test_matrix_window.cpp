@@ -66,7 +66,6 @@ class TestMatrixWindow : public QObject {
   void cleanup() {
     window_.reset();
     installed_.reset();
-    MatrixReturnRequested = false;
   }
 
   void lower_triangle_window_has_ten_cells_with_a_blue_read_only_diagonal() {
@@ -126,7 +125,6 @@ class TestMatrixWindow : public QObject {
   // about the cells accepted before.
   void zero_cells_are_questioned_once_each() {
     store_[2][1] = 0.7;  // mirror of cell (2,1): overwritten once that cell is stored
-    MatrixReturnRequested = true;  // left over from an earlier window; opening clears it
     Open_4x4();
     ui_.answers = {true, false};
     Button("CloseBtn")->click();
@@ -151,7 +149,7 @@ class TestMatrixWindow : public QObject {
                                  QString::fromStdString(Zero_question(4, 2)),
                                  QString::fromStdString(Zero_question(4, 3))}));
     QVERIFY(Closed());
-    QVERIFY(!MatrixReturnRequested);
+    QVERIFY(!window_->ReturnRequested());
     for (int c = 1; c <= 4; ++c)
       for (int r = 1; r <= 4; ++r) QCOMPARE(store_[c][r], c == r ? 1.0 : 0.0);
   }
@@ -245,9 +243,8 @@ class TestMatrixWindow : public QObject {
       window->findChild<QPushButton*>("ReturnBtn")->click();
       driven = true;
     });
-    BuildMatrixWindow(store_, {4, 4}, "Matrix Entry", "", "", nullptr, true);
+    QCOMPARE(BuildMatrixWindow(store_, {4, 4}, "Matrix Entry", "", "", nullptr, true), MatrixWindowExit::Returned);
     QVERIFY(driven);
-    QVERIFY(MatrixReturnRequested);
     QCOMPARE(store_[1][2], 0.0);
     QVERIFY(ui_.shown.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
