@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and checking what the user types into the worksheet and the matrix
-// window.  Each function reports its own complaint at once in a warning
-// dialog (a carriage return in a message is a line break there) and returns a
-// failure value; nothing here throws.
+// window.  The readers and range checks report their own complaint at once in
+// a warning dialog (a carriage return in a message is a line break there) and
+// return a failure value; the key filter and the length limit return the
+// decision and its warning, which the input shows.  Nothing here throws.
 #include "Metrics_Papers/numeric_entry.h"
 
 #include <algorithm>
@@ -92,40 +93,23 @@ namespace {
 // The characters of a number, which the key filter lets through as text.
 bool Is_number_character(char ch) { return ch == '-' || ch == '.' || (ch >= '0' && ch <= '9'); }
 
-void Refuse_key() {
-  platform::Current_ui().Beep();
-  platform::Current_ui().Warning("INPUT ERROR\r\r" + Numeric_only_sentence);
-}
+EntryDecision Refused_key() { return {false, "INPUT ERROR\r\r" + Numeric_only_sentence}; }
 
-void Refuse_length() {
-  platform::Current_ui().Beep();
-  platform::Current_ui().Warning("Maximum length of input is 6 characters.");
-}
+const std::string Length_warning = "Maximum length of input is 6 characters.";
 
 }  // namespace
 
-char FilterNumericKey(char key) {
+EntryDecision FilterNumericKey(char key) {
   // Backspace, tab and return edit the text or leave the input.
-  if (key == 8 || key == 9 || key == 13 || Is_number_character(key)) return key;
-  Refuse_key();
-  return '\0';
+  if (key == 8 || key == 9 || key == 13 || Is_number_character(key)) return {};
+  return Refused_key();
 }
 
-std::string CheckEntryLength(const std::string& text) {
-  std::string kept = text.substr(0, MaxEntryLength);
-  Refuse_length();
-  return kept;
-}
+TrimmedEntry CheckEntryLength(const std::string& text) { return {text.substr(0, MaxEntryLength), Length_warning}; }
 
-bool CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length) {
+EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length) {
   // Editing keys among pasted text are refused like any other non-digit.
-  if (!std::all_of(inserted.begin(), inserted.end(), Is_number_character)) {
-    Refuse_key();
-    return false;
-  }
-  if (resulting_length > MaxEntryLength) {
-    Refuse_length();
-    return false;
-  }
-  return true;
+  if (!std::all_of(inserted.begin(), inserted.end(), Is_number_character)) return Refused_key();
+  if (resulting_length > MaxEntryLength) return {false, Length_warning};
+  return {};
 }

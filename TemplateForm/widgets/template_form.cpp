@@ -24,6 +24,7 @@
 #include "TemplateForm/save_failure.h"
 #include "TemplateForm/about_text.h"
 #include "TemplateForm/summary_data_file.h"
+#include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
 #include "analysis/case_entry.h"
@@ -37,8 +38,6 @@ using namespace worksheet_layout;
 
 namespace {
 
-// Longest text an input keeps after a key release.
-constexpr int Max_input_length = 6;
 // A description longer than this gets a vertical scroll bar.
 constexpr int Description_scroll_length = 550;
 // Room between the notes box's foot and its panel's, and the least room
@@ -138,30 +137,15 @@ void TfrmTemplate::Apply_input_visibility() {
   Label8->setVisible(switches_.InputCount == 8);
 }
 
-bool TfrmTemplate::InputKeyPress(int, const QKeyEvent& event) {
-  // Keys that type no character (arrows, Home, End, Shift), Delete, which
-  // edits without typing one, and the Ctrl combinations (the editing
-  // shortcuts) pass untouched; what a paste brings is checked by the input
-  // itself.
-  const QString text = event.text();
-  if (text.isEmpty() || event.key() == Qt::Key_Delete) return false;
-  // Escape types nothing: it goes on to the window, as in a dialog.
-  if (event.key() == Qt::Key_Escape) return false;
-  if (event.modifiers() & Qt::ControlModifier) return false;
-  // An Alt key that no button answers types nothing either.
-  if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
-  const char16_t code = text.at(0).unicode();
-  // A character beyond the 8-bit range is refused like any other non-digit.
-  const char key = code <= 0xFF ? static_cast<char>(code) : '?';
-  return FilterNumericKey(key) == '\0';
+bool TfrmTemplate::InputKeyPress(int k, const QKeyEvent& event) {
+  return Numeric_input(k) != nullptr && TNumericEdit::Refuses_key(event);
 }
 
 void TfrmTemplate::InputKeyUp(int k) {
-  QLineEdit* input = Input(k);
-  if (input->text().size() <= Max_input_length) return;
-  input->setText(From_eight_bit(CheckEntryLength(Eight_bit(input->text()))));
-  input->selectAll();
+  if (TNumericEdit* input = Numeric_input(k)) input->Keep_to_max_length();
 }
+
+TNumericEdit* TfrmTemplate::Numeric_input(int k) const { return qobject_cast<TNumericEdit*>(Input(k)); }
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
   // Entering and leaving a control, as against the window's activation or a

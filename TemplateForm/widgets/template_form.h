@@ -40,6 +40,7 @@ class QPushButton;
 class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
+class TNumericEdit;
 struct StoredSummaryData;
 
 // A worksheet used before it was given what it needs (Compute with no
@@ -186,6 +187,8 @@ class TfrmTemplate : public QWidget {
 
  private:
   void Build_controls();
+  // Input k as the numeric input it is.
+  TNumericEdit* Numeric_input(int k) const;
   // Focus on input k with its whole text selected.
   void Focus_input(int k);
   // The notes box (and its panel with it) at `height`.
