@@ -16,7 +16,6 @@
 
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
-#include "TemplateForm/save_failure.h"
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
@@ -126,12 +125,7 @@ void TfrmTemplate::Compute_several_predictors() {
 
   // As for one predictor: the file first, and a file that cannot be stored
   // does not stop the results.
-  std::string save_failure;
-  try {
-    SaveCurrentData();
-  } catch (const platform::In_out_error& failure) {
-    save_failure = SaveFailureWarning(Data_path(), failure.what());
-  }
+  const std::string save_failure = Save_before_computing();
   ComputedRegression computed;
   try {
     const RegressionReportHeading heading{program_.title, NotesLines(), lblComments->text().toStdString()};
@@ -141,11 +135,6 @@ void TfrmTemplate::Compute_several_predictors() {
     platform::Current_ui().Warning(refused.what());
     return;
   }
-  results_->show();
-  hide();
-  results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
   results_->Set_latest_plot(computed.plot);
-  if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
-  last_save_failure_ = save_failure;
+  Show_results(computed.report_lines, save_failure);
 }

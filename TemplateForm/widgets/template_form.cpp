@@ -328,27 +328,34 @@ void TfrmTemplate::cmdComputeClick() {
   request.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
   request.input_count = switches_.InputCount;
 
-  // A file that cannot be stored (a folder or disk that takes no more) must
-  // not stop the calculator: the results come first, then one warning.
   std::string save_failure;
-  const auto outcome = ComputeCase(program_, request, [this, &save_failure] {
-    try {
-      SaveCurrentData();
-    } catch (const platform::In_out_error& failure) {
-      save_failure = SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
-    }
-  });
+  const auto outcome = ComputeCase(program_, request, [this, &save_failure] { save_failure = Save_before_computing(); });
   if (const auto* refusal = std::get_if<FieldRefusal>(&outcome)) {
     platform::Current_ui().Warning(refusal->warning);
     Focus_input(refusal->field + 1);
     return;
   }
+  const ComputedCase& computed = std::get<ComputedCase>(outcome);
+  results_->Set_latest_case(computed.checked.inputs, computed.results);
+  Show_results(computed.report_lines, save_failure);
+}
+
+std::string TfrmTemplate::Save_before_computing() {
+  // A file that cannot be stored (a folder or disk that takes no more) must
+  // not stop the calculator: the results come first, then one warning.
+  try {
+    SaveCurrentData();
+  } catch (const platform::In_out_error& failure) {
+    return SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
+  }
+  return {};
+}
+
+void TfrmTemplate::Show_results(const std::vector<std::string>& report_lines, const std::string& save_failure) {
   results_->show();
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  const ComputedCase& computed = std::get<ComputedCase>(outcome);
-  platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
-  results_->Set_latest_case(computed.checked.inputs, computed.results);
+  platform::qt::Append_paragraph_lines(*results_->memoResults, report_lines);
   // The same failure again, Compute after Compute, is not repeated.
   if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
   last_save_failure_ = save_failure;

@@ -211,6 +211,13 @@ class TfrmTemplate : public QWidget {
   // read, the matrix entry window, the data file, the report.
   void Prepare_several_predictors();
   void Compute_several_predictors();
+  // Compute's steps that every program takes: the data file stored once
+  // every input has passed, before the computation (the save failure's
+  // warning returned, empty when stored); then the results window shown in
+  // place of the worksheet (its latest case already set) with the report
+  // appended, and the warning, unless the last Compute gave the same.
+  std::string Save_before_computing();
+  void Show_results(const std::vector<std::string>& report_lines, const std::string& save_failure);
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;

@@ -3,7 +3,11 @@
 // inputs, the grid and the matrix entry window, computed and reported; a
 // matrix that is no correlation matrix refused with the analysis' words; the
 // data file bringing back the statistics, the predictor rows (an empty cell
-// in its place) and the matrix at the next start.
+// in its place) and the matrix at the next start, and a data file that
+// cannot be stored warned of as for one predictor.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +17,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "Metrics_Papers/widgets/matrix_window.h"
 #include "analysis/multiple_regression.h"
 #include "analysis/regression_entry.h"
+#include "file_size_limit.h"
 #include "worksheet_fixture.h"
 
 namespace {
@@ -194,6 +200,54 @@ class TestRegressionWorksheet : public QObject {
       window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
     }));
     QVERIFY(f.results->memoResults->toPlainText().contains("(0.6324 * X2)"));
+  }
+
+  // The results first, then the warning, which says whether the next start
+  // finds the statistics stored before (the file is replaced whole or not
+  // at all); the file stays as it was.
+  void aFailedSaveSaysWhetherAnOlderFileWasKept_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("older_file");
+    QTest::newRow("full disk, no file before") << QStringLiteral("full") << false;
+    QTest::newRow("full disk, a file stored before") << QStringLiteral("full") << true;
+    QTest::newRow("read-only folder, a file stored before") << QStringLiteral("read-only") << true;
+  }
+
+  void aFailedSaveSaysWhetherAnOlderFileWasKept() {
+    QFETCH(QString, failure);
+    QFETCH(bool, older_file);
+    if (failure == "read-only" && geteuid() == 0) QSKIP("root may write into any folder");
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    const auto compute = [&] {
+      return Compute_with_matrix(w, [&](MatrixEntryWindow& window) { Type_matrix(window, Norm_matrix); });
+    };
+    if (older_file) {
+      QVERIFY(compute());
+      QCOMPARE(f.Take_dialogs(), QStringList());
+      f.results->cmdReturn->click();
+      QVERIFY(f.Data_file_exists());
+    }
+    const std::string before = f.Data_file();
+    const std::string folder = f.folder.path().toStdString();
+    if (failure == "read-only") ::chmod(folder.c_str(), 0555);
+    bool shown = false;
+    {
+      std::optional<File_size_limit> limit;
+      if (failure == "full") limit.emplace(8);
+      shown = compute();
+    }
+    if (failure == "read-only") ::chmod(folder.c_str(), 0755);
+    QVERIFY(shown);
+    QVERIFY(f.results->isVisible());
+    QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
+    const std::string reason = failure == "full" ? "Disk full" : "File access denied";
+    QCOMPARE(f.Take_dialogs(),
+             QStringList{Dialog(platform::Dialog_kind::Warning, Save_failure_warning(f.Data_path(), reason, older_file))});
+    QCOMPARE(f.Data_file_exists(), older_file);
+    QCOMPARE(f.Data_file(), before);
   }
 };
 
