@@ -25,7 +25,8 @@
 #include "TemplateForm/stored_matrix.h"
 #include "TemplateForm/template_switches.h"
 
-// folder + "/" + file_name; this program's DataFileName when no name is given.
+// folder + "/" + file_name; the main program's DataFileName when no name is
+// given.
 std::string SummaryDataPath(const std::string& folder, const std::string& file_name);
 std::string SummaryDataPath(const std::string& folder);
 

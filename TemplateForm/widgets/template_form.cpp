@@ -97,8 +97,12 @@ void TfrmTemplate::FormCreate() {
   } else {
     grdData->hide();
   }
-  if (switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections) Prepare_several_predictors();
+  if (Several_predictors()) Prepare_several_predictors();
   LoadPreviousData();
+}
+
+bool TfrmTemplate::Several_predictors() const {
+  return switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections;
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +321,7 @@ void TfrmTemplate::ExitBtnClick() {
 
 void TfrmTemplate::cmdComputeClick() {
   if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
-  if (switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections) {
+  if (Several_predictors()) {
     Compute_several_predictors();
     return;
   }

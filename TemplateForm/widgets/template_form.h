@@ -122,7 +122,7 @@ class TfrmTemplate : public QWidget {
   // wrapped lines included, without a final empty line.
   std::vector<std::string> NotesLines() const;
 
-  // Controls used by this program.
+  // Controls every program uses.
   QPlainTextEdit* DescripFld = nullptr;
   QFrame* Panel3 = nullptr;
   QLabel* lblComments = nullptr;
@@ -150,7 +150,8 @@ class TfrmTemplate : public QWidget {
   QPushButton* btnclearData = nullptr;
   QPushButton* ExitBtn = nullptr;
 
-  // Template controls, hidden in this program.
+  // Template controls, hidden unless the switches call for them (the grid,
+  // and its labels, by the program on several predictors).
   QGroupBox* pnlHelp = nullptr;
   QPlainTextEdit* memoHelp = nullptr;
   QLabel* Labelx = nullptr;
@@ -186,7 +187,26 @@ class TfrmTemplate : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls (worksheet_controls.cpp), built in these steps: the
+  // window's size, font and F1; the description and the notes' panel; the
+  // inputs and the switches of Panel1; the notes box; the buttons; the
+  // template's matrix help panel; its data grid; its N and r labels; the
+  // tab order.
   void Build_controls();
+  void Set_up_window();
+  void Build_description();
+  void Build_inputs();
+  void Build_notes();
+  void Build_buttons();
+  void Build_help_panel();
+  void Build_grid();
+  void Build_template_labels();
+  void Set_tab_order();
+  // What the window has more in height than the template's for a program
+  // on several predictors (its grid below the inputs).
+  int Extra_height() const;
+  // Whether the worksheet serves a program on several predictors.
+  bool Several_predictors() const;
   // Input k as the numeric input it is.
   TNumericEdit* Numeric_input(int k) const;
   // Focus on input k with its whole text selected.

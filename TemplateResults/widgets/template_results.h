@@ -50,7 +50,7 @@ class TfrmTemplateResults : public QMainWindow {
   // The plot window, once "Plot" has opened it.
   TfrmCasePlot* Plot_window() const { return plot_window_; }
 
-  // The template's results folder; nothing in this program asks for it.
+  // The template's results folder; nothing in these programs asks for it.
   std::string GetResultsPath() const;
 
   // The file names the two dialogs propose next.
@@ -96,7 +96,7 @@ class TfrmTemplateResults : public QMainWindow {
   void mnuPrintClick();
   void mnuPrintSelectionClick();
   void mnuPlotClick();
-  // Template operations that nothing in this program invokes.
+  // Template operations that nothing in these programs invokes.
   void cmdOpenPreviousFileClick();
   void mnuSaveClick();
   void mnuSelectAllClick();
