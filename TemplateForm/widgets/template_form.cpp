@@ -298,7 +298,9 @@ void TfrmTemplate::cmdReturnClick() {
 
 void TfrmTemplate::Set_results_window(TfrmTemplateResults* results) {
   results_ = results;
-  if (results_ != nullptr) results_->Set_about_box([this] { ShowAbout(); });
+  if (results_ == nullptr) return;
+  results_->Set_about_box([this] { ShowAbout(); });
+  results_->Set_program_title(program_.title);
 }
 
 void TfrmTemplate::ShowAbout() {

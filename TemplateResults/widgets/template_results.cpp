@@ -410,7 +410,10 @@ void TfrmTemplateResults::Set_latest_plot(const CasePlot& plot) {
 void TfrmTemplateResults::mnuPlotClick() {
   if (!latest_case_) return;
   CasePlot plot = latest_case_->plot ? *latest_case_->plot : ComputeCasePlot(latest_case_->inputs, latest_case_->results);
-  if (plot_window_ == nullptr) plot_window_ = new TfrmCasePlot(this);
+  if (plot_window_ == nullptr) {
+    plot_window_ = new TfrmCasePlot(this);
+    plot_window_->Set_program_title(program_title_);
+  }
   plot_window_->Set_plot(std::move(plot));
   plot_window_->show();
   plot_window_->raise();

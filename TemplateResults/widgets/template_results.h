@@ -40,6 +40,8 @@ class TfrmTemplateResults : public QMainWindow {
   void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
   // What F1 shows: the program's About box.
   void Set_about_box(std::function<void()> show) { about_box_ = std::move(show); }
+  // The program whose reports it holds, which the plot's files name.
+  void Set_program_title(std::string title) { program_title_ = std::move(title); }
 
   // The case of the latest report, which "Plot" draws; an open plot window
   // moves on to it at once.
@@ -134,6 +136,7 @@ class TfrmTemplateResults : public QMainWindow {
   };
   std::optional<Computed_case> latest_case_;
   TfrmCasePlot* plot_window_ = nullptr;
+  std::string program_title_;
   std::string pdf_dialog_file_name_;
   std::function<void()> about_box_;
   // The text last saved, whole, to a file; Clear Results asks before
