@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "TemplateForm/stored_matrix.h"
-#include "TemplateForm/template_switches.h"
+#include "analysis/template_switches.h"
 
 // folder + "/" + file_name; the main program's DataFileName when no name is
 // given.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What makes one program on the worksheet template: its title, its
-// description paragraph, the captions and checks of its eight inputs, the
-// name of its summary-data file, and how its checked inputs become the case
-// the analysis computes and the report it writes.
+// description paragraph and About text, the worksheet's switches, the
+// captions and checks of its inputs, the name of its summary-data file, and
+// how its checked inputs become the case the analysis computes and the
+// report it writes.
 //
 // The worksheet, its Compute command and the command-line tool take a
 // description and know nothing else about the program they serve, so a
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "analysis/case_analysis.h"
+#include "analysis/template_switches.h"
 
 inline constexpr int CaseFieldCount = 8;
 
@@ -51,6 +53,11 @@ struct ReportNotes {
 struct ProgramDescription {
   std::string title;        // window caption, report heading
   std::string description;  // the worksheet's description paragraph
+  // What the About box says of the program's methods, after its name,
+  // version, licence and data file.
+  std::string about;
+  // The worksheet it runs on.
+  TemplateSwitches switches;
   std::array<InputField, CaseFieldCount> inputs;
   std::string data_file_name;
   // The case the analysis takes from the eight checked values, or the input
@@ -73,3 +80,7 @@ const ProgramDescription& QuillmarEsProgram();
 // The companion: the same, with the correlation derived from the t value of a
 // paired-samples t test on X and Y.
 const ProgramDescription& QuillmarTEsProgram();
+// The program on several predictors: the equation from summary data or as
+// published, the predictors in the worksheet's grid, their correlations in
+// the matrix entry window.
+const ProgramDescription& QuillmarMrEsProgram();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Metrics_Papers/numeric_entry.h"
-#include "TemplateForm/description_text.h"
+#include "analysis/about_text.h"
 #include "analysis/program_description.h"
 
 CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values) {
@@ -23,6 +23,30 @@ CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values
 
 namespace {
 
+// One paragraph without line breaks; the sentences are joined by the spaces
+// written between them (two as a rule, one before the fourth and seventh
+// sentences, three before the fifth).
+std::string Description() {
+  return
+      "Quillmar_ES.exe accompanies a published account of methods for comparing one case's obtained score with the score that a regression equation, built from a normative sample's summary statistics, predicts for that case."
+      "  "
+      "It is an upgraded version of an earlier, simpler program written for the same purpose."
+      "  "
+      "It builds a (bivariate) regression equation from sample summary statistics (means, SDs, and correlaton between predictor and criterion variables)."
+      " "
+      "The equation is then applied to a case's data."
+      "   "
+      "The program, (a) reports the regression equation with its accompanying statistics, (b) tests whether there is a significant difference (one-tailed and two-tailed) between the case's obtained and predicted score, (c) provides a point and interval estimate of the effect size (z_OP) for the discrepancy between the obtained and predicted scores (the earlier version of the program did not provide these results), and (d) provides a point and interval estimates of the percentage of the control population that would exhibit a larger discrepancy, The summary statistics entered by the user are saved to file and read back in to the program for use with additional individuals."
+      "  "
+      "If you want to enter statistics to build a new equation then click on \"Clear Data\"."
+      " "
+      "Note that, if the correlation between the two variables is not reported, a regression equation can still be built if the t value from a paired samples t-test is available."
+      "  "
+      "A companion program, Quillmar_t_ES.exe, performs the necessary calculations."
+      "  "
+      + BuildSentence();
+}
+
 std::variant<FieldRefusal, CaseInputs> Case_from_values(const std::array<double, CaseFieldCount>& values) {
   return CaseInputsFromValues(values);
 }
@@ -37,7 +61,11 @@ void Append_report(std::vector<std::string>& memo, const CheckedCase& checked, c
 const ProgramDescription& QuillmarEsProgram() {
   static const ProgramDescription program{
       ProgramTitle,
-      DescriptionText,
+      Description(),
+      RegressionMethodsText(),
+      // All eight inputs, the first six (the sample's statistics) kept; no
+      // grid, no matrix.
+      TemplateSwitches{},
       {{
           {"Mean for predictor variable (X) in sample used to build the equation:", nullptr},
           {"Standard deviation for predictor variable (X) in sample:", CheckStandardDeviation},

@@ -7,7 +7,8 @@
 // correlations).  The worksheet's grid holds one predictor per row and the
 // matrix entry window their correlations; its inputs hold the rest.
 #include "Metrics_Papers/numeric_entry.h"
-#include "TemplateForm/about_text.h"
+#include "analysis/about_text.h"
+#include "analysis/multiple_regression.h"
 #include "analysis/program_description.h"
 #include "analysis/regression_entry.h"
 
@@ -34,6 +35,22 @@ const std::string Description =
     "case; \"Clear Data\" starts afresh.  " +
     BuildSentence();
 
+// The worksheet with its grid, one row per predictor, and its matrix path
+// on; the sections of the data file sized by themselves.
+TemplateSwitches Switches() {
+  TemplateSwitches switches;
+  switches.InputCount = RegressionInputCount;
+  // The criterion's statistics, N, the intercept and the SEE come back; the
+  // case's obtained score does not.
+  switches.StoredInputCount = RegressionInputCount - 1;
+  switches.GridMode = true;
+  switches.MatrixMode = true;
+  switches.GridColumns = RegressionGridColumns;
+  switches.GridRows = Max_predictors;
+  switches.SelfSizedSections = true;
+  return switches;
+}
+
 // Inputs that a program on several predictors does not use.
 const InputField Unused = {"", nullptr};
 
@@ -43,6 +60,8 @@ const ProgramDescription& QuillmarMrEsProgram() {
   static const ProgramDescription program{
       Title,
       Description,
+      RegressionMethodsText(),
+      Switches(),
       {{
           {"Mean for the criterion variable (Y) in sample (summary data):", nullptr},
           {"Standard deviation for the criterion variable (Y) in sample (summary data):", CheckStandardDeviation},

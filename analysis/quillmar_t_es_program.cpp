@@ -6,7 +6,6 @@
 // program's; the fifth input is the paired t, from which the correlation is
 // derived once every input has been read.
 #include "Metrics_Papers/numeric_entry.h"
-#include "TemplateForm/description_text.h"
 #include "analysis/program_description.h"
 
 namespace {
@@ -18,6 +17,23 @@ const std::string Title =
     "individual's scores";
 const std::string Data_file_name = "quillmar_t_es.txt";
 const char* const Paired_t_caption = "t value from a paired samples t-test on X and Y:";
+
+std::string Description() {
+  return
+      "Quillmar_t_ES.exe is the companion of Quillmar_ES.exe for studies that report the means and SDs of a predictor (X) and a criterion (Y) and the t value of a paired samples t-test on them, but not the correlation between the two."
+      "  "
+      "It recovers the correlation from that t value (the SD of the differences between X and Y follows from the difference between the means, the sample size and t; the correlation then follows from the three SDs), builds the (bivariate) regression equation and applies it to a case's data."
+      "  "
+      "The report is that of Quillmar_ES.exe, with the paired t among the inputs and the correlation derived from it: the regression equation with its accompanying statistics, a significance test (one-tailed and two-tailed) on the difference between the case's obtained and predicted score, a point and interval estimate of the effect size (z_OP) for that discrepancy, and a point and interval estimate of the percentage of the control population that would exhibit a larger discrepancy."
+      "  "
+      "Enter the t value with the sign of the mean of X minus the mean of Y."
+      "  "
+      "The summary statistics entered are saved to file and read back in to the program for use with additional individuals."
+      "  "
+      "If you want to enter statistics to build a new equation then click on \"Clear Data\"."
+      "  "
+      "When a study reports the correlation itself, use Quillmar_ES.exe instead.";
+}
 
 std::variant<FieldRefusal, CaseInputs> Case_from_values(const std::array<double, CaseFieldCount>& values) {
   CaseInputs inputs = CaseInputsFromValues(values);
@@ -42,7 +58,7 @@ const ProgramDescription& QuillmarTEsProgram() {
   static const ProgramDescription program = [] {
     ProgramDescription companion = QuillmarEsProgram();
     companion.title = Title;
-    companion.description = PairedTDescriptionText;
+    companion.description = Description();
     // The paired t may be of either sign; what it must agree with is checked
     // when the case is made.
     companion.inputs[Paired_t_field] = {Paired_t_caption, nullptr};

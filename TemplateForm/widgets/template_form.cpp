@@ -22,7 +22,7 @@
 #include "Metrics_Papers/data_folder.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/save_failure.h"
-#include "TemplateForm/about_text.h"
+#include "analysis/about_text.h"
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
@@ -59,7 +59,7 @@ TfrmTemplate::TfrmTemplate(const ProgramDescription& program, const TemplateForm
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       program_(program),
-      switches_(options.switches),
+      switches_(options.switches.value_or(program.switches)),
       data_folder_(options.data_folder) {
   Build_controls();
   // The notes' first line sits at the foot of the one-line box, so that no

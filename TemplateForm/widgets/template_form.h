@@ -4,10 +4,10 @@
 //
 // The window is a reusable template: the program it serves (title,
 // description, input captions and checks, data file, report) is a
-// ProgramDescription given at creation, and its switches
-// (template_switches.h) are the worksheet's own, set when it is created; the
-// defaults use all eight inputs and keep the template's data grid, matrix
-// help panel and matrix file features hidden.  The worksheet owns what it
+// ProgramDescription given at creation, whose switches
+// (analysis/template_switches.h) the worksheet takes as its own; the
+// single-predictor programs use all eight inputs and keep the template's
+// data grid, matrix help panel and matrix file features hidden.  The worksheet owns what it
 // keeps between Computes: its switches, the correlation matrix it stores and
 // whether its data file was read at start.  The window collects input and
 // shows results; the analysis, the number rules and the summary-data file
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "TemplateForm/stored_matrix.h"
-#include "TemplateForm/template_switches.h"
+#include "analysis/template_switches.h"
 #include "TemplateForm/widgets/radio_group.h"
 #include "analysis/program_description.h"
 
@@ -52,7 +52,9 @@ class EWorksheetSetupError : public std::logic_error {
 
 // How a worksheet is created.
 struct TemplateFormOptions {
-  TemplateSwitches switches;
+  // The template's switches in place of the program's (tests of the
+  // template's own grid and matrix modes).
+  std::optional<TemplateSwitches> switches;
   // Folder of the summary-data file; when not given, the program's data
   // folder (DataFolder(): beside the executable, or the user's data folder).
   std::optional<std::string> data_folder;

@@ -27,15 +27,10 @@
 
 namespace {
 
+// The program's own switches; the data file in `folder` when given, else in
+// the fixture's.
 TemplateFormOptions Predictor_options(const std::optional<std::string>& folder = std::nullopt) {
   TemplateFormOptions options;
-  options.switches.InputCount = RegressionInputCount;
-  options.switches.StoredInputCount = RegressionInputCount - 1;
-  options.switches.GridMode = true;
-  options.switches.MatrixMode = true;
-  options.switches.GridColumns = RegressionGridColumns;
-  options.switches.GridRows = Max_predictors;
-  options.switches.SelfSizedSections = true;
   options.data_folder = folder;
   return options;
 }

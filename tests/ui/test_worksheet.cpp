@@ -22,8 +22,7 @@
 #include <optional>
 
 #include "Metrics_Papers/matrix_state.h"
-#include "TemplateForm/description_text.h"
-#include "TemplateForm/template_switches.h"
+#include "analysis/template_switches.h"
 #include "analysis/case_analysis.h"
 #include "core/file_test_support.h"
 #include "worksheet_fixture.h"
@@ -57,11 +56,12 @@ QStringList Grid_texts(const TfrmTemplate& w) {
 // A worksheet with the template's grid and matrix on.
 TemplateFormOptions Grid_options(int columns, int rows, bool matrix = false) {
   TemplateFormOptions options;
-  options.switches.GridMode = true;
-  options.switches.MatrixMode = matrix;
-  options.switches.StoredInputCount = 8;
-  options.switches.GridColumns = columns;
-  options.switches.GridRows = rows;
+  options.switches.emplace();
+  options.switches->GridMode = true;
+  options.switches->MatrixMode = matrix;
+  options.switches->StoredInputCount = 8;
+  options.switches->GridColumns = columns;
+  options.switches->GridRows = rows;
   return options;
 }
 
@@ -98,8 +98,9 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.Label8->text(), QStringLiteral("Case's OBTAINED score on Y :"));
     QCOMPARE(w.lblComments->text(), QStringLiteral("User's Notes:"));
     QCOMPARE(w.btnclearData->text(), QStringLiteral("Clear &Data "));
-    QCOMPARE(w.DescripFld->toPlainText().toStdString(), DescriptionText);
-    QVERIFY(!DescriptionText.empty() && DescriptionText.find('\n') == std::string::npos);
+    const std::string& description = QuillmarEsProgram().description;
+    QCOMPARE(w.DescripFld->toPlainText().toStdString(), description);
+    QVERIFY(!description.empty() && description.find('\n') == std::string::npos);
     QCOMPARE(w.DescripFld->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     for (int k = 1; k <= 8; ++k) {
       QVERIFY(w.Input(k)->isVisible());
@@ -472,8 +473,9 @@ class TestWorksheet : public QObject {
     // Inputs 1 and 2 give the grid's size (4 x 7); its cells, missing, read as 0.
     f.Write_data_file("4 7 50 10 .6 30 ");
     TemplateFormOptions options;
-    options.switches.InputCount = 6;
-    options.switches.GridMode = true;
+    options.switches.emplace();
+    options.switches->InputCount = 6;
+    options.switches->GridMode = true;
     f.Start(options);
     TfrmTemplate& w = *f.worksheet;
     QVERIFY(f.ui.shown.empty());
