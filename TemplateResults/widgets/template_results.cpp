@@ -37,8 +37,6 @@
 #include "platform/services.h"
 #include "platform/ui.h"
 
-std::string LastResultsFile;
-
 namespace {
 
 using platform::qt::Font;
@@ -336,7 +334,7 @@ std::string TfrmTemplateResults::Memo_bytes() const {
 void TfrmTemplateResults::cmdSaveOutputClick() {
   const std::optional<std::string> chosen = Ask_save_name(save_dialog_file_name_, File_filter, "txt");
   if (!chosen) return;
-  LastResultsFile = *chosen;
+  last_results_file_ = *chosen;
   open_dialog_file_name_ = *chosen;
   const std::string bytes = Memo_bytes();
   Write_file(*chosen, bytes);
@@ -345,7 +343,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 
 void TfrmTemplateResults::mnuSaveClick() {
   const std::string bytes = Memo_bytes();
-  Write_file(LastResultsFile, bytes);
+  Write_file(last_results_file_, bytes);
   saved_bytes_ = bytes;
 }
 
@@ -482,7 +480,7 @@ void TfrmTemplateResults::cmdOpenPreviousFileClick() {
   if (!chosen) return;
   open_dialog_file_name_ = *chosen;
   memoResults->clear();
-  LastResultsFile = *chosen;
+  last_results_file_ = *chosen;
   save_dialog_file_name_ = *chosen;
   std::vector<std::string> lines;
   platform::Naming_file("Cannot read", *chosen, [&] { lines = ReadResultsFile(*chosen); });

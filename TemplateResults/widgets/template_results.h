@@ -26,10 +26,6 @@ class QPushButton;
 class QShowEvent;
 class TfrmCasePlot;
 
-// Full name of the file last chosen in the save (or open) dialog; empty at
-// start.
-extern std::string LastResultsFile;
-
 class TfrmTemplateResults : public QMainWindow {
   Q_OBJECT
 
@@ -42,6 +38,9 @@ class TfrmTemplateResults : public QMainWindow {
   void Set_about_box(std::function<void()> show) { about_box_ = std::move(show); }
   // The program whose reports it holds, which the plot's files name.
   void Set_program_title(std::string title) { program_title_ = std::move(title); }
+  // Full name of the file last chosen in the save (or open) dialog; empty at
+  // start.
+  const std::string& LastResultsFile() const { return last_results_file_; }
 
   // The case of the latest report, which "Plot" draws; an open plot window
   // moves on to it at once.
@@ -137,6 +136,7 @@ class TfrmTemplateResults : public QMainWindow {
   std::optional<Computed_case> latest_case_;
   TfrmCasePlot* plot_window_ = nullptr;
   std::string program_title_;
+  std::string last_results_file_;
   std::string pdf_dialog_file_name_;
   std::function<void()> about_box_;
   // The text last saved, whole, to a file; Clear Results asks before
