@@ -71,8 +71,12 @@ std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
       const MatrixCell cell{c, r};
       if (!MatrixCellExists(state, cell)) continue;
       const std::string text = text_of(cell);
-      const double value = ParseEntry(text);
-      if (InvalidEntryFlag) return cell;
+      const auto parsed = ParseEntry(text);
+      if (const auto* refused = std::get_if<RefusedEntry>(&parsed)) {
+        platform::Current_ui().Warning(refused->warning);
+        return cell;
+      }
+      const double value = std::get<double>(parsed);
       const bool diagonal = c == r;
       if ((!diagonal && value >= 1) || value <= -1) {
         platform::Current_ui().Information(Range_message);

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own number parser for typed text, the key filter and length
-// limit of the worksheet's inputs, and the range checks of correlations,
-// standard deviations and the sample size.  The reading and the range checks
-// show their complaints at once through the platform's warning dialog; the
-// key filter and the length limit return theirs for the input to show.
+// The program's own number parser for typed text, the matrix window's
+// reading of a cell, and the key filter and length limit of the worksheet's
+// inputs, which decide and word their refusal for the input to show.  The
+// rules an input's value must meet are analysis/input_rules.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
-
-// Set when the last ParseEntry or ReadNumericField rejected its text.
-extern bool InvalidEntryFlag;
+#include <variant>
 
 // Result of the shared number scan.
 struct NumberScan {
@@ -22,14 +19,13 @@ struct NumberScan {
 // character, one point, digits; anything else rejects the text.
 NumberScan ScanNumber(const std::string& text);
 
-double ParseEntry(const std::string& text);
-double ReadNumericField(const std::string& text, const std::string& caption);
-// The warning about a field's value that breaks a rule: "INPUT ERROR", the
-// caption and the value to three decimals, then the rule's sentence.
-std::string FieldValueMessage(const std::string& caption, double value, const std::string& sentence);
-bool CheckCorrelation(const std::string& caption, double value);
-bool CheckStandardDeviation(const std::string& caption, double value);
-bool CheckSampleSize(const std::string& caption, double value);
+// A matrix cell's text as the matrix window reads it (an empty text or a
+// lone '-' is 0), or the warning to show when the scan refuses it.
+struct RefusedEntry {
+  std::string warning;
+};
+std::variant<RefusedEntry, double> ParseEntry(const std::string& text);
+
 // The key filter's and the length limit's decision on what was typed or
 // brought into an input: taken, or refused with the warning that the input
 // shows after a beep.  Neither shows anything itself.

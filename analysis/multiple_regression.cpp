@@ -48,6 +48,9 @@ namespace {
 constexpr Extended Max_variance_inflation = 1e8L;
 
 [[noreturn]] void Refuse(const std::string& message) { throw ERegressionRefused(message); }
+[[noreturn]] void Refuse(RegressionDefect defect, int i) {
+  throw ERegressionRefused(RegressionDefectSentence(defect, "predictor " + std::to_string(i + 1)), defect, i);
+}
 
 std::string Predictor(int i) { return "predictor " + std::to_string(i + 1); }
 std::string Predictors(int i, int j) { return "predictors " + std::to_string(i + 1) + " and " + std::to_string(j + 1); }
@@ -55,21 +58,16 @@ std::string Predictors(int i, int j) { return "predictors " + std::to_string(i +
 // A missing entry is a NaN.  An infinite value (a batch file's 400-digit
 // number) is not refused here: the arithmetic raises the library's EMathError
 // for it, as the single-predictor analysis always has.
-[[noreturn]] void Refuse_singular(int i) {
-  Refuse("The predictors' correlations make the matrix singular: " + Predictor(i) +
-         " is almost exactly a weighted sum of the others, so its weight cannot be told from theirs.");
-}
-
 bool Missing(double v) { return std::isnan(v); }
 
 // A k x k matrix by rows, k at most Max_predictors; kept on the stack, as
 // the single-predictor analysis runs through here for every case.
 using Matrix = std::array<Extended, Max_predictors * Max_predictors>;
 
-// The predictors' description and the case's scores, checked; the inverse
-// of the correlation matrix by rows.
-Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::int32_t n,
-                                      bool correlations_optional_for_one) {
+// The arguments' checks, before any arithmetic: each names the argument and
+// says what it must be.
+
+void Check_predictors(const PredictorSample& p, const RegressionCase& c, std::int32_t n) {
   const int k = static_cast<int>(p.Means.size());
   if (k < 1 || k > Max_predictors) {
     Refuse("The analysis takes from 1 to " + std::to_string(Max_predictors) + " predictors, not " +
@@ -88,7 +86,12 @@ Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::i
     Refuse("N must be above " + std::to_string(k + 1) + ": the equation's " + std::to_string(k) +
            (k == 1 ? " weight" : " weights") + " and intercept take that many degrees of freedom.");
   }
+}
 
+// The predictors' correlation matrix, checked: ones on the diagonal, every
+// other entry given, inside (-1, 1) and the same on both sides.
+Matrix Correlation_matrix(const PredictorSample& p, bool correlations_optional_for_one) {
+  const int k = static_cast<int>(p.Means.size());
   Matrix r{};
   if (p.Correlations.empty() && k == 1 && correlations_optional_for_one) {
     r[0] = 1;
@@ -118,23 +121,23 @@ Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::i
       }
     }
   }
+  return r;
+}
 
-  // Cholesky factor L (lower), R = L L'.
+Extended& At(Matrix& m, int k, int i, int j) { return m[static_cast<std::size_t>(i * k + j)]; }
+
+// Cholesky factor L (lower), R = L L'.
+Matrix Cholesky_factor(Matrix& r, int k) {
   Matrix l{};
-  const auto at = [k](Matrix& m, int i, int j) -> Extended& {
-    return m[static_cast<std::size_t>(i * k + j)];
-  };
+  const auto at = [k](Matrix& m, int i, int j) -> Extended& { return At(m, k, i, j); };
   for (int j = 0; j < k; ++j) {
     Extended pivot = at(r, j, j);
     for (int m = 0; m < j; ++m) pivot -= at(l, j, m) * at(l, j, m);
     // The pivot is 1 - R^2 of predictor j on those before it: clearly
     // negative, the correlations contradict one another; near 0, predictor j
     // is a weighted sum of those before it.
-    if (!(pivot > -1 / Max_variance_inflation)) {
-      Refuse("The predictors' correlations are not a valid correlation matrix: those of " + Predictor(j) +
-             " with the predictors before it cannot all hold together.");
-    }
-    if (!(pivot >= 1 / Max_variance_inflation)) Refuse_singular(j);
+    if (!(pivot > -1 / Max_variance_inflation)) Refuse(RegressionDefect::Contradictory, j);
+    if (!(pivot >= 1 / Max_variance_inflation)) Refuse(RegressionDefect::Singular, j);
     at(l, j, j) = std::sqrt(pivot);
     for (int i = j + 1; i < k; ++i) {
       Extended sum = at(r, i, j);
@@ -142,7 +145,12 @@ Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::i
       at(l, i, j) = sum / at(l, j, j);
     }
   }
-  // L^-1 (lower) by forward substitution, then R^-1 = L^-T L^-1.
+  return l;
+}
+
+// L^-1 (lower) by forward substitution, then R^-1 = L^-T L^-1.
+Matrix Inverse_from_factor(Matrix& l, int k) {
+  const auto at = [k](Matrix& m, int i, int j) -> Extended& { return At(m, k, i, j); };
   Matrix li{};
   for (int j = 0; j < k; ++j) {
     at(li, j, j) = 1 / at(l, j, j);
@@ -160,11 +168,29 @@ Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::i
       at(inverse, i, j) = sum;
     }
   }
+  return inverse;
+}
+
+// The largest variance inflation factor (R^-1)_ii must stay below the cap.
+void Check_inflation(Matrix& inverse, int k) {
+  const auto at = [k](Matrix& m, int i, int j) -> Extended& { return At(m, k, i, j); };
   int worst = 0;
   for (int i = 1; i < k; ++i) {
     if (at(inverse, i, i) > at(inverse, worst, worst)) worst = i;
   }
-  if (!(at(inverse, worst, worst) <= Max_variance_inflation)) Refuse_singular(worst);
+  if (!(at(inverse, worst, worst) <= Max_variance_inflation)) Refuse(RegressionDefect::Singular, worst);
+}
+
+// The predictors' description and the case's scores, checked; the inverse
+// of the correlation matrix by rows.
+Matrix Checked_inverse(const PredictorSample& p, const RegressionCase& c, std::int32_t n,
+                       bool correlations_optional_for_one) {
+  Check_predictors(p, c, n);
+  const int k = static_cast<int>(p.Means.size());
+  Matrix r = Correlation_matrix(p, correlations_optional_for_one);
+  Matrix l = Cholesky_factor(r, k);
+  Matrix inverse = Inverse_from_factor(l, k);
+  Check_inflation(inverse, k);
   return inverse;
 }
 
@@ -213,6 +239,23 @@ void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df
 
 }  // namespace
 
+std::string RegressionDefectSentence(RegressionDefect defect, const std::string& predictor) {
+  switch (defect) {
+    case RegressionDefect::Contradictory:
+      return "The predictors' correlations are not a valid correlation matrix: those of " + predictor +
+             " with the predictors before it cannot all hold together.";
+    case RegressionDefect::Singular:
+      return "The predictors' correlations make the matrix singular: " + predictor +
+             " is almost exactly a weighted sum of the others, so its weight cannot be told from theirs.";
+    case RegressionDefect::NoResidualVariance:
+      return "The correlations are not a valid correlation matrix: the criterion's correlations with the "
+             "predictors leave it no variance of its own (R squared of 1 or more).";
+    case RegressionDefect::Argument:
+      break;
+  }
+  return "The analysis cannot take these inputs.";
+}
+
 RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, const RegressionCase& case_scores) {
   const PredictorSample& p = sample.Predictors;
   const Matrix inverse = Checked_inverse(p, case_scores, sample.N, false);
@@ -252,10 +295,7 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
   for (int i = 0; i < k; ++i) r_squared += beta[i] * static_cast<Extended>(sample.CriterionCorrelations[i]);
   // Only an R^2 of 1 or more is refused: with one predictor every |r| < 1
   // leaves 1 - r^2 > 0 in the extended format, and is computed as before.
-  if (!(1 - r_squared > 0)) {
-    Refuse("The correlations are not a valid correlation matrix: the criterion's correlations with the "
-           "predictors leave it no variance of its own (R squared of 1 or more).");
-  }
+  if (!(1 - r_squared > 0)) Refuse(RegressionDefect::NoResidualVariance, -1);
   out.RSquared = r_squared;
 
   Extended weighted_means = 0;

@@ -58,12 +58,36 @@ struct RegressionResults {
   Extended RSquared = CaseResults::NotComputed;  // not known from an equation
 };
 
+// Why the analysis refuses its inputs: an argument that breaks its own
+// check (a missing value, a matrix of the wrong size: what a caller that
+// applies the input rules never passes), or correlations that the analysis
+// cannot take although each lies in (-1, 1).
+enum class RegressionDefect {
+  Argument,
+  Contradictory,       // the predictors' correlations cannot all hold together
+  Singular,            // a predictor is almost exactly a weighted sum of the others
+  NoResidualVariance,  // R squared of 1 or more
+};
+
 // The inputs cannot be analysed; the message names the cause in the user's
-// terms (which predictor, which number, what is needed).
+// terms (which predictor, which number, what is needed), and the defect and
+// the predictor it concerns (from 0; -1 for none) say it as values.
 class ERegressionRefused : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ERegressionRefused(const std::string& message, RegressionDefect defect = RegressionDefect::Argument,
+                              int predictor = -1)
+      : std::runtime_error(message), defect_(defect), predictor_(predictor) {}
+  RegressionDefect Defect() const { return defect_; }
+  int Predictor() const { return predictor_; }
+
+ private:
+  RegressionDefect defect_;
+  int predictor_;
 };
+
+// The sentence of a defect of the correlations, naming the predictor it
+// concerns as `predictor` ("predictor 2", "x2").
+std::string RegressionDefectSentence(RegressionDefect defect, const std::string& predictor);
 
 RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, const RegressionCase& case_scores);
 RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, const RegressionCase& case_scores);

@@ -1,56 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What makes one program on the worksheet template: its title, its
-// description paragraph and About text, the worksheet's switches, the
-// captions and checks of its inputs, the name of its summary-data file, and
-// how its checked inputs become the case the analysis computes and the
-// report it writes.
+// What makes one program on the worksheet template, all in one place: the
+// kind of norm it assesses, its title, its description paragraph and About
+// text, the worksheet's switches, the captions of its inputs (from the
+// norm's caption table, analysis/norm_inputs.h) and the name of its
+// summary-data file.
 //
-// The worksheet, its Compute command and the command-line tool take a
-// description and know nothing else about the program they serve, so a
-// second program on the same template is a second description.
+// The worksheet and its Compute command take a description and know nothing
+// else about the program they serve; reading, checking and computing a case
+// are the entry's (analysis/assessment.h), by the norm's kind.
 #pragma once
 
-#include <array>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "analysis/case_analysis.h"
+#include "analysis/norm_inputs.h"
 #include "analysis/template_switches.h"
-
-inline constexpr int CaseFieldCount = 8;
 
 // The caption of the notes label, which also heads the notes in the report.
 inline constexpr const char* NotesCaption = "User's Notes:";
 
-// One numeric input: the caption of its label (which the refusal messages
-// quote) and the range check that follows its reading, if any.  A check
-// shows its own warning and returns false on refusal.
-struct InputField {
-  const char* caption = "";
-  bool (*check)(const std::string& caption, double value) = nullptr;
-};
-
-// An input refused on reading, checking or making the case: which one, and
-// the warning to show for it.
-struct FieldRefusal {
-  int field = 0;        // 0-based index of the input
-  std::string warning;  // the warning as the check words it, carriage returns included
-};
-
-// A case whose eight texts have all been read and passed their checks.
-struct CheckedCase {
-  std::array<double, CaseFieldCount> values{};  // in input order, as read
-  CaseInputs inputs;                             // what the analysis computes from
-};
-
-// The user's notes as the report shows them.
-struct ReportNotes {
-  std::vector<std::string> lines;
-  std::string caption = NotesCaption;
-};
-
 struct ProgramDescription {
+  // OnePredictor, PairedT or SeveralPredictors; on several predictors the
+  // worksheet's own switch chooses between summary data and a published
+  // equation (PublishedEquation).
+  NormKind kind = NormKind::OnePredictor;
   std::string title;        // window caption, report heading
   std::string description;  // the worksheet's description paragraph
   // What the About box says of the program's methods, after its name,
@@ -58,24 +31,13 @@ struct ProgramDescription {
   std::string about;
   // The worksheet it runs on.
   TemplateSwitches switches;
-  std::array<InputField, CaseFieldCount> inputs;
+  // The labels of inputs 1..switches.InputCount, which the refusals quote.
+  std::vector<std::string> captions;
   std::string data_file_name;
-  // The case the analysis takes from the eight checked values, or the input
-  // that keeps them from making one (a refusal no single input's check can
-  // see).
-  std::variant<FieldRefusal, CaseInputs> (*case_from_values)(const std::array<double, CaseFieldCount>& values) =
-      nullptr;
-  // Appends the case's report to the results memo's lines; a separator
-  // first when `memo` already holds lines.
-  void (*append_report)(std::vector<std::string>& memo, const CheckedCase& checked, const CaseResults& results,
-                        LimitsKind kind, const ReportNotes& notes) = nullptr;
 };
 
-// The eight values in input order as the analysis's fields; the sample size
-// (already checked to be whole) as an integer.
-CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values);
-
-// This program: the regression equation from means, SDs and the correlation.
+// The main program: the regression equation from means, SDs and the
+// correlation.
 const ProgramDescription& QuillmarEsProgram();
 // The companion: the same, with the correlation derived from the t value of a
 // paired-samples t test on X and Y.

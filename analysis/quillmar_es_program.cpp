@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// This program's description: a regression equation built from the means and
-// SDs of X and Y and their correlation, applied to one case.
-#include <cstdint>
-
-#include "Metrics_Papers/numeric_entry.h"
+// The main program's description: a regression equation built from the
+// means and SDs of X and Y and their correlation, applied to one case.
 #include "analysis/about_text.h"
+#include "analysis/case_analysis.h"
 #include "analysis/program_description.h"
 
-CaseInputs CaseInputsFromValues(const std::array<double, CaseFieldCount>& values) {
-  CaseInputs inputs;
-  inputs.MeanX = values[0];
-  inputs.SdX = values[1];
-  inputs.MeanY = values[2];
-  inputs.SdY = values[3];
-  inputs.RXY = values[4];
-  // The sample size's check has made sure that it is whole and fits.
-  inputs.N = static_cast<std::int32_t>(values[5]);
-  inputs.CaseX = values[6];
-  inputs.CaseY = values[7];
-  return inputs;
-}
+// The title and the data file's name are also the core's defaults
+// (analysis/case_analysis.h).
+const std::string ProgramTitle =
+    "Quillmar_ES.EXE: Builds a regression equation from summary data and applies it to an individual's scores";
+const std::string DataFileName = "quillmar_es.txt";
 
 namespace {
 
@@ -47,38 +37,21 @@ std::string Description() {
       + BuildSentence();
 }
 
-std::variant<FieldRefusal, CaseInputs> Case_from_values(const std::array<double, CaseFieldCount>& values) {
-  return CaseInputsFromValues(values);
-}
-
-void Append_report(std::vector<std::string>& memo, const CheckedCase& checked, const CaseResults& results,
-                   LimitsKind kind, const ReportNotes& notes) {
-  AppendCaseReport(memo, checked.inputs, results, kind, notes.lines, notes.caption);
-}
-
 }  // namespace
 
 const ProgramDescription& QuillmarEsProgram() {
-  static const ProgramDescription program{
-      ProgramTitle,
-      Description(),
-      RegressionMethodsText(),
-      // All eight inputs, the first six (the sample's statistics) kept; no
-      // grid, no matrix.
-      TemplateSwitches{},
-      {{
-          {"Mean for predictor variable (X) in sample used to build the equation:", nullptr},
-          {"Standard deviation for predictor variable (X) in sample:", CheckStandardDeviation},
-          {"Mean for the criterion variable (Y) in sample:", nullptr},
-          {"Standard deviation for the criterion variable (Y) in sample:", CheckStandardDeviation},
-          {"Correlation between predictor and criterion variable:", CheckCorrelation},
-          {"Sample size:", CheckSampleSize},
-          {"Case's score on the predictor (X) variable :", nullptr},
-          {"Case's OBTAINED score on Y :", nullptr},
-      }},
-      DataFileName,
-      Case_from_values,
-      Append_report,
-  };
+  static const ProgramDescription program = [] {
+    ProgramDescription description;
+    description.kind = NormKind::OnePredictor;
+    description.title = ProgramTitle;
+    description.description = Description();
+    description.about = RegressionMethodsText();
+    // All eight inputs, the first six (the sample's statistics) kept; no
+    // grid, no matrix.
+    description.switches = TemplateSwitches{};
+    for (int i = 0; i < CaseFieldCount; ++i) description.captions.emplace_back(OnePredictorCaption(description.kind, i));
+    description.data_file_name = DataFileName;
+    return description;
+  }();
   return program;
 }

@@ -6,11 +6,9 @@
 // (intercept, weights, SEE, N, with the predictors' means, SDs and
 // correlations).  The worksheet's grid holds one predictor per row and the
 // matrix entry window their correlations; its inputs hold the rest.
-#include "Metrics_Papers/numeric_entry.h"
 #include "analysis/about_text.h"
 #include "analysis/multiple_regression.h"
 #include "analysis/program_description.h"
-#include "analysis/regression_entry.h"
 
 namespace {
 
@@ -51,32 +49,19 @@ TemplateSwitches Switches() {
   return switches;
 }
 
-// Inputs that a program on several predictors does not use.
-const InputField Unused = {"", nullptr};
-
 }  // namespace
 
 const ProgramDescription& QuillmarMrEsProgram() {
-  static const ProgramDescription program{
-      Title,
-      Description,
-      RegressionMethodsText(),
-      Switches(),
-      {{
-          {"Mean for the criterion variable (Y) in sample (summary data):", nullptr},
-          {"Standard deviation for the criterion variable (Y) in sample (summary data):", CheckStandardDeviation},
-          {"Sample size:", CheckSampleSize},
-          {"Intercept of the published equation:", nullptr},
-          {"Standard error of estimate of the published equation:", CheckStandardDeviation},
-          {"Case's OBTAINED score on Y :", nullptr},
-          Unused,
-          Unused,
-      }},
-      Data_file_name,
-      // The worksheet takes its grid and matrix path for this program; the
-      // eight-input path is not used.
-      nullptr,
-      nullptr,
-  };
+  static const ProgramDescription program = [] {
+    ProgramDescription description;
+    description.kind = NormKind::SeveralPredictors;
+    description.title = Title;
+    description.description = Description;
+    description.about = RegressionMethodsText();
+    description.switches = Switches();
+    for (const char* caption : RegressionInputCaptions) description.captions.emplace_back(caption);
+    description.data_file_name = Data_file_name;
+    return description;
+  }();
   return program;
 }

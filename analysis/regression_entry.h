@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One case on k predictors from the worksheet's texts to its report: the
-// path that a worksheet with its data grid and correlation matrix on takes
-// (the inputs, one grid row per predictor, the matrix entry window).
-//
-// The inputs and the grid's cells are read with the program's own number
-// scan and checks; the first refusal comes back with the warning to show and
-// the place to focus.  The correlations then come from the matrix (the
-// caller shows the matrix entry window in between), and the analysis, the
-// limits and the report follow; the analysis refuses what it cannot take
-// with ERegressionRefused, whose message names the numbers needed.
+// The worksheet on k predictors as the entry's request: its inputs, one grid
+// row per predictor, and the correlations from the kept matrix, which the
+// matrix entry window shows in between (analysis/assessment.h reads and
+// checks them all).
 #pragma once
 
 #include <array>
@@ -17,46 +11,25 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/case_entry.h"
-#include "analysis/case_plot.h"
-#include "analysis/regression_report.h"
+#include "analysis/assessment.h"
+#include "analysis/program_description.h"
 
 // Where the equation comes from: the item index of the worksheet's switch.
 enum class RegressionForm : int { SummaryData = 0, PublishedEquation = 1 };
+NormKind NormKindOf(RegressionForm form);
 
-// The grid's columns, one row per predictor.
-enum RegressionGridColumn : int { NameColumn = 0, MeanColumn, SdColumn, ScoreColumn, WeightColumn };
-inline constexpr int RegressionGridColumns = 5;
 using RegressionRowTexts = std::array<std::string, RegressionGridColumns>;
-// The columns' names as the worksheet labels them.
-extern const std::array<const char*, RegressionGridColumns> RegressionColumnNames;
 
-// The inputs of a program on k predictors, 0-based.
-enum RegressionInput : int { MeanYInput = 0, SdYInput, NInput, InterceptInput, SeeInput, CaseYInput };
-inline constexpr int RegressionInputCount = 6;
 // Whether a form reads the input (the criterion's mean and SD only for
 // summary data, the intercept and SEE only for a published equation).
 bool RegressionInputUsed(RegressionForm form, int input);
 
-// A refusal on reading: an input (field from 0) or a grid cell (row from 0,
-// column a RegressionGridColumn), and the warning to show.
-struct RegressionRefusal {
-  int field = -1;
-  int row = -1;
-  int column = -1;
-  std::string warning;
-};
-
-// Everything but the correlations, read and checked.
-struct RegressionEntry {
-  RegressionForm form = RegressionForm::SummaryData;
-  std::vector<std::string> names;
-  RegressionReportInputs inputs;
-};
-
-std::variant<RegressionRefusal, RegressionEntry> ReadRegressionEntry(
-    const std::array<InputField, CaseFieldCount>& fields, RegressionForm form, const CaseTexts& texts,
-    const std::vector<RegressionRowTexts>& rows);
+// The request from the worksheet's eight input texts and its grid's rows.
+// The predictors are the rows down to the last one with anything in it; no
+// predictor, or an empty row among them, is refused at that row's first
+// cell.  The correlations are zeros until SetRegressionCorrelations.
+std::variant<Refusal, AssessmentRequest> RegressionWorksheetRequest(RegressionForm form, const CaseTexts& texts,
+                                                                    const std::vector<RegressionRowTexts>& rows);
 
 // The correlation matrix the worksheet keeps holds the criterion as variable
 // 1 and the predictors as variables 2..k+1 in the grid's order, so that
@@ -69,20 +42,4 @@ int RegressionMatrixOffset(RegressionForm form);
 
 // Takes the correlations from the whole matrix, `at(i, j)` (row i, column j,
 // from 1, in the layout above).
-void SetRegressionCorrelations(RegressionEntry& entry, const std::function<double(int, int)>& at);
-
-struct ComputedRegression {
-  RegressionResults results;
-  std::vector<std::string> report_lines;
-  CasePlot plot;
-};
-
-// The statistics, the limits of `kind`, the report (a separator first when
-// the memo has lines) and the picture.  Throws ERegressionRefused and the
-// limits' ELimitsError.
-ComputedRegression ComputeRegressionEntry(const RegressionEntry& entry, LimitsKind kind,
-                                          const RegressionReportHeading& heading, bool memo_has_lines);
-
-// The program on several predictors.
-struct ProgramDescription;
-const ProgramDescription& QuillmarMrEsProgram();
+void SetRegressionCorrelations(AssessmentRequest& request, const std::function<double(int, int)>& at);

@@ -20,7 +20,7 @@ namespace cli {
 inline constexpr const char* Limits_column = "limits";
 // A paired t may stand in for the correlation; such a row goes to the
 // companion program, which derives r from it.
-inline constexpr const char* Paired_t_column = "paired_t";
+inline const char* const& Paired_t_column = PairedTColumn;
 
 struct Batch_columns {
   std::array<std::size_t, Case_field_count> case_fields{};  // in Case_field_columns order; r_xy's unused

@@ -1,28 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One checked case computed on the core's path, with the library's failures
-// and the messages shown while computing kept for the caller instead of being
-// shown.  Safe to call from several threads at once.
+// A case that has passed the entry's reading, computed by the entry with the
+// library's failures and the messages shown while computing kept for the
+// caller instead of being shown.  Safe to call from several threads at once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 
 namespace cli {
 
 struct Case_outcome {
-  bool ok = false;
-  CaseResults results;
-  std::string error;                  // the failure's text, when not ok
-  std::vector<std::string> warnings;  // messages shown while computing ("Too many steps")
-  // With k predictors: the equation's weights, and R squared when the
-  // equation was built from summary data.
-  std::vector<Extended> weights;
-  Extended r_squared = CaseResults::NotComputed;
+  std::optional<Assessment> assessment;  // when computed
+  std::optional<Refusal> refusal;        // the analysis's refusal
+  std::string error;                     // the library's failure, without a final full stop
+  std::vector<std::string> warnings;     // messages shown while computing ("Too many steps")
 };
 
-Case_outcome Compute_case(const CheckedCase& checked, LimitsKind kind);
+Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& settings);
+
+// How a refusal reads on one line: "column: rule", or the rule alone when no
+// column holds what it refuses.
+std::string Refusal_text(const Refusal& refusal, bool upper_case_column = false);
 
 // The lines of a notes text: split at each "\n" (a final empty line is left
 // for the report to drop, as a memo shows it).

@@ -15,13 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "cli/batch.h"
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
 #include "cli/messages.h"
 #include "cli/result_columns.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -142,47 +141,38 @@ int Usage_error(const std::string& message) {
   return Exit_unusable;
 }
 
-// How a refused value is named: the usage's name for it.
-std::string Value_name(int field, bool paired_t) {
-  std::string name = paired_t && field == cli::Correlation_field ? "paired_t" : cli::Case_field_columns[field];
-  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return name;
-}
-
 int Run_single(bool paired_t, const std::vector<std::string>& values, LimitsKind kind, const std::string& notes) {
-  CaseRequest request;
-  for (int i = 0; i < cli::Case_field_count; ++i) request.texts[i] = values[i];
-  request.kind = kind;
-  request.notes.lines = cli::Notes_lines(notes);
+  CaseTexts texts;
+  for (int i = 0; i < cli::Case_field_count; ++i) texts[i] = values[i];
+  AssessmentRequest request = OnePredictorRequest(paired_t ? NormKind::PairedT : NormKind::OnePredictor, texts);
+  request.settings.limits = kind;
+  request.settings.heading.notes = cli::Notes_lines(notes);
+  request.settings.plot = false;
+  auto read = ReadRequest(request);
+  if (const auto* refusal = std::get_if<Refusal>(&read)) {
+    // Named as the usage names the value.
+    std::cerr << Message_line(cli::Refusal_text(*refusal, true));
+    return Exit_refused;
+  }
   // What the computation shows ("Too many steps") is reported after it,
   // before the report or the failure.
-  std::vector<std::string> warnings;
-  std::optional<std::variant<FieldRefusal, ComputedCase>> outcome;
-  std::string error;
-  {
-    platform::Scoped_capture capture(warnings);
-    try {
-      outcome = ComputeCase(paired_t ? QuillmarTEsProgram() : QuillmarEsProgram(), request);
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
-  }
-  if (const auto* refusal = outcome ? std::get_if<FieldRefusal>(&*outcome) : nullptr) {
-    std::cerr << Message_line(Value_name(refusal->field, paired_t) + ": " + cli::Rule_sentence(refusal->warning));
+  const cli::Case_outcome outcome = cli::Compute_captured(std::get<ReadAssessment>(std::move(read)), request.settings);
+  if (outcome.refusal) {
+    std::cerr << Message_line(cli::Refusal_text(*outcome.refusal, true));
     return Exit_refused;
   }
-  for (const std::string& warning : warnings) std::cerr << Message_line("warning: " + warning);
-  if (!outcome) {
-    std::cerr << Message_line(error + ".");
+  for (const std::string& warning : outcome.warnings) std::cerr << Message_line("warning: " + warning);
+  if (!outcome.assessment) {
+    std::cerr << Message_line(outcome.error + ".");
     return Exit_refused;
   }
-  for (const std::string& line : std::get<ComputedCase>(*outcome).report_lines) std::cout << line << '\n';
+  for (const std::string& line : outcome.assessment->report_lines) std::cout << line << '\n';
   std::cout.flush();
   if (!std::cout) {
     std::cerr << Message_line("cannot write the report: " + cli::System_reason());
     return Exit_unusable;
   }
-  return warnings.empty() ? Exit_done : Exit_refused;
+  return outcome.warnings.empty() ? Exit_done : Exit_refused;
 }
 
 // The options.  One that takes a value takes the text after its "=", or else

@@ -1,15 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/regression_rows.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-#include <limits>
-
-#include "Metrics_Papers/numeric_entry.h"
 #include "analysis/multiple_regression.h"
 #include "cli/batch_columns.h"
-#include "platform/ui.h"
 
 namespace cli {
 
@@ -17,11 +10,6 @@ namespace {
 
 std::string Indexed(const char* stem, int i) { return stem + std::to_string(i + 1); }
 
-std::string Pair_name(int i, int j) { return "r_x" + std::to_string(i + 1) + "_x" + std::to_string(j + 1); }
-
-// The sentences of the worksheet's own refusals.
-constexpr const char* Not_entered = "Data has not been entered in this field.";
-constexpr const char* Not_numeric = "Enter numeric data only.";
 
 }  // namespace
 
@@ -73,10 +61,10 @@ std::optional<Regression_columns> Map_regression_columns(
     columns.sd_y = need("sd_y");
   }
   for (int i = 0; i < k; ++i) {
-    for (int j = i + 1; j < k; ++j) columns.r_xx.push_back(need(Pair_name(i, j)));
+    for (int j = i + 1; j < k; ++j) columns.r_xx.push_back(need(PairColumn(i, j)));
   }
   if (!columns.equation) {
-    for (int i = 0; i < k; ++i) columns.r_y.push_back(need("r_x" + std::to_string(i + 1) + "_y"));
+    for (int i = 0; i < k; ++i) columns.r_y.push_back(need(CriterionColumn(i)));
   }
   columns.n = need("n");
   for (int i = 0; i < k; ++i) columns.case_x.push_back(need(Indexed("case_x", i)));
@@ -89,84 +77,32 @@ std::optional<Regression_columns> Map_regression_columns(
   return columns;
 }
 
-std::variant<std::string, RegressionReportInputs> Read_regression_row(const Csv_record& fields,
-                                                                      const Regression_columns& columns,
-                                                                      const Csv_record& header) {
-  // Every value is read first, and the first refusal in the header's order
-  // is the one reported, as a single-predictor row reports its first.
-  std::vector<std::size_t> order = columns.Positions();
-  std::sort(order.begin(), order.end());
-  for (const std::size_t position : order) {
-    const std::string& text = fields[position];
-    if (text.find_first_not_of(' ') == std::string::npos) return header[position] + ": " + Not_entered;
-    if (!ScanNumber(text).valid) return header[position] + ": " + Not_numeric;
-  }
-  const auto value = [&](std::size_t position) { return ScanNumber(fields[position]).value; };
-  const double n = value(columns.n);
-  if (!(n == std::floor(n) && n >= 1 && n <= std::numeric_limits<std::int32_t>::max())) {
-    return header[columns.n] + ": The value for sample size must be a whole number.";
-  }
-
+AssessmentRequest Regression_request(const Csv_record& fields, const Regression_columns& columns) {
   const int k = columns.k;
-  PredictorSample predictors;
-  RegressionCase case_scores;
-  for (int i = 0; i < k; ++i) {
-    predictors.Means.push_back(value(columns.mean_x[static_cast<std::size_t>(i)]));
-    predictors.Sds.push_back(value(columns.sd_x[static_cast<std::size_t>(i)]));
-    case_scores.Scores.push_back(value(columns.case_x[static_cast<std::size_t>(i)]));
-  }
-  case_scores.CaseY = value(columns.case_y);
-  predictors.Correlations.assign(static_cast<std::size_t>(k * k), 1.0);
-  std::size_t pair = 0;
-  for (int i = 0; i < k; ++i) {
-    for (int j = i + 1; j < k; ++j) {
-      const double r = value(columns.r_xx[pair++]);
-      predictors.Correlations[static_cast<std::size_t>(i * k + j)] = r;
-      predictors.Correlations[static_cast<std::size_t>(j * k + i)] = r;
-    }
-  }
-  RegressionReportInputs inputs;
-  inputs.case_scores = std::move(case_scores);
+  const auto text = [&](std::size_t position) { return fields[position]; };
+  AssessmentRequest request;
+  NormTexts& norm = request.norm;
+  norm.kind = columns.equation ? NormKind::PublishedEquation : NormKind::SeveralPredictors;
+  // The entry reads only the texts its kind uses.
+  norm.texts.assign(RegressionInputCount - 1, std::string());
+  norm.texts[NInput] = text(columns.n);
   if (columns.equation) {
-    PublishedEquation equation;
-    equation.Predictors = std::move(predictors);
-    equation.Intercept = value(columns.intercept);
-    for (const std::size_t position : columns.b) equation.Weights.push_back(value(position));
-    equation.SEest = value(columns.see);
-    equation.N = static_cast<std::int32_t>(n);
-    inputs.source = std::move(equation);
+    norm.texts[InterceptInput] = text(columns.intercept);
+    norm.texts[SeeInput] = text(columns.see);
   } else {
-    RegressionSummary summary;
-    summary.Predictors = std::move(predictors);
-    for (const std::size_t position : columns.r_y) summary.CriterionCorrelations.push_back(value(position));
-    summary.MeanY = value(columns.mean_y);
-    summary.SdY = value(columns.sd_y);
-    summary.N = static_cast<std::int32_t>(n);
-    inputs.source = std::move(summary);
+    norm.texts[MeanYInput] = text(columns.mean_y);
+    norm.texts[SdYInput] = text(columns.sd_y);
   }
-  return inputs;
-}
-
-Case_outcome Compute_regression(const RegressionReportInputs& inputs, LimitsKind kind) {
-  Case_outcome outcome;
-  platform::Scoped_capture capture(outcome.warnings);
-  try {
-    RegressionResults results =
-        std::holds_alternative<RegressionSummary>(inputs.source)
-            ? ComputeRegressionStatistics(std::get<RegressionSummary>(inputs.source), inputs.case_scores)
-            : ComputeEquationStatistics(std::get<PublishedEquation>(inputs.source), inputs.case_scores);
-    // The limits work from the point statistics alone.
-    ComputeCaseLimits(CaseInputs{}, kind, results.Point);
-    outcome.results = results.Point;
-    outcome.weights = std::move(results.Weights);
-    outcome.r_squared = results.RSquared;
-    outcome.ok = true;
-  } catch (const std::exception& failure) {
-    outcome.error = failure.what();
-    // The analysis's own sentences end with a full stop; the batch adds one.
-    while (!outcome.error.empty() && outcome.error.back() == '.') outcome.error.pop_back();
+  for (int i = 0; i < k; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    norm.predictors.push_back({Indexed("x", i), text(columns.mean_x[at]), text(columns.sd_x[at]),
+                               columns.equation ? text(columns.b[at]) : std::string()});
+    request.case_scores.scores.push_back(text(columns.case_x[at]));
   }
-  return outcome;
+  for (const std::size_t position : columns.r_xx) norm.pair_correlation_texts.push_back(text(position));
+  for (const std::size_t position : columns.r_y) norm.criterion_correlation_texts.push_back(text(position));
+  request.case_scores.obtained = text(columns.case_y);
+  return request;
 }
 
 std::vector<std::string> Regression_names(int k) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Batch files on k predictors: the header that names them, the reading of a
-// row into the analysis's inputs and its computation.
+// Batch files on k predictors: the header that names them, and a row's
+// texts as the entry's request.
 //
 // Summary data: mean_x1 ... mean_xk, sd_x1 ... sd_xk, mean_y, sd_y, one
 // r_xi_xj for each pair i < j, r_xi_y for each predictor, n, case_x1 ...
@@ -13,12 +13,9 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "analysis/case_analysis.h"
-#include "analysis/regression_report.h"
-#include "cli/case_run.h"
+#include "analysis/assessment.h"
 #include "cli/csv_table.h"
 
 namespace cli {
@@ -47,15 +44,9 @@ struct Regression_columns {
 std::optional<Regression_columns> Map_regression_columns(
     const std::function<std::optional<std::size_t>(const std::string&)>& find);
 
-// The case of one row, or the refusal "column: sentence" for the first
-// value that is empty or not a number, in the header's order of columns.
-std::variant<std::string, RegressionReportInputs> Read_regression_row(const Csv_record& fields,
-                                                                      const Regression_columns& columns,
-                                                                      const Csv_record& header);
-
-// The statistics and the limits of `kind`; the analysis's refusal, the
-// library's failure or a limit that cannot be found come back as the error.
-Case_outcome Compute_regression(const RegressionReportInputs& inputs, LimitsKind kind);
+// The entry's request for one row: its texts where the columns put them
+// (the predictors named x1 ... xk); the entry reads and checks them.
+AssessmentRequest Regression_request(const Csv_record& fields, const Regression_columns& columns);
 
 // The predictors' names in reports: "x1", "x2", ...
 std::vector<std::string> Regression_names(int k);

@@ -18,7 +18,7 @@ Extended Result(const Computed_row& row) {
 
 // The correlation that the analysis used, for a row that gave a paired t.
 Extended Derived_r(const Computed_row& row) {
-  return row.from_paired_t ? static_cast<Extended>(row.checked.inputs.RXY) : CaseResults::NotComputed;
+  return row.from_paired_t ? row.r_derived : CaseResults::NotComputed;
 }
 
 // Read per predictor by Output_column::Value.

@@ -11,19 +11,18 @@
 #include <vector>
 
 #include "analysis/case_analysis.h"
-#include "analysis/program_description.h"
 
 namespace cli {
 
 // One computed row, as the columns read it.
 struct Computed_row {
-  const CheckedCase& checked;
   const CaseResults& results;
   bool from_paired_t = false;  // the row gave a paired t, from which the correlation was derived
   // With k predictors: the equation's weights, and R squared (NaN for a
   // published equation).
   const std::vector<Extended>* weights = nullptr;
   Extended r_squared = CaseResults::NotComputed;
+  Extended r_derived = CaseResults::NotComputed;  // the correlation derived from the paired t
 };
 
 // Which inputs a column appears for.

@@ -15,11 +15,11 @@
 //     surrounding spaces; an optional "limits" column); when the header does
 //     not map, every record of at least eight fields is taken as a case by
 //     position instead, so that mutated headers still reach the row checks;
-//   * reads each row's limits name and case fields as the batch does, with
-//     the tool's console services capturing the messages, and compares the
-//     outcome with the rules: the first field that is empty, not a number or
-//     out of its range is the one refused, with that rule's sentence, and an
-//     accepted case holds the scanned values.
+//   * reads each row's limits name and case fields with the entry, as the
+//     batch does, and compares the outcome with the rules: the first field
+//     that is empty, not a number or out of its range is the one refused, in
+//     its column, with that rule's sentence, and an accepted case holds the
+//     scanned values.
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -33,12 +33,11 @@
 #include <vector>
 
 #include "Metrics_Papers/numeric_entry.h"
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "cli/batch_columns.h"
 #include "cli/case_fields.h"
 #include "cli/csv_table.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ constexpr Rule Field_rules[cli::Case_field_count] = {
 const char* const Not_entered = "Data has not been entered in this field.";
 const char* const Not_numeric = "Enter numeric data only.";
 
-const char* Rule_sentence_of(Rule rule) {
+const char* Sentence_of(Rule rule) {
   switch (rule) {
     case Rule::Standard_deviation:
       return "Standard deviations must have a positive value.";
@@ -230,23 +229,23 @@ void Check_case(const std::array<std::string, cli::Case_field_count>& texts) {
       sentence = Not_numeric;
     } else if (!Passes(Field_rules[f], scan.value)) {
       refused_field = f;
-      sentence = Rule_sentence_of(Field_rules[f]);
+      sentence = Sentence_of(Field_rules[f]);
     }
   }
 
-  const auto outcome = CheckCaseTexts(QuillmarEsProgram(), texts);
-  const FieldRefusal* refusal = std::get_if<FieldRefusal>(&outcome);
+  const auto outcome = ReadRequest(OnePredictorRequest(NormKind::OnePredictor, texts));
+  const Refusal* refusal = std::get_if<Refusal>(&outcome);
   const std::string row = Record_text(cli::Csv_record(texts.begin(), texts.end()));
   FUZZ_REQUIRE((refusal != nullptr) == refused_field.has_value(), row + (refusal ? " refused" : " accepted"));
   if (refusal) {
-    FUZZ_REQUIRE(refusal->field == *refused_field,
-                 row + " refused at " + std::to_string(refusal->field) + ", expected " + std::to_string(*refused_field));
-    FUZZ_REQUIRE(cli::Rule_sentence(refusal->warning) == sentence,
-                 row + ": " + Quoted(refusal->warning) + " gives sentence " +
-                     Quoted(cli::Rule_sentence(refusal->warning)));
+    FUZZ_REQUIRE(refusal->place.input == *refused_field, row + " refused at " + std::to_string(refusal->place.input) +
+                                                             ", expected " + std::to_string(*refused_field));
+    FUZZ_REQUIRE(refusal->place.csv_column == cli::Case_field_columns[*refused_field],
+                 row + " refused in column " + Quoted(refusal->place.csv_column));
+    FUZZ_REQUIRE(refusal->rule == sentence, row + ": rule " + Quoted(refusal->rule) + ", expected " + Quoted(sentence));
     return;
   }
-  const CaseInputs& inputs = std::get<CheckedCase>(outcome).inputs;
+  const CaseInputs& inputs = std::get<CaseInputs>(std::get<ReadAssessment>(outcome).read);
   const double read[cli::Case_field_count] = {inputs.MeanX, inputs.SdX,  inputs.MeanY,
                                               inputs.SdY,   inputs.RXY,  static_cast<double>(inputs.N),
                                               inputs.CaseX, inputs.CaseY};
@@ -274,9 +273,6 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Refusals are captured by the reading itself; anything else shown goes to
-  // the console.
-
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Read_result whole = Read(text, text.size() + 1);
   Check_pieces(text, whole);

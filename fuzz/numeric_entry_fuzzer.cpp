@@ -12,14 +12,14 @@
 //   * an accepted text reads as strtod reads it without its spaces, to within
 //     one rounding per digit (the scan rounds to a double after each digit);
 //     a text beyond the range of a double reads as infinity or is refused;
-//   * ParseEntry and ReadNumericField return the scan's value, set
-//     InvalidEntryFlag as the scan decided (ReadNumericField also refuses an
-//     empty text and one without a digit) and show exactly one warning, with
-//     the worksheet's text, per refusal and none otherwise;
-//   * the three range checks accept exactly their ranges, for the parsed
+//   * ParseEntry and ReadNumericField return the scan's value or refuse as
+//     the scan decided (ReadNumericField also refuses an empty text and one
+//     without a digit), the refusal holding the worksheet's warning, and
+//     show nothing;
+//   * the three range rules accept exactly their ranges, for the parsed
 //     value and for a raw double made of the first eight bytes (NaN, the
-//     infinities, huge values), and each refusal is one warning quoting the
-//     value in "%3.3f";
+//     infinities, huge values), on one predictor and on several, and each
+//     breach holds its rule and the warning quoting the value in "%3.3f";
 //   * the key filter lets exactly its keys through and words the refusal of
 //     each other; the length limit keeps the first six characters; neither
 //     beeps or shows a dialog.
@@ -30,9 +30,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "Metrics_Papers/numeric_entry.h"
+#include "analysis/input_rules.h"
 #include "distrib/number_format.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ui.h"
@@ -156,57 +159,62 @@ void Check_scan(const std::string& text) {
                  Quoted(text) + " refused with " + Real_text(scan.value) + ", expected " + Real_text(expected.value));
   }
 
-  const double parsed = ParseEntry(text);
-  std::vector<std::string> warnings = Take_warnings();
-  FUZZ_REQUIRE(std::memcmp(&parsed, &scan.value, sizeof parsed) == 0, "ParseEntry " + Quoted(text));
-  FUZZ_REQUIRE(InvalidEntryFlag == !scan.valid, "ParseEntry flag for " + Quoted(text));
-  FUZZ_REQUIRE(warnings.size() == (scan.valid ? 0u : 1u), "ParseEntry dialogs for " + Quoted(text));
-  if (!scan.valid) {
-    FUZZ_REQUIRE(warnings[0] ==
+  const auto parsed = ParseEntry(text);
+  FUZZ_REQUIRE(Take_warnings().empty(), "ParseEntry showed a dialog for " + Quoted(text));
+  FUZZ_REQUIRE(std::holds_alternative<double>(parsed) == scan.valid, "ParseEntry on " + Quoted(text));
+  if (const auto* value = std::get_if<double>(&parsed)) {
+    FUZZ_REQUIRE(std::memcmp(value, &scan.value, sizeof *value) == 0, "ParseEntry " + Quoted(text));
+  } else {
+    FUZZ_REQUIRE(std::get<RefusedEntry>(parsed).warning ==
                      "There is an invalid data entry, which will be highlighted once you click 'OK', please re-enter.",
-                 Quoted(warnings[0]));
+                 Quoted(std::get<RefusedEntry>(parsed).warning));
   }
 
-  const double read = ReadNumericField(text, Caption);
-  warnings = Take_warnings();
+  const auto read = ReadNumericField(text, Caption);
+  FUZZ_REQUIRE(Take_warnings().empty(), "ReadNumericField showed a dialog for " + Quoted(text));
   bool has_digit = false;
   for (const char ch : text) has_digit = has_digit || Is_digit(ch);
+  const RuleBreach* breach = std::get_if<RuleBreach>(&read);
   if (text.empty()) {
-    FUZZ_REQUIRE(InvalidEntryFlag, "empty text accepted");
-    FUZZ_REQUIRE(warnings.size() == 1 &&
-                     warnings[0] == "INPUT ERROR\r\r(  " + Caption + "  )\r\rData has not been entered in this field.",
+    FUZZ_REQUIRE(breach != nullptr && breach->rule == "Data has not been entered in this field." &&
+                     breach->warning == "INPUT ERROR\r\r(  " + Caption + "  )\r\rData has not been entered in this field.",
                  "empty text");
     return;
   }
-  FUZZ_REQUIRE(std::memcmp(&read, &scan.value, sizeof read) == 0, "ReadNumericField " + Quoted(text));
   const bool refused = !scan.valid || !has_digit;
-  FUZZ_REQUIRE(InvalidEntryFlag == refused, "ReadNumericField flag for " + Quoted(text));
-  FUZZ_REQUIRE(warnings.size() == (refused ? 1u : 0u), "ReadNumericField dialogs for " + Quoted(text));
-  if (refused) {
+  FUZZ_REQUIRE((breach != nullptr) == refused, "ReadNumericField on " + Quoted(text));
+  if (breach != nullptr) {
     const std::string message = "INPUT ERROR\r(  " + Caption + "  " + text + "  )\r\rEnter numeric data only.";
-    FUZZ_REQUIRE(warnings[0] == message, Quoted(warnings[0]));
+    FUZZ_REQUIRE(breach->rule == "Enter numeric data only." && breach->warning == message, Quoted(breach->warning));
+  } else {
+    const double value = std::get<double>(read);
+    FUZZ_REQUIRE(std::memcmp(&value, &scan.value, sizeof value) == 0, "ReadNumericField " + Quoted(text));
   }
 }
 
 void Check_ranges(double value) {
   const std::string shown = Format_pattern("%3.3f", {static_cast<long double>(value)});
-  const auto check = [&](const char* name, bool result, bool valid, const std::string& sentence) {
-    const std::vector<std::string> warnings = Take_warnings();
-    FUZZ_REQUIRE(result == valid, std::string(name) + " on " + Real_text(value));
-    FUZZ_REQUIRE(warnings.size() == (valid ? 0u : 1u), std::string(name) + " dialogs on " + Real_text(value));
-    if (!valid) {
+  const auto check = [&](const std::string& name, const std::optional<RuleBreach>& breach, bool valid,
+                         const std::string& sentence) {
+    FUZZ_REQUIRE(Take_warnings().empty(), name + " showed a dialog on " + Real_text(value));
+    FUZZ_REQUIRE(breach.has_value() != valid, name + " on " + Real_text(value));
+    if (breach) {
       const std::string message = "INPUT ERROR\r(  " + Caption + "  " + shown + "  )\r" + sentence;
-      FUZZ_REQUIRE(warnings[0] == message, Quoted(warnings[0]) + " for " + Real_text(value));
+      std::string rule = sentence;
+      while (!rule.empty() && rule.back() == ' ') rule.pop_back();
+      FUZZ_REQUIRE(breach->warning == message && breach->rule == rule, Quoted(breach->warning) + " for " + Real_text(value));
     }
   };
   check("CheckCorrelation", CheckCorrelation(Caption, value), value > -1.0 && value < 1.0,
         "The correlation must lie between  -1.0 and 1.0. ");
   check("CheckStandardDeviation", CheckStandardDeviation(Caption, value), value > 0,
         "Standard deviations must have a positive value.");
-  const bool whole_size = std::isfinite(value) && value == std::trunc(value) && value > 3 &&
-                          value <= std::numeric_limits<std::int32_t>::max();
-  check("CheckSampleSize", CheckSampleSize(Caption, value), whole_size,
-        "The value for sample size must be an integer greater than 3.");
+  for (int k = 1; k <= 10; k += 9) {
+    const bool whole_size = std::isfinite(value) && value == std::trunc(value) && value > k + 2 &&
+                            value <= std::numeric_limits<std::int32_t>::max();
+    check("CheckSampleSize on " + std::to_string(k), CheckSampleSize(Caption, value, k), whole_size,
+          "The value for sample size must be an integer greater than " + std::to_string(k + 2) + ".");
+  }
 }
 
 void Check_keys(const std::string& text) {

@@ -253,10 +253,11 @@ std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, Matrix
 }
 
 MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
-                       const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                       bool lower_triangle) {
+                                   const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus) {
   const auto window =
       CreateMatrixWindow(store, dimensions, caption, bottom_title, side_caption, owner, lower_triangle);
+  if (focus) window->FocusCell(*focus);
   window->exec();
   return window->State().return_requested ? MatrixWindowExit::Returned : MatrixWindowExit::Stored;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, Matrix
 // cells, or Return to Worksheet, the store to be discarded.
 enum class MatrixWindowExit { Stored, Returned };
 
-// Builds the window, shows it modally and releases it when it has closed.
+// Builds the window, shows it modally, the focus on `focus` when given, and
+// releases it when it has closed.
 MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
-                       const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                       bool lower_triangle);
+                                   const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus = std::nullopt);

@@ -1,29 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet on several predictors: the template with its grid (one row
 // per predictor) and its matrix path (their correlations, and each one's
-// correlation with the criterion, in the matrix entry window) on.  The
-// window reads the texts, shows the matrix window and the results; the
-// reading, the analysis and the report are the core's
-// (analysis/regression_entry.h).
+// correlation with the criterion, in the matrix entry window) on.  Compute
+// (template_form.cpp) takes the grid's rows and the matrix window's values
+// from here; the reading, the analysis and the report are the entry's
+// (analysis/assessment.h, analysis/regression_entry.h).
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <algorithm>
 #include <memory>
-#include <variant>
 
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
-#include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
-#include "TemplateResults/widgets/template_results.h"
 #include "analysis/regression_entry.h"
-#include "platform/qt/memo_lines.h"
-#include "platform/services.h"
-#include "platform/ui.h"
 
 using namespace worksheet_layout;
 
@@ -73,10 +66,11 @@ void TfrmTemplate::EquationFormChange() {
   lblCol5->setEnabled(form == RegressionForm::PublishedEquation);
 }
 
-void TfrmTemplate::Compute_several_predictors() {
-  const auto form = static_cast<RegressionForm>(std::max(0, rgEquationForm->ItemIndex()));
-  CaseTexts texts;
-  for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
+RegressionForm TfrmTemplate::Equation_form() const {
+  return static_cast<RegressionForm>(std::max(0, rgEquationForm->ItemIndex()));
+}
+
+std::vector<RegressionRowTexts> TfrmTemplate::Grid_rows() const {
   std::vector<RegressionRowTexts> rows;
   for (int row = 0; row < switches_.GridRows; ++row) {
     RegressionRowTexts& cells = rows.emplace_back();
@@ -85,34 +79,26 @@ void TfrmTemplate::Compute_several_predictors() {
       cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
     }
   }
-  auto read = ReadRegressionEntry(program_.inputs, form, texts, rows);
-  if (const auto* refusal = std::get_if<RegressionRefusal>(&read)) {
-    platform::Current_ui().Warning(refusal->warning);
-    if (refusal->field >= 0) {
-      Focus_input(refusal->field + 1);
-    } else {
-      grdData->setFocus(Qt::OtherFocusReason);
-      Set_current_cell(refusal->column + 1, refusal->row);
-    }
-    return;
-  }
-  RegressionEntry entry = std::get<RegressionEntry>(std::move(read));
-  const int k = static_cast<int>(entry.names.size());
+  return rows;
+}
 
-  // The correlations: the kept matrix shown in the matrix window, the
-  // criterion's row and column only for summary data.  Its store is indexed
-  // [column][row] and the kept matrix (row, column): each cell goes to its
-  // own place, both sides of the diagonal.
-  const int order = RegressionMatrixOrder(form, k);
+bool TfrmTemplate::Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
+                                      const std::optional<MatrixCell>& focus) {
+  // The kept matrix shown in the matrix window, the criterion's row and
+  // column only for summary data.  Its store is indexed [column][row] and the
+  // kept matrix (row, column): each cell goes to its own place, both sides of
+  // the diagonal.
+  const RegressionForm form = Equation_form();
+  const int order = RegressionMatrixOrder(form, static_cast<int>(names.size()));
   const int offset = RegressionMatrixOffset(form);
   if (order > 0) {
     const auto buffer = std::make_unique<Matrix_buffer>();
     MatrixStore& store = buffer->values;
     for (int c = 1; c <= order; ++c)
       for (int r = 1; r <= order; ++r) store[c][r] = stored_matrix_.Correlation(r + offset, c + offset);
-    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, entry.names), "", this,
-                          true) == MatrixWindowExit::Returned)
-      return;
+    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
+                          focus) == MatrixWindowExit::Returned)
+      return false;
     for (int c = 1; c <= order; ++c) {
       for (int r = c; r <= order; ++r) {
         const double value = r == c ? 1 : store[c][r];
@@ -121,20 +107,20 @@ void TfrmTemplate::Compute_several_predictors() {
     }
     stored_matrix_.order = std::max(stored_matrix_.order, order + offset);
   }
-  SetRegressionCorrelations(entry, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
+  SetRegressionCorrelations(request, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
+  return true;
+}
 
-  // As for one predictor: the file first, and a file that cannot be stored
-  // does not stop the results.
-  const std::string save_failure = Save_before_computing();
-  ComputedRegression computed;
-  try {
-    const RegressionReportHeading heading{program_.title, NotesLines(), lblComments->text().toStdString()};
-    computed = ComputeRegressionEntry(entry, static_cast<LimitsKind>(RadioGroup1->ItemIndex()), heading,
-                                      !platform::qt::Paragraph_lines(*results_->memoResults).empty());
-  } catch (const ERegressionRefused& refused) {
-    platform::Current_ui().Warning(refused.what());
-    return;
-  }
-  results_->Set_latest_plot(computed.plot);
-  Show_results(computed.report_lines, save_failure);
+std::optional<MatrixCell> TfrmTemplate::Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request) {
+  if (refusal.place.matrix_row < 0 || refusal.place.matrix_column < 0) return std::nullopt;
+  const RegressionForm form = request.norm.kind == NormKind::PublishedEquation ? RegressionForm::PublishedEquation
+                                                                               : RegressionForm::SummaryData;
+  const int order = RegressionMatrixOrder(form, static_cast<int>(request.norm.predictors.size()));
+  const int offset = RegressionMatrixOffset(form);
+  // The window shows the lower triangle, its variable w being variable
+  // w + offset of the kept matrix.
+  const int row = std::max(refusal.place.matrix_row, refusal.place.matrix_column) - offset;
+  const int column = std::min(refusal.place.matrix_row, refusal.place.matrix_column) - offset;
+  if (column < 1 || row <= column || row > order) return std::nullopt;
+  return MatrixCell{column, row};
 }

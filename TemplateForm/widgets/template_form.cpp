@@ -27,7 +27,7 @@
 #include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/memo_lines.h"
 #include "platform/qt/qt_services.h"
@@ -85,7 +85,11 @@ void TfrmTemplate::FormCreate() {
   for (QLabel* label : {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6, lblItems}) label->hide();
   setWindowTitle(QString::fromStdString(program_.title));
   DescripFld->setPlainText(QString::fromStdString(program_.description));
-  for (int k = 1; k <= 8; ++k) InputLabel(k)->setText(QString::fromLatin1(program_.inputs[k - 1].caption));
+  for (int k = 1; k <= 8; ++k) {
+    const auto index = static_cast<std::size_t>(k - 1);
+    InputLabel(k)->setText(index < program_.captions.size() ? QString::fromStdString(program_.captions[index])
+                                                            : QString());
+  }
   Label9->setText(QStringLiteral("Input 8 :"));
   Label_N->hide();
   lbl_r->hide();
@@ -101,9 +105,7 @@ void TfrmTemplate::FormCreate() {
   LoadPreviousData();
 }
 
-bool TfrmTemplate::Several_predictors() const {
-  return switches_.GridMode && switches_.MatrixMode && switches_.SelfSizedSections;
-}
+bool TfrmTemplate::Several_predictors() const { return program_.kind == NormKind::SeveralPredictors; }
 
 // ---------------------------------------------------------------------------
 // Inputs
@@ -323,27 +325,65 @@ void TfrmTemplate::ExitBtnClick() {
 
 void TfrmTemplate::cmdComputeClick() {
   if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
-  if (Several_predictors()) {
-    Compute_several_predictors();
+  auto made = Worksheet_request();
+  if (const auto* refusal = std::get_if<Refusal>(&made)) return Show_refusal(*refusal);
+  AssessmentRequest request = std::get<AssessmentRequest>(std::move(made));
+  // Every text read and checked before anything is stored; on several
+  // predictors the inputs and the grid first (the correlations zeros), then
+  // the correlations from the matrix window with the rest once more.
+  auto read = ReadRequest(request);
+  if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
+  std::optional<MatrixCell> matrix_focus;
+  // Each round past the first waits on the user's Continue in the matrix
+  // window; Return to Worksheet ends the Compute.
+  for (;;) {
+    if (Several_predictors()) {
+      if (!Enter_correlations(request, std::get<ReadAssessment>(read).names, matrix_focus)) return;
+      read = ReadRequest(request);
+      if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
+    }
+    // The file holds the inputs before any statistic is computed, so that it
+    // keeps them even if the computation fails.
+    const std::string save_failure = Save_before_computing();
+    auto outcome = Compute(std::get<ReadAssessment>(read), request.settings);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+      // Correlations the analysis refuses: the matrix window again, at the
+      // correlation most involved; any other refusal ends the Compute.
+      matrix_focus = Matrix_cell_of(*refusal, request);
+      Show_refusal(*refusal);
+      if (matrix_focus) continue;
+      return;
+    }
+    const Assessment& computed = std::get<Assessment>(outcome);
+    results_->Set_latest_plot(computed.plot);
+    Show_results(computed.report_lines, save_failure);
     return;
   }
-  CaseRequest request;
-  for (int k = 1; k <= CaseFieldCount; ++k) request.texts[k - 1] = Eight_bit(Input(k)->text());
-  request.kind = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
-  request.notes = {NotesLines(), lblComments->text().toStdString()};
-  request.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
-  request.input_count = switches_.InputCount;
+}
 
-  std::string save_failure;
-  const auto outcome = ComputeCase(program_, request, [this, &save_failure] { save_failure = Save_before_computing(); });
-  if (const auto* refusal = std::get_if<FieldRefusal>(&outcome)) {
-    platform::Current_ui().Warning(refusal->warning);
-    Focus_input(refusal->field + 1);
-    return;
+std::variant<Refusal, AssessmentRequest> TfrmTemplate::Worksheet_request() const {
+  CaseTexts texts;
+  for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
+  std::variant<Refusal, AssessmentRequest> made =
+      Several_predictors() ? RegressionWorksheetRequest(Equation_form(), texts, Grid_rows())
+                           : std::variant<Refusal, AssessmentRequest>(OnePredictorRequest(program_.kind, texts));
+  if (auto* request = std::get_if<AssessmentRequest>(&made)) {
+    request->settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
+    request->settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
+    request->settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
+    request->input_count = switches_.InputCount;
   }
-  const ComputedCase& computed = std::get<ComputedCase>(outcome);
-  results_->Set_latest_case(computed.checked.inputs, computed.results);
-  Show_results(computed.report_lines, save_failure);
+  return made;
+}
+
+void TfrmTemplate::Show_refusal(const Refusal& refusal) {
+  platform::Current_ui().Warning(refusal.warning);
+  if (refusal.place.input >= 0) {
+    Focus_input(refusal.place.input + 1);
+  } else if (refusal.place.row >= 0) {
+    grdData->setFocus(Qt::OtherFocusReason);
+    Set_current_cell(refusal.place.column + 1, refusal.place.row);
+  }
 }
 
 std::string TfrmTemplate::Save_before_computing() {

@@ -25,12 +25,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "Metrics_Papers/matrix_state.h"
 #include "TemplateForm/stored_matrix.h"
 #include "analysis/template_switches.h"
 #include "TemplateForm/widgets/radio_group.h"
+#include "analysis/assessment.h"
 #include "analysis/program_description.h"
+#include "analysis/regression_entry.h"
 
 class QFrame;
 class QLabel;
@@ -228,18 +232,29 @@ class TfrmTemplate : public QWidget {
   // data cells (the grid sized as the section gives it).
   std::vector<std::vector<std::string>> Grid_texts() const;
   void Fill_grid(const StoredSummaryData& data);
-  // The worksheet on several predictors (regression_worksheet.cpp): its
-  // controls set up at creation, and its Compute: the inputs and the grid
-  // read, the matrix entry window, the data file, the report.
-  void Prepare_several_predictors();
-  void Compute_several_predictors();
-  // Compute's steps that every program takes: the data file stored once
+  // Compute's steps, one path for every program: the request from the
+  // inputs (and on several predictors the grid's rows); a refusal's warning
+  // with the focus on its input or grid cell; the data file stored once
   // every input has passed, before the computation (the save failure's
-  // warning returned, empty when stored); then the results window shown in
-  // place of the worksheet (its latest case already set) with the report
-  // appended, and the warning, unless the last Compute gave the same.
+  // warning returned, empty when stored); the results window shown in place
+  // of the worksheet (its latest case already set) with the report
+  // appended, and the save warning unless the last Compute gave the same.
+  std::variant<Refusal, AssessmentRequest> Worksheet_request() const;
+  void Show_refusal(const Refusal& refusal);
   std::string Save_before_computing();
   void Show_results(const std::vector<std::string>& report_lines, const std::string& save_failure);
+  // The worksheet on several predictors (regression_worksheet.cpp): its
+  // controls set up at creation; the source of the equation the switch
+  // chooses; the grid's rows; the correlations typed into the matrix entry
+  // window (false when it was left with Return to Worksheet), the focus on
+  // `focus` when given; the window's cell a refusal of the analysis points
+  // to, if any.
+  void Prepare_several_predictors();
+  RegressionForm Equation_form() const;
+  std::vector<RegressionRowTexts> Grid_rows() const;
+  bool Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
+                          const std::optional<MatrixCell>& focus);
+  static std::optional<MatrixCell> Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request);
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;

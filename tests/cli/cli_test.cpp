@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +30,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "../core/test_support.h"
+#include "analysis/assessment.h"
 
 extern char** environ;
 
@@ -165,6 +169,72 @@ TEST(CliReport, ValuesStartingWithAPoint) {
   const Run_result notes = Run_cli(With({"--notes", "-.6"}, Example));
   EXPECT_EQ(notes.status, 0) << notes.err;
   EXPECT_NE(notes.out.find(" User's Notes: -.6\n"), std::string::npos) << notes.out;
+}
+
+// Every input rule reads the same by every road a case takes: the
+// worksheet's reading (the entry with the worksheet's texts), the command
+// line's one case, a batch row under the single-predictor header and one
+// under the header on k predictors with k = 1.  Each gives the same rule,
+// word for word, naming its own column.
+TEST(CliReport, EveryRoadGivesTheSameRefusal) {
+  // The k-predictor header's name for each single-predictor column.
+  const std::array<const char*, 8> numbered = {"mean_x1", "sd_x1", "mean_y", "sd_y", "r_x1_y", "n", "case_x1", "case_y"};
+  const std::string numbered_header = "mean_x1,sd_x1,mean_y,sd_y,r_x1_y,n,case_x1,case_y";
+  struct Case {
+    int field;  // in the worksheet's order
+    const char* text;
+    const char* rule;
+  };
+  const Case cases[] = {
+      {5, "3", "The value for sample size must be an integer greater than 3."},
+      {5, "20.5", "The value for sample size must be an integer greater than 3."},
+      {5, "-", "Enter numeric data only."},
+      {0, "-", "Enter numeric data only."},
+      {7, ".", "Enter numeric data only."},
+      {3, "-.", "Enter numeric data only."},
+      {2, "1e3", "Enter numeric data only."},
+      {1, "0", "Standard deviations must have a positive value."},
+      {3, "-2", "Standard deviations must have a positive value."},
+      {4, "1.5", "The correlation must lie between  -1.0 and 1.0."},
+      {4, "-1", "The correlation must lie between  -1.0 and 1.0."},
+      {6, "", "Data has not been entered in this field."},
+  };
+  for (const Case& c : cases) {
+    const std::string column = OnePredictorColumns[static_cast<std::size_t>(c.field)];
+    SCOPED_TRACE(column + " = \"" + c.text + "\"");
+    std::vector<std::string> values = Example;
+    values[static_cast<std::size_t>(c.field)] = c.text;
+
+    CaseTexts texts;
+    std::copy(values.begin(), values.end(), texts.begin());
+    const auto worksheet = ReadRequest(OnePredictorRequest(NormKind::OnePredictor, texts));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(worksheet));
+    const Refusal& refusal = std::get<Refusal>(worksheet);
+    EXPECT_EQ(refusal.rule, c.rule);
+    EXPECT_EQ(refusal.place.input, c.field);
+    EXPECT_EQ(refusal.place.csv_column, column);
+    // The worksheet's warning quotes its caption and ends with the rule.
+    EXPECT_EQ(refusal.warning.rfind("INPUT ERROR\r", 0), 0u) << refusal.warning;
+    EXPECT_NE(refusal.warning.find(OnePredictorCaptions[static_cast<std::size_t>(c.field)]), std::string::npos);
+    EXPECT_NE(refusal.warning.find(c.rule), std::string::npos) << refusal.warning;
+
+    std::string upper = column;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const Run_result one = Run_cli(With({"--"}, values));
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err, "quillmar-es: " + upper + ": " + c.rule + "\n");
+
+    std::string row;
+    for (const std::string& value : values) row += (row.empty() ? "" : ",") + value;
+    const Run_result classic = Run_cli({"--batch", "-"}, std::string(Header) + "\n" + row + "\n");
+    EXPECT_EQ(classic.status, 1);
+    EXPECT_EQ(classic.err, "quillmar-es: <stdin>:2: " + column + ": " + c.rule + "\n");
+
+    const Run_result several = Run_cli({"--batch", "-"}, numbered_header + "\n" + row + "\n");
+    EXPECT_EQ(several.status, 1);
+    EXPECT_EQ(several.err, "quillmar-es: <stdin>:2: " + std::string(numbered[static_cast<std::size_t>(c.field)]) +
+                               ": " + c.rule + "\n");
+  }
 }
 
 TEST(CliReport, RefusedValueNamesItAndItsRule) {

@@ -163,21 +163,27 @@ TEST(CliRegression, RefusalsNameTheColumnOrTheCause) {
        "mean_x2\n"},
       {"text in a value", two + "60,12,10,3,50,10,-.2,.3,.4,100,7x,9,20\n", 1,
        "quillmar-es: norms.csv:2: case_x1: Enter numeric data only.\n"},
-      {"a sample too small", two + "60,12,10,3,50,10,-.2,.3,.4,3,70,9,20\n", 1,
-       "quillmar-es: norms.csv:2: N must be above 3: the equation's 2 weights and intercept take that many "
-       "degrees of freedom.\n"},
-      {"a singular matrix", two + "60,12,10,3,50,10,.9999999999999,.3,.4,100,70,9,20\n", 1, "singular"},
+      // Two predictors leave N - 3 degrees of freedom: at least 2 of them.
+      {"a sample too small", two + "60,12,10,3,50,10,-.2,.3,.4,4,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: n: The value for sample size must be an integer greater than 4.\n"},
+      {"a lone point", two + "60,12,10,3,50,10,-.2,.,.4,100,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: r_x1_y: Enter numeric data only.\n"},
+      {"an SD of 0", two + "60,12,10,0,50,10,-.2,.3,.4,100,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: sd_x2: Standard deviations must have a positive value.\n"},
+      {"a correlation beyond 1", two + "60,12,10,3,50,10,1.5,.3,.4,100,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: r_x1_x2: The correlation must lie between  -1.0 and 1.0.\n"},
+      {"a singular matrix", two + "60,12,10,3,50,10,.9999999999999,.3,.4,100,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: r_x1_x2: The predictors' correlations make the matrix singular: x2 is almost "
+       "exactly a weighted sum of the others, so its weight cannot be told from theirs.\n"},
+      {"no variance left for the criterion", two + "60,12,10,3,50,10,0,.8,.8,100,70,9,20\n", 1,
+       "quillmar-es: norms.csv:2: r_x1_y: The correlations are not a valid correlation matrix: the criterion's "
+       "correlations with the predictors leave it no variance of its own (R squared of 1 or more).\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Batch_run run = Run_text(c.text);
     EXPECT_EQ(run.status, c.status);
-    if (c.message == "singular") {
-      EXPECT_NE(run.err.find("norms.csv:2: The predictors' correlations make the matrix singular"), std::string::npos)
-          << run.err;
-    } else {
-      EXPECT_EQ(run.err, c.message);
-    }
+    EXPECT_EQ(run.err, c.message);
   }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The case path under a scripted user interface, which records whatever is
+// The entry under a scripted user interface, which records whatever is
 // shown, and the check of a refused input shared by both programs' tests.
 #pragma once
 
@@ -8,7 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
+#include "analysis/program_description.h"
 #include "platform/ui.h"
 
 namespace test_support {
@@ -16,18 +17,14 @@ namespace test_support {
 class Case_path_test : public testing::Test {
  protected:
   // `program` refuses `texts` at input `field` (counted from 0) with
-  // `warning`: the refusal is handed back unshown, and the hook between
-  // checking and computing never runs.
+  // `warning`: the refusal is handed back unshown, before anything is
+  // computed.
   void Expect_refused(const ProgramDescription& program, const CaseTexts& texts, int field,
                       const std::string& warning) {
-    CaseRequest request;
-    request.texts = texts;
-    int hook_runs = 0;
-    const auto outcome = ComputeCase(program, request, [&] { ++hook_runs; });
-    ASSERT_TRUE(std::holds_alternative<FieldRefusal>(outcome));
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).field, field);
-    EXPECT_EQ(std::get<FieldRefusal>(outcome).warning, warning);
-    EXPECT_EQ(hook_runs, 0);
+    const auto outcome = ReadRequest(OnePredictorRequest(program.kind, texts));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
+    EXPECT_EQ(std::get<Refusal>(outcome).place.input, field);
+    EXPECT_EQ(std::get<Refusal>(outcome).warning, warning);
     // Showing the warning is the caller's.
     EXPECT_TRUE(ui.shown.empty());
   }

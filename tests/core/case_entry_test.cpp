@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one path from a case's eight texts to its report: the first refused
-// input with its warning, the caller's hook between checking and computing,
-// and report lines that continue a memo.
+// The entry from a case's eight texts to its report: the first refused
+// input with its warning, the two halves run apart, and report lines that
+// continue a memo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "core/case_entry_support.h"
 #include "platform/ui.h"
 
@@ -52,23 +52,21 @@ TEST_F(CaseEntryTest, FirstRefusedInputIsHandedBackUnshownAndNothingRuns) {
   }
 }
 
-TEST_F(CaseEntryTest, AcceptedCaseRunsTheHookOnceAndGivesTheReport) {
-  CaseRequest request;
-  request.texts = Example;
-  request.kind = LimitsKind::OneSidedUpper;
-  request.notes.lines = {"first note", "second note"};
-  int hook_runs = 0;
-  const auto outcome = ComputeCase(QuillmarEsProgram(), request, [&] { ++hook_runs; });
-  ASSERT_TRUE(std::holds_alternative<ComputedCase>(outcome));
-  const ComputedCase& computed = std::get<ComputedCase>(outcome);
-  EXPECT_EQ(hook_runs, 1);
-  EXPECT_EQ(computed.checked.inputs.N, 30);
-  EXPECT_DOUBLE_EQ(computed.checked.inputs.RXY, 0.6);
-  EXPECT_DOUBLE_EQ(computed.checked.inputs.CaseY, 40);
+TEST_F(CaseEntryTest, AcceptedCaseGivesTheReportAndTheHalvesGiveTheWhole) {
+  AssessmentRequest request = OnePredictorRequest(NormKind::OnePredictor, Example);
+  request.settings.limits = LimitsKind::OneSidedUpper;
+  request.settings.heading.notes = {"first note", "second note"};
+  const auto outcome = Assess(request);
+  ASSERT_TRUE(std::holds_alternative<Assessment>(outcome));
+  const Assessment& computed = std::get<Assessment>(outcome);
+  const CaseInputs& inputs = std::get<CaseInputs>(computed.read.read);
+  EXPECT_EQ(inputs.N, 30);
+  EXPECT_DOUBLE_EQ(inputs.RXY, 0.6);
+  EXPECT_DOUBLE_EQ(inputs.CaseY, 40);
   // The kind reached the limits: one-sided upper asks for no lower limit on
   // the percentage.
-  EXPECT_TRUE(std::isnan(computed.results.PercentageLower));
-  EXPECT_FALSE(std::isnan(computed.results.PercentageUpper));
+  EXPECT_TRUE(std::isnan(computed.results.Point.PercentageLower));
+  EXPECT_FALSE(std::isnan(computed.results.Point.PercentageUpper));
   ASSERT_GE(computed.report_lines.size(), 3u);
   EXPECT_EQ(computed.report_lines[0], "");
   EXPECT_EQ(computed.report_lines[1], ProgramTitle);
@@ -78,11 +76,18 @@ TEST_F(CaseEntryTest, AcceptedCaseRunsTheHookOnceAndGivesTheReport) {
   EXPECT_EQ(*(notes_line + 1), std::string(15, ' ') + "second note");
   EXPECT_TRUE(ui.shown.empty());
 
+  // Read, then computed apart: the same outcome.
+  auto read = ReadRequest(request);
+  ASSERT_TRUE(std::holds_alternative<ReadAssessment>(read));
+  const auto apart = Compute(std::get<ReadAssessment>(read), request.settings);
+  ASSERT_TRUE(std::holds_alternative<Assessment>(apart));
+  EXPECT_EQ(std::get<Assessment>(apart).report_lines, computed.report_lines);
+
   // The same case after an earlier report: a separator first, then the same
   // lines.
-  request.memo_has_lines = true;
-  const auto again = ComputeCase(QuillmarEsProgram(), request);
-  const std::vector<std::string>& continued = std::get<ComputedCase>(again).report_lines;
+  request.settings.memo_has_lines = true;
+  const auto again = Assess(request);
+  const std::vector<std::string>& continued = std::get<Assessment>(again).report_lines;
   ASSERT_EQ(continued.size(), computed.report_lines.size() + 1);
   EXPECT_EQ(continued[0], std::string(36, '-'));
   EXPECT_EQ(std::vector<std::string>(continued.begin() + 1, continued.end()), computed.report_lines);
@@ -92,10 +97,13 @@ TEST_F(CaseEntryTest, InputsBeyondTheCountInUseAreNotRead) {
   CaseTexts texts = Example;
   texts[6] = "";
   texts[7] = "not read";
-  const auto outcome = CheckCaseTexts(QuillmarEsProgram(), texts, 6);
-  ASSERT_TRUE(std::holds_alternative<CheckedCase>(outcome));
-  EXPECT_EQ(std::get<CheckedCase>(outcome).values[6], 0.0);
-  EXPECT_EQ(std::get<CheckedCase>(outcome).values[7], 0.0);
+  AssessmentRequest request = OnePredictorRequest(NormKind::OnePredictor, texts);
+  request.input_count = 6;
+  const auto outcome = ReadRequest(request);
+  ASSERT_TRUE(std::holds_alternative<ReadAssessment>(outcome));
+  const CaseInputs& inputs = std::get<CaseInputs>(std::get<ReadAssessment>(outcome).read);
+  EXPECT_EQ(inputs.CaseX, 0.0);
+  EXPECT_EQ(inputs.CaseY, 0.0);
 }
 
 }  // namespace

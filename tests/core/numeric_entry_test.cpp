@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The number scan, the two parsers with their messages and flag, the range
-// checks, the key filter and the length limit.
+// The number scan, the two readings with their refusals as values, the
+// range rules, the key filter and the length limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
+#include <variant>
 
 #include "Metrics_Papers/numeric_entry.h"
+#include "analysis/input_rules.h"
 #include "platform/ui.h"
 
 namespace {
@@ -81,57 +85,55 @@ TEST(ScanNumber, AcceptedAndRefusedTexts) {
   EXPECT_TRUE(std::signbit(minus.value));
 }
 
-TEST_F(EntryTest, ParseEntryWarnsAndSetsTheFlagOnRejectedText) {
+// The warning of a refused reading, or "" when the text was read as `value`.
+std::string Warning_of(const std::variant<RefusedEntry, double>& read, double value) {
+  if (const auto* refused = std::get_if<RefusedEntry>(&read)) return refused->warning;
+  EXPECT_EQ(std::get<double>(read), value);
+  return "";
+}
+std::string Warning_of(const std::variant<RuleBreach, double>& read, double value) {
+  if (const auto* breach = std::get_if<RuleBreach>(&read)) return breach->warning;
+  EXPECT_EQ(std::get<double>(read), value);
+  return "";
+}
+
+TEST_F(EntryTest, ParseEntryRefusesWhatTheScanRefuses) {
   for (const char* text : {"1.2.3", "+5", "1e3", "1,5", "abc", " -5"}) {
     SCOPED_TRACE(text);
-    ParseEntry(text);
-    EXPECT_TRUE(InvalidEntryFlag);
-    EXPECT_EQ(Only_warning(),
+    EXPECT_EQ(Warning_of(ParseEntry(text), 0),
               "There is an invalid data entry, which will be highlighted once you click 'OK', please re-enter.");
   }
-  // Every call starts by clearing the flag; empty text and a lone minus are
-  // accepted silently.
-  EXPECT_EQ(ParseEntry("-0.25"), -0.25);
-  EXPECT_FALSE(InvalidEntryFlag);
-  InvalidEntryFlag = true;
-  EXPECT_EQ(ParseEntry(""), 0.0);
-  EXPECT_FALSE(InvalidEntryFlag);
-  EXPECT_EQ(ParseEntry("-"), 0.0);
-  EXPECT_FALSE(InvalidEntryFlag);
+  // Empty text and a lone minus are read as 0.
+  EXPECT_EQ(Warning_of(ParseEntry("-0.25"), -0.25), "");
+  EXPECT_EQ(Warning_of(ParseEntry(""), 0.0), "");
+  EXPECT_EQ(Warning_of(ParseEntry("-"), 0.0), "");
+  // Nothing is shown: the matrix window shows the warning.
   EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(EntryTest, ReadNumericFieldMessages) {
-  ReadNumericField("", "Sample size:");
-  EXPECT_TRUE(InvalidEntryFlag);
-  EXPECT_EQ(Only_warning(), "INPUT ERROR\r\r(  Sample size:  )\r\rData has not been entered in this field.");
-
-  EXPECT_EQ(ReadNumericField("12.5", "Mean of X:"), 12.5);
-  EXPECT_FALSE(InvalidEntryFlag);
-  EXPECT_TRUE(ui.shown.empty());
-
-  for (const char* text : {"1,5", "5-", "1.2.3"}) {
-    ReadNumericField(text, "Mean of X:");
-    EXPECT_TRUE(InvalidEntryFlag);
-    EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  Mean of X:  " + std::string(text) + "  )\r\rEnter numeric data only.");
-  }
-}
-
-TEST_F(EntryTest, ReadNumericFieldRefusesTextWithoutDigits) {
-  // The scan reads these as zero; a worksheet field needs a digit.
-  for (const char* text : {"-", ".", "-.", "   "}) {
+TEST_F(EntryTest, ReadNumericFieldRefusals) {
+  const auto empty = ReadNumericField("", "Sample size:");
+  ASSERT_TRUE(std::holds_alternative<RuleBreach>(empty));
+  EXPECT_EQ(std::get<RuleBreach>(empty).rule, "Data has not been entered in this field.");
+  EXPECT_EQ(Warning_of(empty, 0), "INPUT ERROR\r\r(  Sample size:  )\r\rData has not been entered in this field.");
+  EXPECT_EQ(Warning_of(ReadNumericField("12.5", "Mean of X:"), 12.5), "");
+  // The scan reads a lone '-', '.' or spaces as zero; a worksheet field
+  // needs a digit.
+  for (const char* text : {"1,5", "5-", "1.2.3", "-", ".", "-.", "   "}) {
     SCOPED_TRACE(text);
-    InvalidEntryFlag = false;
-    ReadNumericField(text, "Correlation:");
-    EXPECT_TRUE(InvalidEntryFlag);
-    EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  Correlation:  " + std::string(text) + "  )\r\rEnter numeric data only.");
+    const auto read = ReadNumericField(text, "Mean of X:");
+    ASSERT_TRUE(std::holds_alternative<RuleBreach>(read));
+    EXPECT_EQ(std::get<RuleBreach>(read).rule, "Enter numeric data only.");
+    EXPECT_EQ(Warning_of(read, 0), "INPUT ERROR\r(  Mean of X:  " + std::string(text) + "  )\r\rEnter numeric data only.");
   }
-  EXPECT_EQ(ReadNumericField("-.5", "Correlation:"), -0.5);
-  EXPECT_FALSE(InvalidEntryFlag);
+  EXPECT_EQ(Warning_of(ReadNumericField("-.5", "Correlation:"), -0.5), "");
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(EntryTest, RangeChecksAcceptAndRefuse) {
-  using Check = bool (*)(const std::string&, double);
+  const auto sample_size = [](const std::string& caption, double value) { return CheckSampleSize(caption, value); };
+  const auto on_three = [](const std::string& caption, double value) { return CheckSampleSize(caption, value, 3); };
+  using Check = std::function<std::optional<RuleBreach>(const std::string&, double)>;
   struct Case {
     Check check;
     double value;
@@ -143,36 +145,47 @@ TEST_F(EntryTest, RangeChecksAcceptAndRefuse) {
       {CheckCorrelation, 1, false},      {CheckCorrelation, -1, false},
       {CheckStandardDeviation, 1e-9, true}, {CheckStandardDeviation, 0, false},
       {CheckStandardDeviation, -2, false},
-      {CheckSampleSize, 4, true},        {CheckSampleSize, 4.0, true},      {CheckSampleSize, 3, false},
-      {CheckSampleSize, 4.5, false},     {CheckSampleSize, -5, false},
+      {sample_size, 4, true},        {sample_size, 4.0, true},      {sample_size, 3, false},
+      {sample_size, 4.5, false},     {sample_size, -5, false},
       // The sample size is a 32-bit integer.
-      {CheckSampleSize, 2147483647.0, true}, {CheckSampleSize, 2147483648.0, false},
-      {CheckSampleSize, 1e300, false},    {CheckSampleSize, -1e300, false},
+      {sample_size, 2147483647.0, true}, {sample_size, 2147483648.0, false},
+      {sample_size, 1e300, false},    {sample_size, -1e300, false},
+      // Three predictors leave N - 4 degrees of freedom: at least 2 of them.
+      {on_three, 5, false}, {on_three, 6, true},
   };
-  InvalidEntryFlag = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "value " << c.value);
-    EXPECT_EQ(c.check("Caption:", c.value), c.valid);
-    EXPECT_EQ(ui.shown.size(), c.valid ? 0u : 1u);
-    ui.shown.clear();
+    EXPECT_EQ(!c.check("Caption:", c.value).has_value(), c.valid);
   }
   for (double odd : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
-    EXPECT_FALSE(CheckSampleSize("Sample size:", odd));
-    EXPECT_EQ(ui.shown.size(), 1u);
-    ui.shown.clear();
+    EXPECT_TRUE(CheckSampleSize("Sample size:", odd).has_value());
   }
-  EXPECT_TRUE(InvalidEntryFlag);  // the checks leave the flag alone
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(EntryTest, RangeCheckMessages) {
-  CheckSampleSize("Sample size:", 3);
-  EXPECT_EQ(Only_warning(),
-            "INPUT ERROR\r(  Sample size:  3.000  )\rThe value for sample size must be an integer greater than 3.");
-  CheckCorrelation("Correlation:", -1);
-  EXPECT_EQ(Only_warning(),
-            "INPUT ERROR\r(  Correlation:  -1.000  )\rThe correlation must lie between  -1.0 and 1.0. ");
-  CheckStandardDeviation("SD of X:", -0.0625);  // rounded half away from zero
-  EXPECT_EQ(Only_warning(), "INPUT ERROR\r(  SD of X:  -0.063  )\rStandard deviations must have a positive value.");
+  struct Case {
+    std::optional<RuleBreach> breach;
+    const char* rule;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {CheckSampleSize("Sample size:", 3), "The value for sample size must be an integer greater than 3.",
+       "INPUT ERROR\r(  Sample size:  3.000  )\rThe value for sample size must be an integer greater than 3."},
+      {CheckSampleSize("Sample size:", 5, 3), "The value for sample size must be an integer greater than 5.",
+       "INPUT ERROR\r(  Sample size:  5.000  )\rThe value for sample size must be an integer greater than 5."},
+      // The warning keeps the worksheet's trailing space; the rule does not.
+      {CheckCorrelation("Correlation:", -1), "The correlation must lie between  -1.0 and 1.0.",
+       "INPUT ERROR\r(  Correlation:  -1.000  )\rThe correlation must lie between  -1.0 and 1.0. "},
+      // Rounded half away from zero.
+      {CheckStandardDeviation("SD of X:", -0.0625), "Standard deviations must have a positive value.",
+       "INPUT ERROR\r(  SD of X:  -0.063  )\rStandard deviations must have a positive value."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.breach.has_value());
+    EXPECT_EQ(c.breach->rule, c.rule);
+    EXPECT_EQ(c.breach->warning, c.warning);
+  }
 }
 
 // The key filter and the length limit decide and word their refusal; they

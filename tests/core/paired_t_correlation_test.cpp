@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "core/case_entry_support.h"
 #include "core/test_support.h"
 #include "platform/ui.h"
@@ -120,23 +120,20 @@ class CompanionCaseTest : public test_support::Case_path_test {};
 const CaseTexts Worked_check = {"100", "15", "95", "14", "3.2", "40", "110", "90"};
 
 TEST_F(CompanionCaseTest, DerivedCorrelationRunsTheWholeAnalysis) {
-  CaseRequest request;
-  request.texts = Worked_check;
-  int hook_runs = 0;
-  const auto outcome = ComputeCase(QuillmarTEsProgram(), request, [&] { ++hook_runs; });
-  ASSERT_TRUE(std::holds_alternative<ComputedCase>(outcome));
-  const ComputedCase& computed = std::get<ComputedCase>(outcome);
-  EXPECT_EQ(hook_runs, 1);
-  EXPECT_EQ(computed.checked.values[4], 3.2);
-  EXPECT_EQ(computed.checked.inputs.RXY, static_cast<double>(323.34375L / 420));
+  const auto outcome = Assess(OnePredictorRequest(NormKind::PairedT, Worked_check));
+  ASSERT_TRUE(std::holds_alternative<Assessment>(outcome));
+  const Assessment& computed = std::get<Assessment>(outcome);
+  EXPECT_EQ(computed.read.paired_t, 3.2);
+  EXPECT_EQ(std::get<CaseInputs>(computed.read.read).RXY, static_cast<double>(323.34375L / 420));
 
   // The statistics are the main program's for that correlation.
-  CheckedCase typed;
-  typed.inputs = {100, 15, 95, 14, static_cast<double>(323.34375L / 420), 40, 110, 90};
-  const CaseResults expected = ComputeCheckedCase(typed, LimitsKind::TwoSided);
-  EXPECT_EQ(computed.results.t, expected.t);
-  EXPECT_EQ(computed.results.ZOPLower, expected.ZOPLower);
-  EXPECT_EQ(computed.results.PercentageUpper, expected.PercentageUpper);
+  CaseResults expected;
+  const CaseInputs typed{100, 15, 95, 14, static_cast<double>(323.34375L / 420), 40, 110, 90};
+  ComputeCaseStatistics(typed, expected);
+  ComputeCaseLimits(typed, LimitsKind::TwoSided, expected);
+  EXPECT_EQ(computed.results.Point.t, expected.t);
+  EXPECT_EQ(computed.results.Point.ZOPLower, expected.ZOPLower);
+  EXPECT_EQ(computed.results.Point.PercentageUpper, expected.PercentageUpper);
 
   const std::vector<std::string>& lines = computed.report_lines;
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };

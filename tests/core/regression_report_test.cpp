@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/program_description.h"
@@ -94,15 +95,22 @@ TEST(RegressionReport, ThreePredictorsByName) {
   }
 }
 
+// The worksheet's request read by the entry: its refusal, or what it read.
+std::variant<Refusal, ReadAssessment> Worksheet_read(RegressionForm form, const CaseTexts& texts,
+                                                     const std::vector<RegressionRowTexts>& rows) {
+  auto made = RegressionWorksheetRequest(form, texts, rows);
+  if (auto* refusal = std::get_if<Refusal>(&made)) return *refusal;
+  return ReadRequest(std::get<AssessmentRequest>(made));
+}
+
 TEST(RegressionEntry, ReadsTheRowsInUseAndRefusesWhatIsMissing) {
-  const ProgramDescription& program = QuillmarMrEsProgram();
   const CaseTexts summary_texts = {"50", "10", "200", "", "", "40", "", ""};
   const std::vector<RegressionRowTexts> full = {
       {"Age", "50", "15", "60", ""}, {"Ed", "12", "3", "14", ""}, {"", "", "", "", ""}};
   {
-    auto read = ReadRegressionEntry(program.inputs, RegressionForm::SummaryData, summary_texts, full);
-    ASSERT_TRUE(std::holds_alternative<RegressionEntry>(read));
-    EXPECT_EQ(std::get<RegressionEntry>(read).names, (std::vector<std::string>{"Age", "Ed"}));
+    auto read = Worksheet_read(RegressionForm::SummaryData, summary_texts, full);
+    ASSERT_TRUE(std::holds_alternative<ReadAssessment>(read));
+    EXPECT_EQ(std::get<ReadAssessment>(read).names, (std::vector<std::string>{"Age", "Ed"}));
   }
   struct Row {
     const char* what;
@@ -128,34 +136,60 @@ TEST(RegressionEntry, ReadsTheRowsInUseAndRefusesWhatIsMissing) {
        -1, "Standard deviation for the criterion"},
       {"no SEE", RegressionForm::PublishedEquation, {"", "", "200", "10", "", "40", "", ""}, full, SeeInput, -1, -1,
        "Standard error of estimate"},
+      // Two predictors leave N - 3 degrees of freedom: N must be above 4.
+      {"N of 4 on two predictors", RegressionForm::SummaryData, {"50", "10", "4", "", "", "40", "", ""}, full,
+       NInput, -1, -1, "Sample size:  4.000  )\rThe value for sample size must be an integer greater than 4."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    auto read = ReadRegressionEntry(program.inputs, row.form, row.texts, row.rows);
-    ASSERT_TRUE(std::holds_alternative<RegressionRefusal>(read));
-    const auto& refusal = std::get<RegressionRefusal>(read);
-    EXPECT_EQ(refusal.field, row.field);
-    EXPECT_EQ(refusal.row, row.row);
-    EXPECT_EQ(refusal.column, row.column);
+    auto read = Worksheet_read(row.form, row.texts, row.rows);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(read));
+    const auto& refusal = std::get<Refusal>(read);
+    EXPECT_EQ(refusal.place.input, row.field);
+    EXPECT_EQ(refusal.place.row, row.row);
+    EXPECT_EQ(refusal.place.column, row.column);
     EXPECT_NE(refusal.warning.find(row.message_part), std::string::npos) << refusal.warning;
   }
 }
 
-TEST(RegressionEntry, AnEquationWithSeveralPredictorsWithoutTheirCorrelationsIsRefusedWithTheCoresWords) {
-  const ProgramDescription& program = QuillmarMrEsProgram();
-  auto read = ReadRegressionEntry(program.inputs, RegressionForm::PublishedEquation,
-                                  {"", "", "200", "10", "8", "40", "", ""},
-                                  {{"Age", "50", "15", "60", "0.4"}, {"Ed", "12", "3", "14", "1.2"}});
-  ASSERT_TRUE(std::holds_alternative<RegressionEntry>(read));
-  RegressionEntry entry = std::get<RegressionEntry>(read);
-  // The matrix as kept: variable 1 the criterion, 2 and 3 the predictors;
-  // their correlation typed as 1 (the window refuses that) makes the core
-  // refuse.
-  SetRegressionCorrelations(entry, [](int i, int j) { return i == j || (i >= 2 && j >= 2) ? 1.0 : 0.0; });
-  EXPECT_THROW(ComputeRegressionEntry(entry, LimitsKind::TwoSided, {"T", {}, ""}, false), ERegressionRefused);
-  // With a usable correlation, it computes on N - 3 df.
-  SetRegressionCorrelations(entry, [](int i, int j) { return i == j ? 1.0 : 0.25; });
-  EXPECT_EQ(ComputeRegressionEntry(entry, LimitsKind::TwoSided, {"T", {}, ""}, false).results.Point.df, 197);
+TEST(RegressionEntry, TheAnalysisRefusalNamesTheCorrelationItPointsTo) {
+  auto made = RegressionWorksheetRequest(RegressionForm::PublishedEquation, {"", "", "200", "10", "8", "40", "", ""},
+                                         {{"Age", "50", "15", "60", "0.4"}, {"Ed", "12", "3", "14", "1.2"},
+                                          {"Reasoning", "100", "15", "110", "0.2"}});
+  ASSERT_TRUE(std::holds_alternative<AssessmentRequest>(made));
+  AssessmentRequest request = std::get<AssessmentRequest>(made);
+  // The matrix as kept: variable 1 the criterion, 2 to 4 the predictors.
+  // Correlations of .9, .9 and -.9 cannot all hold together: the third
+  // predictor's with those before it.
+  const auto kept = [](double r23, double r24, double r34) {
+    return [=](int i, int j) {
+      if (i == j) return 1.0;
+      const int a = std::min(i, j), b = std::max(i, j);
+      if (a == 2 && b == 3) return r23;
+      if (a == 2 && b == 4) return r24;
+      if (a == 3 && b == 4) return r34;
+      return 0.0;
+    };
+  };
+  SetRegressionCorrelations(request, kept(.9, .9, -.9));
+  auto refused = Assess(request);
+  ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
+  const Refusal& refusal = std::get<Refusal>(refused);
+  EXPECT_EQ(refusal.warning,
+            "The predictors' correlations are not a valid correlation matrix: those of predictor 3 with the "
+            "predictors before it cannot all hold together.");
+  EXPECT_EQ(refusal.rule,
+            "The predictors' correlations are not a valid correlation matrix: those of x3 with the predictors "
+            "before it cannot all hold together.");
+  EXPECT_EQ(refusal.place.csv_column, "r_x1_x3");
+  EXPECT_EQ(refusal.place.matrix_row, 4);
+  EXPECT_EQ(refusal.place.matrix_column, 2);
+  EXPECT_EQ(refusal.caption, "Correlation of Predictor 1 (Age) and Predictor 3 (Reasoning):");
+  // With usable correlations, it computes on N - 4 df.
+  SetRegressionCorrelations(request, kept(.25, .25, .25));
+  const auto computed = Assess(request);
+  ASSERT_TRUE(std::holds_alternative<Assessment>(computed));
+  EXPECT_EQ(std::get<Assessment>(computed).results.Point.df, 196);
   EXPECT_EQ(RegressionMatrixOrder(RegressionForm::PublishedEquation, 1), 0);
   EXPECT_EQ(RegressionMatrixOrder(RegressionForm::SummaryData, 1), 2);
 }

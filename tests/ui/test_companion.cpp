@@ -38,7 +38,7 @@ class TestCompanion : public QObject {
     QCOMPARE(w.DescripFld->toPlainText().toStdString(), QuillmarTEsProgram().description);
     QCOMPARE(w.InputLabel(5)->text(), QStringLiteral("t value from a paired samples t-test on X and Y:"));
     for (int k : {1, 2, 3, 4, 6, 7, 8})
-      QCOMPARE(w.InputLabel(k)->text(), QString::fromLatin1(QuillmarEsProgram().inputs[k - 1].caption));
+      QCOMPARE(w.InputLabel(k)->text(), QString::fromStdString(QuillmarEsProgram().captions.at(static_cast<std::size_t>(k - 1))));
     QCOMPARE(w.focusWidget(), w.txtInput1);
   }
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "analysis/case_entry.h"
+#include "analysis/assessment.h"
 #include "worksheet_fixture.h"
 
 using platform::Dialog_kind;
@@ -31,14 +31,13 @@ CaseTexts Texts_of(const std::vector<QString>& texts) {
 // Appends the core's report for the typed `texts` to `lines`.
 void Append_expected(std::vector<std::string>& lines, const std::vector<QString>& texts, LimitsKind kind,
                      const std::vector<std::string>& notes = {}) {
-  CaseRequest request;
-  request.texts = Texts_of(texts);
-  request.kind = kind;
-  request.notes.lines = notes;
-  request.memo_has_lines = !lines.empty();
-  const auto outcome = ComputeCase(QuillmarEsProgram(), request);
-  QVERIFY(std::holds_alternative<ComputedCase>(outcome));
-  const std::vector<std::string>& report = std::get<ComputedCase>(outcome).report_lines;
+  AssessmentRequest request = OnePredictorRequest(NormKind::OnePredictor, Texts_of(texts));
+  request.settings.limits = kind;
+  request.settings.heading.notes = notes;
+  request.settings.memo_has_lines = !lines.empty();
+  const auto outcome = Assess(request);
+  QVERIFY(std::holds_alternative<Assessment>(outcome));
+  const std::vector<std::string>& report = std::get<Assessment>(outcome).report_lines;
   lines.insert(lines.end(), report.begin(), report.end());
 }
 

@@ -50,21 +50,33 @@ void Type_norm(TfrmTemplate& w) {
     for (int c = 0; c < 4; ++c) Type_cell(w, r, c + 1, rows[r][c]);
 }
 
-// Presses Compute; when the matrix window opens, `in_window` runs on it
-// (inside its modal loop).  Returns whether the window was shown.
-bool Compute_with_matrix(TfrmTemplate& w, const std::function<void(MatrixEntryWindow&)>& in_window) {
-  bool shown = false;
+// Presses Compute; each time the matrix window opens, the next of
+// `in_windows` runs on it (inside its modal loop).  Returns how many times
+// the window was shown.
+int Compute_with_matrices(TfrmTemplate& w, const std::vector<std::function<void(MatrixEntryWindow&)>>& in_windows) {
+  std::size_t shown = 0;
+  const MatrixEntryWindow* handled = nullptr;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* window = qobject_cast<MatrixEntryWindow*>(QApplication::activeModalWidget());
-    if (window == nullptr || shown) return;
-    shown = true;
-    in_window(*window);
+    if (window == nullptr || window == handled) return;
+    handled = window;
+    // One more window than the test expected: leave it, as a user would.
+    if (shown++ >= in_windows.size()) {
+      window->findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
+      return;
+    }
+    in_windows[shown - 1](*window);
   });
   poll.start(5);
   w.cmdCompute->click();
   poll.stop();
-  return shown;
+  return static_cast<int>(shown);
+}
+
+// The same for a Compute that shows the window once.
+bool Compute_with_matrix(TfrmTemplate& w, const std::function<void(MatrixEntryWindow&)>& in_window) {
+  return Compute_with_matrices(w, {in_window}) == 1;
 }
 
 // Types the lower triangle (rows 2.., by rows) and presses `button`.
@@ -131,15 +143,32 @@ class TestRegressionWorksheet : public QObject {
              QStringList{Dialog(platform::Dialog_kind::Information,
                                 "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values")});
     QVERIFY(!f.results->isVisible());
-    // Correlations that cannot hold together: the analysis' own message.
-    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
-      Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
-    }));
-    const QStringList dialogs = f.Take_dialogs();
-    QCOMPARE(dialogs.size(), 1);
-    QVERIFY2(dialogs[0].startsWith("Warning: The predictors' correlations are not a valid correlation matrix"),
-             qPrintable(dialogs[0]));
-    QVERIFY(!f.results->isVisible());
+    // Correlations that cannot hold together: the analysis' own message,
+    // then the matrix window again at the correlation most involved (Age's
+    // with Reasoning); mended there, Continue computes.
+    QStringList dialogs_before_mending;
+    QWidget* focus_on_return = nullptr;
+    const auto mend = [&](MatrixEntryWindow& window) {
+      dialogs_before_mending = f.Take_dialogs();
+      QVERIFY(!f.results->isVisible());
+      focus_on_return = window.focusWidget();
+      QCOMPARE(focus_on_return, window.Cell({2, 4}));
+      Type_matrix(window, Norm_matrix);
+    };
+    QCOMPARE(Compute_with_matrices(w, {[&](MatrixEntryWindow& window) {
+                                          Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
+                                        },
+                                        mend}),
+             2);
+    QCOMPARE(dialogs_before_mending.size(), 1);
+    QVERIFY2(dialogs_before_mending[0].startsWith(
+                 "Warning: The predictors' correlations are not a valid correlation matrix"),
+             qPrintable(dialogs_before_mending[0]));
+    QVERIFY(focus_on_return != nullptr);
+    QCOMPARE(f.Take_dialogs(), QStringList());
+    QVERIFY(f.results->isVisible());
+    QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
+    f.results->cmdReturn->click();
     // A published equation on two predictors with its weights computes on N - 3 df.
     w.rgEquationForm->SetItemIndex(1);
     QVERIFY(w.txtInput4->isEnabled());
