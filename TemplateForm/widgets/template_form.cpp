@@ -20,13 +20,12 @@
 #include <variant>
 
 #include "Metrics_Papers/data_folder.h"
-#include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/save_failure.h"
-#include "analysis/about_text.h"
 #include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
+#include "analysis/about_text.h"
 #include "analysis/assessment.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/memo_lines.h"

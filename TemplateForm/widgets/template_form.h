@@ -2,21 +2,24 @@
 // The worksheet window: eight labelled numeric inputs, the kind of 95% limits,
 // the user's notes, and the Compute, Clear Data and Exit buttons.
 //
-// The window is a reusable template: the program it serves (title,
-// description, input captions and checks, data file, report) is a
-// ProgramDescription given at creation, whose switches
+// The window is a reusable template: the program it serves (its kind of
+// norm, title, description, About text, switches, input captions, data file)
+// is a ProgramDescription given at creation, whose switches
 // (analysis/template_switches.h) the worksheet takes as its own; the
 // single-predictor programs use all eight inputs and keep the template's
-// data grid, matrix help panel and matrix file features hidden.  The worksheet owns what it
-// keeps between Computes: its switches, the correlation matrix it stores and
-// whether its data file was read at start.  The window collects input and
-// shows results; the analysis, the number rules and the summary-data file
-// live in the core.
+// data grid, matrix help panel and matrix file features hidden.  The
+// worksheet owns what it keeps between Computes: its switches, the
+// correlation matrix it stores and whether its data file was read at start.
+// The window collects the texts, hands them to the entry
+// (analysis/assessment.h) and shows what comes back; the analysis, the
+// number rules and the summary-data file live in the core.
 //
 // Its code is in several files: template_form.cpp (creation, inputs, notes,
 // Compute, the data file, leaving), worksheet_controls.cpp (the controls),
-// template_grid.cpp (the template's data grid) and radio_group.cpp;
-// template_program.cpp starts a program on it.
+// template_grid.cpp (the template's data grid), regression_worksheet.cpp
+// (what a program on several predictors adds: the predictors' grid and the
+// matrix entry window) and radio_group.cpp; template_program.cpp starts a
+// program on it.
 #pragma once
 
 #include <QGroupBox>
@@ -30,11 +33,11 @@
 
 #include "Metrics_Papers/matrix_state.h"
 #include "TemplateForm/stored_matrix.h"
-#include "analysis/template_switches.h"
 #include "TemplateForm/widgets/radio_group.h"
 #include "analysis/assessment.h"
 #include "analysis/program_description.h"
 #include "analysis/regression_entry.h"
+#include "analysis/template_switches.h"
 
 class QFrame;
 class QLabel;
@@ -176,9 +179,8 @@ class TfrmTemplate : public QWidget {
   QLabel* lblItems = nullptr;
   QLabel* Label_N = nullptr;
   QLabel* lbl_r = nullptr;
-  // A worksheet on several predictors (grid and matrix on, self-sized file
-  // sections): where the equation comes from, summary data (item 0) or a
-  // published equation (item 1).
+  // A worksheet of the program on several predictors: where the equation
+  // comes from, summary data (item 0) or a published equation (item 1).
   TRadioGroup* rgEquationForm = nullptr;
   // Enables the inputs that the chosen source reads.
   void EquationFormChange();

@@ -393,26 +393,19 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
 // Plot of the latest case
 // ---------------------------------------------------------------------------
 
-void TfrmTemplateResults::Set_latest_case(const CaseInputs& inputs, const CaseResults& results) {
-  latest_case_ = Computed_case{inputs, results, std::nullopt};
-  mnuPlot->setEnabled(true);
-  if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(ComputeCasePlot(inputs, results));
-}
-
 void TfrmTemplateResults::Set_latest_plot(const CasePlot& plot) {
-  latest_case_ = Computed_case{CaseInputs{}, CaseResults{}, plot};
+  latest_plot_ = plot;
   mnuPlot->setEnabled(true);
   if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(plot);
 }
 
 void TfrmTemplateResults::mnuPlotClick() {
-  if (!latest_case_) return;
-  CasePlot plot = latest_case_->plot ? *latest_case_->plot : ComputeCasePlot(latest_case_->inputs, latest_case_->results);
+  if (!latest_plot_) return;
   if (plot_window_ == nullptr) {
     plot_window_ = new TfrmCasePlot(this);
     plot_window_->Set_program_title(program_title_);
   }
-  plot_window_->Set_plot(std::move(plot));
+  plot_window_->Set_plot(*latest_plot_);
   plot_window_->show();
   plot_window_->raise();
   plot_window_->activateWindow();
@@ -431,7 +424,7 @@ void TfrmTemplateResults::cmdClearResultsClick() {
   saved_bytes_.clear();
   // Nothing is left to save, print or draw.
   Update_commands();
-  latest_case_.reset();
+  latest_plot_.reset();
   mnuPlot->setEnabled(false);
   if (plot_window_ != nullptr) plot_window_->close();
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <utility>
 
-#include "analysis/case_analysis.h"
 #include "analysis/case_plot.h"
 
 class QAction;
@@ -42,11 +41,8 @@ class TfrmTemplateResults : public QMainWindow {
   // start.
   const std::string& LastResultsFile() const { return last_results_file_; }
 
-  // The case of the latest report, which "Plot" draws; an open plot window
-  // moves on to it at once.
-  void Set_latest_case(const CaseInputs& inputs, const CaseResults& results);
-  // The same for a case whose picture the program has made (several
-  // predictors: no single X to draw the regression line over).
+  // The picture of the latest report's case, as the entry made it, which
+  // "Plot" draws; an open plot window moves on to it at once.
   void Set_latest_plot(const CasePlot& plot);
   // The plot window, once "Plot" has opened it.
   TfrmCasePlot* Plot_window() const { return plot_window_; }
@@ -127,13 +123,7 @@ class TfrmTemplateResults : public QMainWindow {
   QWidget* worksheet_ = nullptr;
   std::string save_dialog_file_name_;
   std::string open_dialog_file_name_;
-  struct Computed_case {
-    CaseInputs inputs;
-    CaseResults results;
-    // A picture made by the program itself (a case on several predictors).
-    std::optional<CasePlot> plot;
-  };
-  std::optional<Computed_case> latest_case_;
+  std::optional<CasePlot> latest_plot_;
   TfrmCasePlot* plot_window_ = nullptr;
   std::string program_title_;
   std::string last_results_file_;
