@@ -127,6 +127,69 @@ class TestRegressionWorksheet : public QObject {
     QVERIFY(f.results->mnuPlot->isEnabled());
   }
 
+  // A refused input or grid cell: its warning, the focus on it, no matrix
+  // window and nothing stored.
+  void RefusalsBeforeTheMatrixPointToTheirPlace_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");  // the grid's column from 1; 0 for an input
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("focus_input");
+    QTest::addColumn<int>("focus_row");
+    QTest::addColumn<int>("focus_column");
+    const QString grid_empty = QStringLiteral("(the grid emptied)");
+    QTest::newRow("no predictor") << -1 << 0 << grid_empty
+                                  << "Type the predictors in the grid, one row each: its name, mean, SD and the "
+                                     "case's score."
+                                  << 0 << 0 << 1;
+    QTest::newRow("an empty row among them")
+        << 1 << -1 << QString() << "Row 2 of the predictors is empty: fill the rows from the top, one predictor each."
+        << 0 << 1 << 1;
+    QTest::newRow("an SD below zero")
+        << 1 << 3 << QStringLiteral("-3")
+        << "INPUT ERROR\r(  Predictor 2 (Education): SD  -3.000  )\rStandard deviations must have a positive value."
+        << 0 << 1 << 3;
+    QTest::newRow("a criterion SD that is no number")
+        << -1 << 2 << QStringLiteral("x")
+        << "INPUT ERROR\r(  Standard deviation for the criterion variable (Y) in sample (summary data):  x  )\r\r"
+           "Enter numeric data only."
+        << 2 << -1 << -1;
+  }
+
+  void RefusalsBeforeTheMatrixPointToTheirPlace() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    QFETCH(int, focus_input);
+    QFETCH(int, focus_row);
+    QFETCH(int, focus_column);
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    if (row < 0 && column == 0) {
+      for (int r = 0; r < 3; ++r)
+        for (int c = 1; c <= 4; ++c) Type_cell(w, r, c, "");
+    } else if (row < 0) {
+      w.Input(column)->setText(text);  // an input, numbered from 1
+    } else if (column < 0) {
+      for (int c = 1; c <= 4; ++c) Type_cell(w, row, c, "");
+    } else {
+      Type_cell(w, row, column, text.toLatin1().constData());
+    }
+    QCOMPARE(Compute_with_matrices(w, {}), 0);
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, warning.toStdString())});
+    if (focus_input > 0) {
+      QCOMPARE(w.focusWidget(), w.Input(focus_input));
+    } else {
+      QCOMPARE(w.grdData->currentRow(), focus_row);
+      QCOMPARE(w.grdData->currentColumn(), focus_column);
+    }
+    QVERIFY(!f.results->isVisible());
+    QVERIFY(!f.Data_file_exists());
+  }
+
   void InvalidMatricesAreRefusedWithTheirMessage() {
     Worksheet_fixture f;
     f.Start(Predictor_options(), QuillmarMrEsProgram());
