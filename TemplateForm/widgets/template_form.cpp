@@ -332,22 +332,28 @@ void TfrmTemplate::cmdComputeClick() {
   // the correlations from the matrix window with the rest once more.
   auto read = ReadRequest(request);
   if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
+  const std::vector<std::string> names = std::get<ReadAssessment>(read).names;
   std::optional<MatrixCell> matrix_focus;
   // Each round past the first waits on the user's Continue in the matrix
   // window; Return to Worksheet ends the Compute.
   for (;;) {
     if (Several_predictors()) {
-      if (!Enter_correlations(request, std::get<ReadAssessment>(read).names, matrix_focus)) return;
+      if (!Enter_correlations(request, names, matrix_focus)) return;
       read = ReadRequest(request);
-      if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
     }
-    // The file holds the inputs before any statistic is computed, so that it
-    // keeps them even if the computation fails.
-    const std::string save_failure = Save_before_computing();
-    auto outcome = Compute(std::get<ReadAssessment>(read), request.settings);
-    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
-      // Correlations the analysis refuses: the matrix window again, at the
-      // correlation most involved; any other refusal ends the Compute.
+    const Refusal* refusal = std::get_if<Refusal>(&read);
+    std::string save_failure;
+    std::variant<Refusal, Assessment> outcome;
+    if (refusal == nullptr) {
+      // The file holds the inputs before any statistic is computed, so that
+      // it keeps them even if the computation fails.
+      save_failure = Save_before_computing();
+      outcome = Compute(std::get<ReadAssessment>(read), request.settings);
+      refusal = std::get_if<Refusal>(&outcome);
+    }
+    if (refusal != nullptr) {
+      // Correlations refused: the matrix window again, at the one the
+      // refusal names; any other refusal ends the Compute.
       matrix_focus = Matrix_cell_of(*refusal, request);
       Show_refusal(*refusal);
       if (matrix_focus) continue;
