@@ -251,6 +251,30 @@ class TestMatrixWindow : public QObject {
     for (const QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->objectName() != "SqMatFrm");
   }
 
+  // Each window keeps its own store, size, mode and way out: a second one
+  // open at the same time changes nothing of the first.
+  void two_windows_keep_their_own_state() {
+    MatrixStore other{};
+    Fill_identity(other);
+    Open_4x4();
+    const auto second = CreateMatrixWindow(other, {3, 2}, "Matrix Entry", "", "", nullptr, false);
+    QVERIFY(window_->Cell({2, 1}) == nullptr);  // lower triangle only
+    QVERIFY(second->Cell({2, 1}) != nullptr);   // the whole matrix
+    QVERIFY(second->Cell({1, 3}) == nullptr);   // two rows
+    QVERIFY(window_->Cell({1, 3}) != nullptr);
+    second->findChild<QPushButton*>("ReturnBtn")->click();
+    QVERIFY(second->ReturnRequested());
+    QVERIFY(!window_->ReturnRequested());
+    Fill_cells("0.500");
+    window_->Cell({1, 2})->setText("0.250");
+    Button("CloseBtn")->click();
+    QVERIFY(Closed());
+    QCOMPARE(store_[1][2], 0.25);
+    QCOMPARE(store_[2][1], 0.25);
+    QCOMPARE(other[1][2], 0.0);
+    QVERIFY(ui_.shown.empty());
+  }
+
   void scroll_bars_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
