@@ -81,6 +81,24 @@ constexpr int Leading_zeros(U128 x) {
   return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<U64>(x));
 }
 
+// The full product of two 64-bit numbers.  Where the processor has no such
+// multiplication (WebAssembly) the compiler would call its 128-by-128-bit
+// routine; four 32-bit partial products are cheaper.
+constexpr U128 Product_by_halves(U64 a, U64 b) {
+  const U64 a_lo = a & 0xffffffff, a_hi = a >> 32, b_lo = b & 0xffffffff, b_hi = b >> 32;
+  const U64 lo_lo = a_lo * b_lo, hi_lo = a_hi * b_lo, lo_hi = a_lo * b_hi, hi_hi = a_hi * b_hi;
+  const U64 middle = (lo_lo >> 32) + (hi_lo & 0xffffffff) + lo_hi;
+  const U64 high = hi_hi + (hi_lo >> 32) + (middle >> 32);
+  return (static_cast<U128>(high) << 64) | ((middle << 32) | (lo_lo & 0xffffffff));
+}
+constexpr U128 Product(U64 a, U64 b) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  return static_cast<U128>(a) * b;
+#else
+  return Product_by_halves(a, b);
+#endif
+}
+
 // Quotient and remainder of n / d where n >> 64 < d (the quotient fits).
 inline void Divide_hw(U128 n, U64 d, U64& q, U64& r) {
 #if defined(__x86_64__)
@@ -480,6 +498,24 @@ class SoftExtended {
       negative = b.Negative();
     }
     const int d = ea - eb;
+    if (d < 64) {
+      // Exact in 128 bits: b's significand shifted right by d below a's.
+      const U128 big = static_cast<U128>(sa) << 64;
+      const U128 small = (static_cast<U128>(sb >> d) << 64) | ((sb << (63 - d)) << 1);
+      if (!subtract) {
+        const U128 sum = big + small;
+        if (sum < big) {  // carried out of bit 127: halve, keeping the lost bit as sticky
+          return Round_pack(negative, ea + 1, (sum >> 1) | (static_cast<U128>(1) << 127) | (sum & 1));
+        }
+        return Round_pack(negative, ea, sum);
+      }
+      const U128 difference = big - small;
+      if (difference == 0) return SoftExtended();
+      const int z = soft_extended_detail::Leading_zeros(difference);
+      return Round_pack(negative, ea - z, difference << z);
+    }
+    // Further apart: two bits of headroom above, 62 guard bits below and a
+    // sticky bit for whatever is shifted out.
     const U128 big = static_cast<U128>(sa) << 62;
     U128 small = static_cast<U128>(sb) << 62;
     if (d >= 127) {
@@ -510,7 +546,7 @@ class SoftExtended {
     if (a.Zero() || b.Zero()) return Of_bits(0, Sign_field(negative));
     U64 sa = 0, sb = 0;
     const int ea = a.Normalised(sa), eb = b.Normalised(sb);
-    U128 p = static_cast<U128>(sa) * sb;
+    U128 p = soft_extended_detail::Product(sa, sb);
     int exponent = ea + eb - Bias + 1;
     if ((p >> 127) == 0) {
       p <<= 1;
@@ -581,13 +617,13 @@ class SoftExtended {
     U64 a = soft_extended_detail::Root_seeds.root[top >> 56];
     a = (a + top / a) >> 1;
     a = (a + top / a) >> 1;
-    while (static_cast<U128>(a) * a > top) --a;
-    while (static_cast<U128>(a + 1) * (a + 1) <= top) ++a;
+    while (soft_extended_detail::Product(a, a) > top) --a;
+    while (soft_extended_detail::Product(a + 1, a + 1) <= top) ++a;
     U64 root = ~U64{0};
     if (a + 1 == (U64{1} << 32)) {
       // A start above the root from the top bits' root would not fit in 64
       // bits: start from 2^64 - 1, within 2^33 of the root.
-      if (static_cast<U128>(root) * root > n) {
+      if (soft_extended_detail::Product(root, root) > n) {
         U64 q = 0, r = 0;
         soft_extended_detail::Divide(n, root, q, r);
         root = static_cast<U64>((static_cast<U128>(root) + q) >> 1);
@@ -600,9 +636,16 @@ class SoftExtended {
       soft_extended_detail::Divide(n, start, q, r);
       root = static_cast<U64>((static_cast<U128>(start) + q) >> 1);
     }
-    while (static_cast<U128>(root) * root > n) --root;
-    while (root != ~U64{0} && static_cast<U128>(root + 1) * (root + 1) <= n) ++root;
-    const U128 remainder = n - static_cast<U128>(root) * root;
+    U128 square = soft_extended_detail::Product(root, root);
+    while (square > n) {
+      --root;
+      square = soft_extended_detail::Product(root, root);
+    }
+    while (root != ~U64{0} && soft_extended_detail::Product(root + 1, root + 1) <= n) {
+      ++root;
+      square = soft_extended_detail::Product(root, root);
+    }
+    const U128 remainder = n - square;
     round_up = remainder > root ? 1 : 0;
     return root;
   }

@@ -179,30 +179,38 @@ void Expect_agreement(const char* operation, long count,
 }
 
 
+struct Binary_case {
+  const char* name;
+  long double (*hw)(long double, long double);
+  SoftExtended (*soft)(SoftExtended, SoftExtended);
+};
+
+void Expect_binary_agreement(const Binary_case& c, std::uint64_t seed) {
+  Operand_source source(seed);
+  Expect_agreement(c.name, Operands(), [&](Operands_seen& operands) {
+    const std::pair<SoftExtended, SoftExtended> pair = source.Pair();
+    const SoftExtended a = pair.first, b = pair.second;
+    operands.Set(a, b);
+    volatile long double ha = Hw(a), hb = Hw(b);
+    return std::pair{Hw_long_double([&] { return c.hw(ha, hb); }), Soft([&] { return c.soft(a, b); })};
+  });
+}
+
 TEST(SoftExtendedAgainstX87, Arithmetic) {
-  struct Case {
-    const char* name;
-    long double (*hw)(long double, long double);
-    SoftExtended (*soft)(SoftExtended, SoftExtended);
-  };
-  const Case cases[] = {
+  const Binary_case cases[] = {
       {"+", [](long double a, long double b) { return a + b; }, [](SoftExtended a, SoftExtended b) { return a + b; }},
       {"-", [](long double a, long double b) { return a - b; }, [](SoftExtended a, SoftExtended b) { return a - b; }},
       {"*", [](long double a, long double b) { return a * b; }, [](SoftExtended a, SoftExtended b) { return a * b; }},
       {"/", [](long double a, long double b) { return a / b; }, [](SoftExtended a, SoftExtended b) { return a / b; }},
-      {"fmod", [](long double a, long double b) { return std::fmod(a, b); }, Fmod},
   };
   std::uint64_t seed = 1;
-  for (const Case& c : cases) {
-    Operand_source source(seed++);
-    Expect_agreement(c.name, Operands(), [&](Operands_seen& operands) {
-      const std::pair<SoftExtended, SoftExtended> pair = source.Pair();
-      const SoftExtended a = pair.first, b = pair.second;
-      operands.Set(a, b);
-      volatile long double ha = Hw(a), hb = Hw(b);
-      return std::pair{Hw_long_double([&] { return c.hw(ha, hb); }), Soft([&] { return c.soft(a, b); })};
-    });
-  }
+  for (const Binary_case& c : cases) Expect_binary_agreement(c, seed++);
+}
+
+// The remainder of numbers far apart in magnitude takes the processor (and
+// the class) hundreds of steps: a test of its own.
+TEST(SoftExtendedAgainstX87, Remainder) {
+  Expect_binary_agreement({"fmod", [](long double a, long double b) { return std::fmod(a, b); }, Fmod}, 10);
 }
 
 TEST(SoftExtendedAgainstX87, UnaryFunctions) {
@@ -251,7 +259,10 @@ TEST(SoftExtendedAgainstX87, FrexpAndLdexp) {
     switch (source.Below(4)) {
       case 0: e = source.Between(-70, 70); break;
       case 1: e = source.Between(-33000, 33000); break;
-      case 2: e = (source.Bits() & 1 ? 1 : -1) * source.Between(16300, 16500); break;
+      case 2:
+        e = source.Between(16300, 16500);
+        if ((source.Bits() & 1) != 0) e = -e;
+        break;
       default: e = static_cast<int>(source.Bits());
     }
     operands.Set(a, static_cast<long long>(e));
@@ -307,10 +318,11 @@ TEST(SoftExtendedAgainstX87, ConversionsOut) {
   auto single = [&](Operands_seen& operands) {
     SoftExtended a = source.Single();
     // Values near the integer limits and the float and double edges.
+    const int side = (source.Bits() & 1) != 0 ? 1 : -1;
     switch (source.Below(4)) {
-      case 0: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + source.Between(29, 64), source.Bits()); break;
-      case 1: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + (source.Bits() & 1 ? 1 : -1) * source.Between(120, 130), source.Bits()); break;
-      case 2: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + (source.Bits() & 1 ? 1 : -1) * source.Between(1018, 1080), source.Bits()); break;
+      case 0: a = source.Random(Bias + source.Between(29, 64)); break;
+      case 1: a = source.Random(Bias + side * source.Between(120, 130)); break;
+      case 2: a = source.Random(Bias + side * source.Between(1018, 1080)); break;
       default: break;
     }
     operands.Set(a);
@@ -566,6 +578,26 @@ TEST(SoftExtended, IntegerConversionsOutOfRange) {
     EXPECT_EQ(row.op(), row.expected) << row.what;
     EXPECT_EQ(Soft_fp_flags(), row.flags) << row.what;
   }
+}
+
+// The product by 32-bit halves that serves where the processor has no
+// 64-by-64-bit multiplication, against the compiler's 128-bit product, on
+// the extremes and on random pairs.
+TEST(SoftExtended, ProductByHalves) {
+  using soft_extended_detail::U128;
+  Operand_source source(600);
+  const std::uint64_t extremes[] = {0, 1, 0xffffffff, 0x100000000, ~std::uint64_t{0}, Top, Top - 1};
+  for (std::uint64_t a : extremes) {
+    for (std::uint64_t b : extremes) {
+      EXPECT_TRUE(soft_extended_detail::Product_by_halves(a, b) == static_cast<U128>(a) * b) << a << " * " << b;
+    }
+  }
+  long wrong = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t a = source.Bits() >> source.Below(64), b = source.Bits() >> source.Below(64);
+    if (soft_extended_detail::Product_by_halves(a, b) != static_cast<U128>(a) * b) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SoftExtended, ComparisonsWithNan) {
