@@ -313,6 +313,21 @@ TEST(SoftExtendedAgainstX87, ComparisonFlagsOnQuietNan) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(hw[i], expected[i]) << "comparison " << i;
 }
 
+TEST(SoftExtendedAgainstX87, LimitsAreLongDoubles) {
+  using S = std::numeric_limits<SoftExtended>;
+  using L = std::numeric_limits<long double>;
+  const std::pair<SoftExtended, long double> rows[] = {
+      {S::max(), L::max()},           {S::lowest(), L::lowest()},     {S::min(), L::min()},
+      {S::denorm_min(), L::denorm_min()}, {S::epsilon(), L::epsilon()}, {S::round_error(), L::round_error()},
+      {S::infinity(), L::infinity()}, {S::quiet_NaN(), L::quiet_NaN()}, {S::signaling_NaN(), L::signaling_NaN()},
+  };
+  for (const auto& [soft, hardware] : rows) EXPECT_EQ(Hex(soft), Hex(Soft_of(hardware)));
+  EXPECT_EQ(S::digits, L::digits);
+  EXPECT_EQ(S::min_exponent, L::min_exponent);
+  EXPECT_EQ(S::max_exponent, L::max_exponent);
+  EXPECT_EQ(S::max_digits10, L::max_digits10);
+}
+
 TEST(SoftExtendedAgainstX87, ConversionsOut) {
   Operand_source source(400);
   auto single = [&](Operands_seen& operands) {
@@ -429,13 +444,16 @@ TEST(SoftExtendedAgainstX87, Arithmetic) { GTEST_SKIP() << "long double is not t
 
 #endif
 
-// Literals decoded at compile time, as the library's constants are.
+// Literals decoded at compile time, as the library's constants are, and
+// arithmetic on them there.
 constexpr SoftExtended Largest_noncentrality = 0xf.ffffffeffffffffp+12L;
 constexpr SoftExtended Tenth = 0.1L;
 constexpr SoftExtended Smallest = 0x1p-16445L;
 constexpr SoftExtended Largest = 0xf.fffffffffffffffp+16380L;
 constexpr SoftExtended Negative_zero = -0.0L;
 constexpr SoftExtended Sum = Largest_noncentrality * 2 + Tenth;
+constexpr SoftExtended Third = SoftExtended(1) / 3;
+constexpr SoftExtended Root_two = Sqrt(SoftExtended(2));
 
 TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
   struct Row {
@@ -443,9 +461,9 @@ TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
     std::uint64_t significand;
     std::uint16_t sign_exponent;
   };
-  // The bits of each literal: its hexadecimal digits, or for 0.1 and the
-  // sum the exact value rounded to 64 bits by rational arithmetic (Python's
-  // fractions).
+  // The bits of each: a hexadecimal literal's own digits; for 0.1, the sum,
+  // 1/3 and sqrt(2) the exact value rounded to 64 bits by rational
+  // arithmetic (Python's fractions; the integer square root for sqrt(2)).
   const Row rows[] = {
       {Largest_noncentrality, 0xfffffffeffffffff, Bias + 15},
       {Tenth, 0xcccccccccccccccd, Bias - 4},
@@ -453,6 +471,8 @@ TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
       {Largest, 0xffffffffffffffff, 0x7ffe},
       {Negative_zero, 0, 0x8000},
       {Sum, 0x80000665e6666666, Bias + 17},
+      {Third, 0xaaaaaaaaaaaaaaab, Bias - 2},
+      {Root_two, 0xb504f333f9de6484, Bias},  // sqrt(2) = 0x1.6a09e667f3bcc908b2fb...
   };
   for (const Row& row : rows) {
     const Extended_bits bits = Bits_of(row.value);
