@@ -142,6 +142,42 @@ constexpr Root_seed_table Make_root_seeds() {
 }
 inline constexpr Root_seed_table Root_seeds = Make_root_seeds();
 
+// 2^(2^k) for k = 0, 1, ... as far as long double reaches (2^8192 in the
+// x87 format and in IEEE quadruple): the steps of the scalings that decode
+// and encode a long double.
+struct Long_double_steps {
+  long double power[15];           // 2^exponent[k]
+  long double inverse[15];         // 2^-exponent[k]
+  long double down_threshold[15];  // 2^63 * power[k]: scaling down keeps it at 2^63 or above
+  long double up_threshold[15];    // 2^64 * inverse[k]: scaling up keeps it below 2^64
+  int exponent[15];
+  int count;
+};
+constexpr Long_double_steps Make_scale_steps() {
+  constexpr int Max_exponent = std::numeric_limits<long double>::max_exponent;
+  constexpr long double Two_63 = 9223372036854775808.0L;
+  Long_double_steps steps{};
+  long double p = 2;
+  int k = 0;
+  for (int e = 1; e < Max_exponent; e *= 2, ++k) {
+    steps.exponent[k] = e;
+    steps.power[k] = p;
+    if (2 * e < Max_exponent) p *= p;
+  }
+  // The largest step once more, so that one pass covers the whole range
+  // down to the smallest subnormal.
+  steps.exponent[k] = steps.exponent[k - 1];
+  steps.power[k] = steps.power[k - 1];
+  steps.count = k + 1;
+  for (int i = 0; i < steps.count; ++i) {
+    steps.inverse[i] = 1 / steps.power[i];
+    steps.down_threshold[i] = Two_63 * steps.power[i];
+    steps.up_threshold[i] = 2 * Two_63 * steps.inverse[i];
+  }
+  return steps;
+}
+inline constexpr Long_double_steps Scale_steps = Make_scale_steps();
+
 }  // namespace soft_extended_detail
 
 class SoftExtended {
@@ -245,8 +281,7 @@ class SoftExtended {
   constexpr int Exponent_field() const { return sign_exponent & 0x7fff; }
   constexpr bool Negative() const { return (sign_exponent & 0x8000) != 0; }
   constexpr bool Signalling() const { return Is_nan(*this) && (significand & Quiet_bit) == 0; }
-  // Finite values with the integer bit as the exponent requires (exponent
-  // field 0 for zeros and subnormals, set otherwise).
+  // A zero of either sign.
   constexpr bool Zero() const { return Exponent_field() == 0 && significand == 0; }
 
   static constexpr U64 Magnitude(long long v) { return v < 0 ? U64{0} - static_cast<U64>(v) : static_cast<U64>(v); }
@@ -336,6 +371,9 @@ class SoftExtended {
   // A long double decoded by arithmetic alone (scalings by powers of two and
   // conversions of whole numbers, all exact), then rounded to 64 bits where
   // its format is wider.
+  // A literal inside an expression (x * 0.5L) is decoded when the
+  // expression runs, where long double arithmetic is a library call
+  // (WebAssembly: some 300 to 500 ns); a constexpr constant is decoded once.
   constexpr void Set_long_double(long double v) {
     const bool negative = __builtin_copysignl(1.0L, v) < 0;
     const std::uint16_t sign = Sign_field(negative);
@@ -354,24 +392,26 @@ class SoftExtended {
       sign_exponent = static_cast<std::uint16_t>(sign | Max_field);
       return;
     }
+    // Into [2^63, 2^64) by the largest steps that keep it at or above 2^63
+    // (scaling down) or below 2^64 (scaling up): each is exact.
     constexpr long double Two_64 = 18446744073709551616.0L;
     constexpr long double Two_63 = 9223372036854775808.0L;
-    int e = 0;  // a = scaled a * 2^e
-    while (a >= Two_64 * Two_64) {
-      a /= Two_64;
-      e += 64;
-    }
-    while (a >= Two_64) {
-      a /= 2;
-      e += 1;
-    }
-    while (a < Two_63 / Two_64) {
-      a *= Two_64;
-      e -= 64;
-    }
-    while (a < Two_63) {
-      a *= 2;
-      e -= 1;
+    const soft_extended_detail::Long_double_steps& steps = soft_extended_detail::Scale_steps;
+    int e = 0;  // v = a * 2^e
+    if (a >= Two_64) {
+      for (int k = steps.count - 1; k >= 0; --k) {
+        if (a >= steps.down_threshold[k]) {
+          a *= steps.inverse[k];
+          e += steps.exponent[k];
+        }
+      }
+    } else if (a < Two_63) {
+      for (int k = steps.count - 1; k >= 0; --k) {
+        if (a < steps.up_threshold[k]) {
+          a *= steps.power[k];
+          e -= steps.exponent[k];
+        }
+      }
     }
     const U64 hi = static_cast<U64>(a);
     const long double rest = (a - static_cast<long double>(hi)) * Two_64;
@@ -388,14 +428,20 @@ class SoftExtended {
       return one * std::numeric_limits<long double>::quiet_NaN();
     }
     // Exact where long double is this format or wider: every partial
-    // product is the value scaled by a power of two, within range.
+    // product is the value scaled by a power of two, between the start and
+    // the end, so within range and of no more bits.
     long double a = static_cast<long double>(significand) * one;
     int e = (field == 0 ? 1 : field) - Bias - 63;
-    constexpr long double Two_64 = 18446744073709551616.0L;
-    for (; e >= 64; e -= 64) a *= Two_64;
-    for (; e > 0; --e) a *= 2;
-    for (; e <= -64; e += 64) a /= Two_64;
-    for (; e < 0; ++e) a /= 2;
+    const soft_extended_detail::Long_double_steps& steps = soft_extended_detail::Scale_steps;
+    for (int k = steps.count - 1; k >= 0; --k) {
+      if (e >= steps.exponent[k]) {
+        a *= steps.power[k];
+        e -= steps.exponent[k];
+      } else if (-e >= steps.exponent[k]) {
+        a *= steps.inverse[k];
+        e += steps.exponent[k];
+      }
+    }
     return a;
   }
 
