@@ -132,6 +132,19 @@ Outcome Hw_value(Op op) {
   std::memcpy(&o.low, &v, sizeof v);
   return o;
 }
+// The conversion to unsigned 64 bits as g++ compiles it, which the class
+// follows: clang branches otherwise on a NaN (giving 0 where g++ gives
+// 2^63), so under clang the g++ sequence is written out.
+unsigned long long Hw_to_uint64(long double x) {
+#if defined(__clang__)
+  constexpr long double Two_63 = 9223372036854775808.0L;
+  if (!(x >= Two_63)) return static_cast<unsigned long long>(static_cast<long long>(x));
+  return static_cast<unsigned long long>(static_cast<long long>(x - Two_63)) ^ (std::uint64_t{1} << 63);
+#else
+  return static_cast<unsigned long long>(x);
+#endif
+}
+
 template <class T>
 Outcome Soft_value(const std::function<T()>& op) {
   Soft_fp_clear();
@@ -376,7 +389,7 @@ TEST(SoftExtendedAgainstX87, ConversionsOut) {
   Expect_agreement("to uint64", Operands(), [&](Operands_seen& operands) {
     const SoftExtended a = single(operands);
     volatile long double ha = Hw(a);
-    return std::pair{Hw_value<unsigned long long>([&] { return static_cast<unsigned long long>(ha); }),
+    return std::pair{Hw_value<unsigned long long>([&] { return Hw_to_uint64(ha); }),
                      Soft_value<unsigned long long>([&] { return static_cast<unsigned long long>(a); })};
   });
   Expect_agreement("to long double", Operands(), [&](Operands_seen& operands) {
