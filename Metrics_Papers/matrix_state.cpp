@@ -7,13 +7,6 @@
 #include "distrib/number_format.h"
 #include "platform/ui.h"
 
-MatrixStore* MatrixValues = nullptr;
-std::int32_t MatrixColumns = 0;
-std::int32_t MatrixRows = 0;
-bool LowerTriangleOnly = false;
-bool MatrixReturnRequested = false;
-std::int32_t MatrixCellIndex[MaxMatrixSize + 1][MaxMatrixSize + 1] = {};
-
 namespace {
 
 constexpr std::int32_t Window_width = 800;
@@ -26,29 +19,30 @@ constexpr std::int32_t Cell_height = 16;
 const std::string Range_message = "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values";
 const std::string Zero_text = "0.000";
 
-void Store(MatrixCell cell, double value) {
-  (*MatrixValues)[cell.column][cell.row] = value;
-  if (LowerTriangleOnly) (*MatrixValues)[cell.row][cell.column] = value;
+void Store(const MatrixEntryState& state, MatrixCell cell, double value) {
+  (*state.values)[cell.column][cell.row] = value;
+  if (state.lower_triangle_only) (*state.values)[cell.row][cell.column] = value;
 }
 
 }  // namespace
 
-void OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle) {
+MatrixEntryState OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle) {
   if (dimensions.columns < 0 || dimensions.columns > MaxMatrixSize || dimensions.rows < 0 ||
       dimensions.rows > MaxMatrixSize)
     throw EMatrixSizeError("A matrix of more than 50 columns or rows cannot be shown");
-  MatrixReturnRequested = false;
-  MatrixValues = &store;
-  MatrixColumns = dimensions.columns;
-  MatrixRows = dimensions.rows;
-  LowerTriangleOnly = lower_triangle;
-  for (auto& column : MatrixCellIndex)
+  MatrixEntryState state;
+  state.values = &store;
+  state.dimensions = dimensions;
+  state.lower_triangle_only = lower_triangle;
+  for (auto& column : state.cell_index)
     for (auto& index : column) index = -1;
+  return state;
 }
 
-bool MatrixCellExists(MatrixCell cell) {
-  if (cell.column < 1 || cell.column > MatrixColumns || cell.row < 1 || cell.row > MatrixRows) return false;
-  return !LowerTriangleOnly || cell.column <= cell.row;
+bool MatrixCellExists(const MatrixEntryState& state, MatrixCell cell) {
+  if (cell.column < 1 || cell.column > state.dimensions.columns || cell.row < 1 || cell.row > state.dimensions.rows)
+    return false;
+  return !state.lower_triangle_only || cell.column <= cell.row;
 }
 
 std::string MatrixCellText(double value) {
@@ -69,12 +63,13 @@ MatrixScrollBars MatrixScrollLayout(MatrixDimensions dimensions) {
   return bars;
 }
 
-std::optional<MatrixCell> StoreMatrixCells(const std::function<std::string(MatrixCell)>& text_of,
-                                           MatrixConfirmations& confirmed) {
-  for (std::int32_t c = 1; c <= MatrixColumns; ++c) {
-    for (std::int32_t r = 1; r <= MatrixRows; ++r) {
+std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
+                                           const std::function<std::string(MatrixCell)>& text_of) {
+  MatrixConfirmations& confirmed = state.confirmed;
+  for (std::int32_t c = 1; c <= state.dimensions.columns; ++c) {
+    for (std::int32_t r = 1; r <= state.dimensions.rows; ++r) {
       const MatrixCell cell{c, r};
-      if (!MatrixCellExists(cell)) continue;
+      if (!MatrixCellExists(state, cell)) continue;
       const std::string text = text_of(cell);
       const auto parsed = ParseEntry(text);
       if (const auto* refused = std::get_if<RefusedEntry>(&parsed)) {
@@ -94,20 +89,20 @@ std::optional<MatrixCell> StoreMatrixCells(const std::function<std::string(Matri
           return cell;
         confirmed[c][r] = true;
       }
-      Store(cell, value);
+      Store(state, cell, value);
     }
   }
   return std::nullopt;
 }
 
-std::vector<MatrixCell> ClearMatrixBelowDiagonal() {
+std::vector<MatrixCell> ClearMatrixBelowDiagonal(const MatrixEntryState& state) {
   std::vector<MatrixCell> cleared;
   if (!platform::Current_ui().Confirm("Clear data from matrix ?")) return cleared;
   // Only the cells that exist: a matrix with more columns than rows has no
   // cell below the diagonal past its last row.
-  for (std::int32_t c = 1; c <= MatrixColumns; ++c) {
-    for (std::int32_t r = c + 1; r <= MatrixRows; ++r) {
-      (*MatrixValues)[c][r] = 0;
+  for (std::int32_t c = 1; c <= state.dimensions.columns; ++c) {
+    for (std::int32_t r = c + 1; r <= state.dimensions.rows; ++r) {
+      (*state.values)[c][r] = 0;
       cleared.push_back({c, r});
     }
   }

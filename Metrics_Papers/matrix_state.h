@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state and the rules of the correlation-matrix entry window, kept apart
-// from the window itself: the program-wide variables through which the
-// window's buttons reach the caller's matrix, the scroll-bar rule, and what
-// Continue and Clear Data do to the cells and the store.  The window
+// from the window itself: what a window works on (MatrixEntryState, which
+// each window owns), the scroll-bar rule, and what Continue and Clear Data
+// do to the cells and the store.  The window
 // (Metrics_Papers/widgets/matrix_window.h) only lays out the cells and hands
 // their texts to these functions.
 #pragma once
@@ -36,23 +36,27 @@ struct MatrixCell {
   friend bool operator==(const MatrixCell&, const MatrixCell&) = default;
 };
 
-// Set by OpenMatrixState when a window is built; read by its button handlers.
-extern MatrixStore* MatrixValues;
-extern std::int32_t MatrixColumns;
-extern std::int32_t MatrixRows;
-// True: only the cells with row >= column exist, and every value stored is
-// mirrored to [row][column].
-extern bool LowerTriangleOnly;
-// False when a window opens; true when it was left with "Return to Worksheet".
-// The caller reads it and resets it to false.
-extern bool MatrixReturnRequested;
-// Component index, within the window, of the edit box of each existing cell,
-// indexed [column][row]; -1 for a cell the window does not have.
-extern std::int32_t MatrixCellIndex[MaxMatrixSize + 1][MaxMatrixSize + 1];
-
 // Marks of the cells whose "0.000" the user has accepted; they last as long as
 // one window, so each window keeps its own.
 using MatrixConfirmations = std::array<std::array<bool, MaxMatrixSize + 1>, MaxMatrixSize + 1>;
+
+// What one matrix entry window works on, from its building to its closing:
+// the caller's store, the size shown, the mode, how the window was left,
+// where each cell's edit box is, and the zeros accepted.  The window owns it.
+struct MatrixEntryState {
+  MatrixStore* values = nullptr;
+  MatrixDimensions dimensions;
+  // True: only the cells with row >= column exist, and every value stored is
+  // mirrored to [row][column].
+  bool lower_triangle_only = false;
+  // False when the window opens; true once it was left with "Return to
+  // Worksheet".
+  bool return_requested = false;
+  // Component index, within the window, of the edit box of each existing
+  // cell, indexed [column][row]; -1 for a cell the window does not have.
+  std::int32_t cell_index[MaxMatrixSize + 1][MaxMatrixSize + 1] = {};
+  MatrixConfirmations confirmed{};
+};
 
 // A matrix whose size would reach past the store (a dimension outside 0..50).
 class EMatrixSizeError : public std::runtime_error {
@@ -60,13 +64,13 @@ class EMatrixSizeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Takes the store, size and mode of a window that is being built: clears
-// MatrixReturnRequested and the cell index table.  Throws EMatrixSizeError
-// when either dimension lies outside 0..50, which would reach past the store.
-void OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle);
+// The state of a window that is being built over `store`: not yet returned,
+// no cell placed.  Throws EMatrixSizeError when either dimension lies
+// outside 0..50, which would reach past the store.
+MatrixEntryState OpenMatrixState(MatrixStore& store, MatrixDimensions dimensions, bool lower_triangle);
 
-// Whether the current window has an edit box for the cell.
-bool MatrixCellExists(MatrixCell cell);
+// Whether the window of `state` has an edit box for the cell.
+bool MatrixCellExists(const MatrixEntryState& state, MatrixCell cell);
 
 // Text of a cell holding `value`: "%5.3f", at most six characters.
 std::string MatrixCellText(double value);
@@ -87,15 +91,16 @@ MatrixScrollBars MatrixScrollLayout(MatrixDimensions dimensions);
 // Continue: visits the existing cells column by column, and row by row within
 // a column; reads each text with ParseEntry, refuses a value outside (-1, 1)
 // (1 itself allowed on the diagonal) with the information message, asks once
-// per window about an off-diagonal "0.000", and stores the value at
-// [column][row] (and [row][column] in lower-triangle mode).  Returns the cell
-// at which it stopped (its complaint already shown), or nothing when every
-// cell passed.  Values stored before a stop stay stored.
-std::optional<MatrixCell> StoreMatrixCells(const std::function<std::string(MatrixCell)>& text_of,
-                                           MatrixConfirmations& confirmed);
+// per window about an off-diagonal "0.000" (marking it in state.confirmed),
+// and stores the value at [column][row] (and [row][column] in lower-triangle
+// mode).  Returns the cell at which it stopped (its complaint already shown),
+// or nothing when every cell passed.  Values stored before a stop stay
+// stored.
+std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
+                                           const std::function<std::string(MatrixCell)>& text_of);
 
 // Clear Data: after "Clear data from matrix ?" is answered Yes, sets every
 // existing cell below the diagonal to 0 in the store ([column][row] only; the
 // mirrored elements stay) and returns those cells, whose text the window sets
 // to "0.000".  Returns nothing when the answer is No.
-std::vector<MatrixCell> ClearMatrixBelowDiagonal();
+std::vector<MatrixCell> ClearMatrixBelowDiagonal(const MatrixEntryState& state);

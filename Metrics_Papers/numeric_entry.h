@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own number parser for typed text, the matrix window's
 // reading of a cell, and the key filter and length limit of the worksheet's
-// inputs.  The rules an input's value must meet are analysis/input_rules.h.
+// inputs, which decide and word their refusal for the input to show.  The
+// rules an input's value must meet are analysis/input_rules.h.
 #pragma once
 
 #include <cstddef>
@@ -24,17 +25,29 @@ struct RefusedEntry {
   std::string warning;
 };
 std::variant<RefusedEntry, double> ParseEntry(const std::string& text);
-// The key filter and the length limit show their own beep and warning.
-// Returns the key to let through, or '\0' to swallow it (after a beep and a
-// warning).
-char FilterNumericKey(char key);
+
+// The key filter's and the length limit's decision on what was typed or
+// brought into an input: taken, or refused with the warning that the input
+// shows after a beep.  Neither shows anything itself.
+struct EntryDecision {
+  bool accepted = true;
+  std::string warning;  // empty when accepted
+};
+// A key typed into an input: taken when it is a digit, '-' or '.', or
+// backspace, tab or return, which edit the text or leave the input.
+EntryDecision FilterNumericKey(char key);
 // Most characters an input holds.
 inline constexpr std::size_t MaxEntryLength = 6;
-// The first six characters of an over-long text, after a beep and a warning.
-std::string CheckEntryLength(const std::string& text);
+// An over-long text cut to its first six characters, with the length
+// limit's warning.
+struct TrimmedEntry {
+  std::string kept;
+  std::string warning;
+};
+TrimmedEntry CheckEntryLength(const std::string& text);
 // Text pasted or dropped into an input, which would leave `resulting_length`
 // characters in it: taken only when every character is one the key filter
 // lets through as text (a digit, '-' or '.') and the result keeps to six
-// characters.  Otherwise false after the key filter's or the length limit's
-// beep and warning.
-bool CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length);
+// characters; otherwise refused with the key filter's or the length limit's
+// warning.
+EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length);

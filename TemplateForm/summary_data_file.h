@@ -22,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "TemplateForm/template_switches.h"
+#include "TemplateForm/stored_matrix.h"
+#include "analysis/template_switches.h"
 
-// folder + "/" + file_name; this program's DataFileName when no name is given.
+// folder + "/" + file_name; the main program's DataFileName when no name is
+// given.
 std::string SummaryDataPath(const std::string& folder, const std::string& file_name);
 std::string SummaryDataPath(const std::string& folder);
 
@@ -140,7 +142,7 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
 
 // ---------------------------------------------------------------------------
 // Template sections: in grid mode the grid's cells, and in matrix mode the
-// lower triangle of StoredMatrix, follow the eight fields.
+// lower triangle of the worksheet's stored matrix, follow the eight fields.
 // ---------------------------------------------------------------------------
 
 // Largest grid a file may describe.  The reader takes the grid's size from

@@ -6,7 +6,8 @@
 // (intercept, weights, SEE, N, with the predictors' means, SDs and
 // correlations).  The worksheet's grid holds one predictor per row and the
 // matrix entry window their correlations; its inputs hold the rest.
-#include "TemplateForm/about_text.h"
+#include "analysis/about_text.h"
+#include "analysis/multiple_regression.h"
 #include "analysis/program_description.h"
 
 namespace {
@@ -32,14 +33,34 @@ const std::string Description =
     "case; \"Clear Data\" starts afresh.  " +
     BuildSentence();
 
+// The worksheet with its grid, one row per predictor, and its matrix path
+// on; the sections of the data file sized by themselves.
+TemplateSwitches Switches() {
+  TemplateSwitches switches;
+  switches.InputCount = RegressionInputCount;
+  // The criterion's statistics, N, the intercept and the SEE come back; the
+  // case's obtained score does not.
+  switches.StoredInputCount = RegressionInputCount - 1;
+  switches.GridMode = true;
+  switches.MatrixMode = true;
+  switches.GridColumns = RegressionGridColumns;
+  switches.GridRows = Max_predictors;
+  switches.SelfSizedSections = true;
+  return switches;
+}
+
 }  // namespace
 
 const ProgramDescription& QuillmarMrEsProgram() {
   static const ProgramDescription program = [] {
-    ProgramDescription description{Title, Description, {}, Data_file_name, NormKind::SeveralPredictors};
-    // The inputs past the sixth are not used.
-    for (int i = 0; i < RegressionInputCount; ++i)
-      description.inputs[static_cast<std::size_t>(i)] = {RegressionInputCaptions[static_cast<std::size_t>(i)]};
+    ProgramDescription description;
+    description.kind = NormKind::SeveralPredictors;
+    description.title = Title;
+    description.description = Description;
+    description.about = RegressionMethodsText();
+    description.switches = Switches();
+    for (const char* caption : RegressionInputCaptions) description.captions.emplace_back(caption);
+    description.data_file_name = Data_file_name;
     return description;
   }();
   return program;

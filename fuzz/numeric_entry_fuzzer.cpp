@@ -20,8 +20,9 @@
 //     value and for a raw double made of the first eight bytes (NaN, the
 //     infinities, huge values), on one predictor and on several, and each
 //     breach holds its rule and the warning quoting the value in "%3.3f";
-//   * the key filter lets exactly its keys through, and beeps and warns once
-//     for each other; the length limit keeps the first six characters.
+//   * the key filter lets exactly its keys through and words the refusal of
+//     each other; the length limit keeps the first six characters; neither
+//     beeps or shows a dialog.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -218,25 +219,23 @@ void Check_ranges(double value) {
 
 void Check_keys(const std::string& text) {
   constexpr std::size_t Max_keys = 32;
+  Take_warnings();
+  const int beeps = Ui().beeps;
   for (std::size_t i = 0; i < text.size() && i < Max_keys; ++i) {
     const char key = text[i];
-    const int beeps = Ui().beeps;
-    const char passed = FilterNumericKey(key);
-    const std::vector<std::string> warnings = Take_warnings();
+    const EntryDecision decision = FilterNumericKey(key);
     const bool allowed = key == 8 || key == 9 || key == 13 || key == '-' || key == '.' || Is_digit(key);
-    FUZZ_REQUIRE(passed == (allowed ? key : '\0'), "key " + Quoted(std::string(1, key)));
-    FUZZ_REQUIRE(Ui().beeps - beeps == (allowed ? 0 : 1), "beeps for key " + Quoted(std::string(1, key)));
-    FUZZ_REQUIRE(warnings.size() == (allowed ? 0u : 1u), "dialogs for key " + Quoted(std::string(1, key)));
-    if (!allowed) FUZZ_REQUIRE(warnings[0] == "INPUT ERROR\r\rEnter numeric data only.", Quoted(warnings[0]));
+    FUZZ_REQUIRE(decision.accepted == allowed, "key " + Quoted(std::string(1, key)));
+    FUZZ_REQUIRE(decision.warning == (allowed ? "" : "INPUT ERROR\r\rEnter numeric data only."),
+                 Quoted(decision.warning));
   }
   if (text.size() > 6) {
-    const int beeps = Ui().beeps;
-    const std::string kept = CheckEntryLength(text);
-    const std::vector<std::string> warnings = Take_warnings();
-    FUZZ_REQUIRE(kept == text.substr(0, 6), Quoted(kept));
-    FUZZ_REQUIRE(Ui().beeps - beeps == 1, "length limit beeps");
-    FUZZ_REQUIRE(warnings.size() == 1 && warnings[0] == "Maximum length of input is 6 characters.", "length limit");
+    const TrimmedEntry trimmed = CheckEntryLength(text);
+    FUZZ_REQUIRE(trimmed.kept == text.substr(0, 6), Quoted(trimmed.kept));
+    FUZZ_REQUIRE(trimmed.warning == "Maximum length of input is 6 characters.", "length limit");
   }
+  // Neither shows anything: the input beeps and warns.
+  FUZZ_REQUIRE(Ui().beeps == beeps && Take_warnings().empty(), "the key filter showed a dialog");
 }
 
 }  // namespace

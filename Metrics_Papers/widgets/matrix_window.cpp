@@ -58,8 +58,8 @@ MatrixButton::MatrixButton(MatrixEntryWindow& window, QWidget* parent) : QPushBu
 
 void MatrixButton::Click() {
   platform::Run_guarded([this] {
-    const auto stop = StoreMatrixCells(
-        [this](MatrixCell cell) { return window_.Cell(cell)->text().toStdString(); }, window_.Confirmations());
+    const auto stop = StoreMatrixCells(window_.State(),
+                                       [this](MatrixCell cell) { return window_.Cell(cell)->text().toStdString(); });
     if (stop)
       window_.FocusCell(*stop);
     else
@@ -75,7 +75,7 @@ ClearMatrixButton::ClearMatrixButton(MatrixEntryWindow& window, QWidget* parent)
 
 void ClearMatrixButton::Click() {
   platform::Run_guarded([this] {
-    for (const MatrixCell cell : ClearMatrixBelowDiagonal()) window_.Cell(cell)->setText("0.000");
+    for (const MatrixCell cell : ClearMatrixBelowDiagonal(window_.State())) window_.Cell(cell)->setText("0.000");
   });
 }
 
@@ -87,7 +87,7 @@ ReturnMatrixButton::ReturnMatrixButton(MatrixEntryWindow& window, QWidget* paren
 
 void ReturnMatrixButton::Click() {
   platform::Run_guarded([this] {
-    MatrixReturnRequested = true;
+    window_.State().return_requested = true;
     window_.CloseWindow();
   });
 }
@@ -98,12 +98,14 @@ W* MatrixEntryWindow::Add(W* widget) {
   return widget;
 }
 
-MatrixEntryWindow::MatrixEntryWindow(MatrixDimensions dimensions, const std::string& caption,
+MatrixEntryWindow::MatrixEntryWindow(const MatrixEntryState& state, const std::string& caption,
                                      const std::string& bottom_title, const std::string& side_caption,
                                      QWidget* owner)
     // A title bar without system menu or close button; the size is fixed.
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+                         Qt::MSWindowsFixedSizeDialogHint),
+      state_(std::make_unique<MatrixEntryState>(state)) {
+  const MatrixDimensions dimensions = state_->dimensions;
   const int n = dimensions.columns;
   const int m = dimensions.rows;
   setModal(true);
@@ -142,14 +144,14 @@ MatrixEntryWindow::MatrixEntryWindow(MatrixDimensions dimensions, const std::str
   QWidget* previous_in_tab_order = nullptr;
   for (int r = 1; r <= m; ++r) {
     for (int c = 1; c <= n; ++c) {
-      if (!MatrixCellExists({c, r})) continue;
+      if (!MatrixCellExists(*state_, {c, r})) continue;
       auto* cell = new QLineEdit(surface);
-      MatrixCellIndex[c][r] = static_cast<std::int32_t>(components_.size());
+      state_->cell_index[c][r] = static_cast<std::int32_t>(components_.size());
       Add(cell);
       cell->setGeometry((c - 1) * Cell_width + 33, (r - 1) * Cell_height + 50, Cell_width, Cell_height);
       cell->setObjectName(Text("mat" + std::to_string(c) + "x" + std::to_string(r)));
       cell->setMaxLength(6);
-      cell->setText(Text(MatrixCellText((*MatrixValues)[c][r])));
+      cell->setText(Text(MatrixCellText((*state_->values)[c][r])));
       if (c == r) {
         QPalette palette = cell->palette();
         palette.setColor(QPalette::Text, Qt::blue);
@@ -216,8 +218,8 @@ MatrixEntryWindow::MatrixEntryWindow(MatrixDimensions dimensions, const std::str
 }
 
 QLineEdit* MatrixEntryWindow::Cell(MatrixCell cell) const {
-  if (!MatrixCellExists(cell)) return nullptr;
-  const std::int32_t index = MatrixCellIndex[cell.column][cell.row];
+  if (!MatrixCellExists(*state_, cell)) return nullptr;
+  const std::int32_t index = state_->cell_index[cell.column][cell.row];
   if (index < 0 || static_cast<std::size_t>(index) >= components_.size()) return nullptr;
   return qobject_cast<QLineEdit*>(components_[static_cast<std::size_t>(index)]);
 }
@@ -246,14 +248,16 @@ std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, Matrix
                                                       const std::string& caption, const std::string& bottom_title,
                                                       const std::string& side_caption, QWidget* owner,
                                                       bool lower_triangle) {
-  OpenMatrixState(store, dimensions, lower_triangle);
-  return std::make_unique<MatrixEntryWindow>(dimensions, caption, bottom_title, side_caption, owner);
+  return std::make_unique<MatrixEntryWindow>(OpenMatrixState(store, dimensions, lower_triangle), caption,
+                                             bottom_title, side_caption, owner);
 }
 
-void BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
-                       const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                       bool lower_triangle) {
+MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
+                                   const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus) {
   const auto window =
       CreateMatrixWindow(store, dimensions, caption, bottom_title, side_caption, owner, lower_triangle);
+  if (focus) window->FocusCell(*focus);
   window->exec();
+  return window->State().return_requested ? MatrixWindowExit::Returned : MatrixWindowExit::Stored;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ class ClearMatrixButton : public QPushButton {
   MatrixEntryWindow& window_;
 };
 
-// "Return to Worksheet" (named "ReturnBtn"): sets MatrixReturnRequested and
-// closes the window; nothing is validated or stored.
+// "Return to Worksheet" (named "ReturnBtn"): marks the window as returned and
+// closes it; nothing is validated or stored.
 class ReturnMatrixButton : public QPushButton {
   Q_OBJECT
  public:
@@ -59,19 +60,23 @@ class ReturnMatrixButton : public QPushButton {
 
 // The window itself, named "SqMatFrm", always 800 x 600 with no close box; the
 // buttons are the only ways out (Escape and the window manager's close are
-// refused).  Every control sits on one scrolled surface.
+// refused).  Every control sits on one scrolled surface.  The window keeps
+// its own state, taken over from OpenMatrixState.
 class MatrixEntryWindow : public QDialog {
   Q_OBJECT
  public:
-  MatrixEntryWindow(MatrixDimensions dimensions, const std::string& caption, const std::string& bottom_title,
+  MatrixEntryWindow(const MatrixEntryState& state, const std::string& caption, const std::string& bottom_title,
                     const std::string& side_caption, QWidget* owner);
 
-  // The edit box of a cell of the current matrix, found through
-  // MatrixCellIndex; nullptr for a cell the window does not have.
+  // The edit box of a cell of the matrix, found through the state's cell
+  // index; nullptr for a cell the window does not have.
   QLineEdit* Cell(MatrixCell cell) const;
   // Focuses a cell with its whole text selected.
   void FocusCell(MatrixCell cell);
-  MatrixConfirmations& Confirmations() { return confirmations_; }
+  MatrixEntryState& State() { return *state_; }
+  const MatrixEntryState& State() const { return *state_; }
+  // Whether the window was left with "Return to Worksheet".
+  bool ReturnRequested() const { return state_->return_requested; }
   // Ends the modal loop (Continue and Return to Worksheet).
   void CloseWindow();
 
@@ -88,13 +93,13 @@ class MatrixEntryWindow : public QDialog {
   template <class W>
   W* Add(W* widget);
 
+  // On the heap: its cell index is some ten kilobytes.
+  std::unique_ptr<MatrixEntryState> state_;
   std::vector<QWidget*> components_;
   QScrollArea* scroll_area_ = nullptr;
-  MatrixConfirmations confirmations_{};
 };
 
-// Builds the window over the caller's store without showing it, after taking
-// the store, the size and the mode into the program-wide variables (throws
+// Builds the window over the caller's store without showing it (throws
 // EMatrixSizeError for a dimension outside 0..50).  BuildMatrixWindow shows
 // what this builds; tests inspect it directly.
 std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, MatrixDimensions dimensions,
@@ -102,9 +107,12 @@ std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, Matrix
                                                       const std::string& side_caption, QWidget* owner,
                                                       bool lower_triangle);
 
-// Builds the window, shows it modally and releases it when it has closed.
-// The caller then reads MatrixReturnRequested: true means the store is to be
-// discarded, false that it holds the validated cells.
-void BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
-                       const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                       bool lower_triangle);
+// How a matrix window was left: Continue, the store holding the validated
+// cells, or Return to Worksheet, the store to be discarded.
+enum class MatrixWindowExit { Stored, Returned };
+
+// Builds the window, shows it modally, the focus on `focus` when given, and
+// releases it when it has closed.
+MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
+                                   const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus = std::nullopt);

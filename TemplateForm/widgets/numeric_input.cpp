@@ -10,9 +10,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <memory>
+#include <string>
 
 #include "Metrics_Papers/numeric_entry.h"
 #include "platform/guarded_handler.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -26,15 +28,54 @@ QString Without_final_line_break(QString text) {
   return text;
 }
 
+// A refusal of the rules: a beep, then its warning.
+void Refuse(const std::string& warning) {
+  platform::Current_ui().Beep();
+  platform::Current_ui().Warning(warning);
+}
+
+// The inputs hold 8-bit text.
+std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
+
 }  // namespace
 
 bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) {
   bool accepted = false;
   // A character beyond the 8-bit range becomes '?', which the rules refuse.
   platform::Run_guarded([&] {
-    accepted = CheckInsertedEntry(inserted.toLatin1().toStdString(), static_cast<std::size_t>(length_after));
+    const EntryDecision decision = CheckInsertedEntry(Eight_bit(inserted), static_cast<std::size_t>(length_after));
+    if (!decision.accepted) Refuse(decision.warning);
+    accepted = decision.accepted;
   });
   return accepted;
+}
+
+bool TNumericEdit::Refuses_key(const QKeyEvent& event) {
+  // Keys that type no character (arrows, Home, End, Shift), Delete, which
+  // edits without typing one, and the Ctrl combinations (the editing
+  // shortcuts) pass untouched; what a paste brings is checked by the input
+  // itself.
+  const QString text = event.text();
+  if (text.isEmpty() || event.key() == Qt::Key_Delete) return false;
+  // Escape types nothing: it goes on to the window, as in a dialog.
+  if (event.key() == Qt::Key_Escape) return false;
+  if (event.modifiers() & Qt::ControlModifier) return false;
+  // An Alt key that no button answers types nothing either.
+  if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
+  const char16_t code = text.at(0).unicode();
+  // A character beyond the 8-bit range is refused like any other non-digit.
+  const char key = code <= 0xFF ? static_cast<char>(code) : '?';
+  const EntryDecision decision = FilterNumericKey(key);
+  if (!decision.accepted) Refuse(decision.warning);
+  return !decision.accepted;
+}
+
+void TNumericEdit::Keep_to_max_length() {
+  if (static_cast<std::size_t>(text().size()) <= MaxEntryLength) return;
+  const TrimmedEntry trimmed = CheckEntryLength(Eight_bit(text()));
+  Refuse(trimmed.warning);
+  setText(QString::fromLatin1(trimmed.kept.data(), static_cast<qsizetype>(trimmed.kept.size())));
+  selectAll();
 }
 
 void TNumericEdit::Paste(QClipboard::Mode mode) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A numeric input of the worksheet.  Typing goes through the window's key
-// filter one key at a time; text that arrives whole (pasted with the keyboard
-// or the context menu, pasted with the middle mouse button, dropped) is taken
-// only when it could have been typed and keeps the input to six characters,
-// and is otherwise refused with the key filter's or the length limit's
-// warning, the input keeping its text.
+// A numeric input of the worksheet.  Typing goes through the key filter one
+// key at a time (the worksheet hands each key press over before the input
+// sees it); text that arrives whole (pasted with the keyboard or the context
+// menu, pasted with the middle mouse button, dropped) is taken only when it
+// could have been typed and keeps the input to six characters.  The core's
+// rules (Metrics_Papers/numeric_entry.h) decide; what they refuse, the input
+// answers with a beep and their warning, keeping its text.
 #pragma once
 
 #include <QClipboard>
@@ -20,6 +21,15 @@ class TNumericEdit : public QLineEdit {
   // text when the result passes the input's rules.
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
+  // A key pressed in the input: true when the key filter refuses it (after
+  // the beep and the warning), so that the key is to be swallowed.  Keys
+  // that type nothing, Escape and the Ctrl combinations pass untouched; an
+  // Alt or Meta key that types is swallowed silently.
+  static bool Refuses_key(const QKeyEvent& event);
+  // After a key release: a text longer than six characters is cut to six,
+  // with the length limit's beep and warning, and selected.
+  void Keep_to_max_length();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -28,6 +38,6 @@ class TNumericEdit : public QLineEdit {
 
  private:
   // Whether `inserted`, leaving `length_after` characters in the input,
-  // passes the rules (the refusal's warning shown when not).
+  // passes the rules (the refusal's beep and warning given when not).
   static bool Accepts(const QString& inserted, qsizetype length_after);
 };

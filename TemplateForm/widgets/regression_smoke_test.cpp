@@ -42,9 +42,10 @@ int RunRegressionSmokeTest(TfrmTemplate& worksheet, TfrmTemplateResults& results
     for (int c = 0; c < 4; ++c) worksheet.grdData->setItem(r, c + 1, new QTableWidgetItem(QString::fromLatin1(Rows[r][c])));
   for (int r = 3; r < worksheet.grdData->rowCount(); ++r)
     for (int c = 1; c < worksheet.grdData->columnCount(); ++c) worksheet.grdData->setItem(r, c, new QTableWidgetItem);
+  StoredMatrix& kept = worksheet.Kept_matrix();
   for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= i; ++j) StoredMatrix[i][j] = StoredMatrix[j][i] = Lower[i - 1][j - 1];
-  StoredMatrixOrder = 4;
+    for (int j = 1; j <= i; ++j) kept.entries[i][j] = kept.entries[j][i] = Lower[i - 1][j - 1];
+  kept.order = 4;
 
   // The matrix window is modal: Continue is pressed from inside its loop.
   bool matrix_shown = false;

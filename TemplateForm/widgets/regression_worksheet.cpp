@@ -1,29 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet on several predictors: the template with its grid (one row
 // per predictor) and its matrix path (their correlations, and each one's
-// correlation with the criterion, in the matrix entry window) on.  The
-// window reads the texts, shows the matrix window and the results; the
-// reading, the analysis and the report are the core's
-// (analysis/regression_entry.h).
+// correlation with the criterion, in the matrix entry window) on.  Compute
+// (template_form.cpp) takes the grid's rows and the matrix window's values
+// from here; the reading, the analysis and the report are the entry's
+// (analysis/assessment.h, analysis/regression_entry.h).
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <algorithm>
-#include <variant>
+#include <memory>
 
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
-#include "TemplateForm/save_failure.h"
-#include "TemplateForm/summary_data_file.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
-#include "TemplateResults/widgets/template_results.h"
 #include "analysis/regression_entry.h"
-#include "platform/qt/memo_lines.h"
-#include "platform/services.h"
-#include "platform/ui.h"
 
 using namespace worksheet_layout;
 
@@ -31,17 +24,11 @@ namespace {
 
 std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
 
-// The matrix window's store; like the window's own variables, program-wide.
-MatrixStore Matrix_store = {};
-
-// Entry (row i, column j) of the kept matrix, from 1; the diagonal is 1 and
-// what was never typed 0.
-double Kept_correlation(int i, int j) {
-  if (i == j) return 1;
-  const int high = std::max(i, j);
-  const int low = std::min(i, j);
-  return high <= StoredMatrixOrder && high <= StoredMatrixSize ? StoredMatrix[high][low] : 0;
-}
+// The matrix window's store for one Compute, on the heap (some twenty
+// kilobytes).
+struct Matrix_buffer {
+  MatrixStore values = {};
+};
 
 // What the matrix window's variables are, under the matrix.
 std::string Matrix_legend(RegressionForm form, const std::vector<std::string>& names) {
@@ -79,84 +66,61 @@ void TfrmTemplate::EquationFormChange() {
   lblCol5->setEnabled(form == RegressionForm::PublishedEquation);
 }
 
-void TfrmTemplate::Compute_several_predictors() {
-  const auto form = static_cast<RegressionForm>(std::max(0, rgEquationForm->ItemIndex()));
-  CaseTexts texts;
-  for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
+RegressionForm TfrmTemplate::Equation_form() const {
+  return static_cast<RegressionForm>(std::max(0, rgEquationForm->ItemIndex()));
+}
+
+std::vector<RegressionRowTexts> TfrmTemplate::Grid_rows() const {
   std::vector<RegressionRowTexts> rows;
-  for (int row = 0; row < GridRows; ++row) {
+  for (int row = 0; row < switches_.GridRows; ++row) {
     RegressionRowTexts& cells = rows.emplace_back();
-    for (int column = 1; column <= RegressionGridColumns && column <= GridColumns; ++column) {
+    for (int column = 1; column <= RegressionGridColumns && column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
       cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
     }
   }
-  // The inputs and the grid are read before the matrix window opens (the
-  // correlations are zeros until then); the whole request once more after.
-  const auto refused = [this](const Refusal& refusal) {
-    platform::Current_ui().Warning(refusal.warning);
-    if (refusal.place.input >= 0) {
-      Focus_input(refusal.place.input + 1);
-    } else if (refusal.place.row >= 0) {
-      grdData->setFocus(Qt::OtherFocusReason);
-      Set_current_cell(refusal.place.column + 1, refusal.place.row);
-    }
-  };
-  auto made = RegressionWorksheetRequest(form, texts, rows);
-  if (const auto* refusal = std::get_if<Refusal>(&made)) return refused(*refusal);
-  AssessmentRequest request = std::get<AssessmentRequest>(std::move(made));
-  auto first_read = ReadRequest(request);
-  if (const auto* refusal = std::get_if<Refusal>(&first_read)) return refused(*refusal);
-  const std::vector<std::string> names = std::get<ReadAssessment>(first_read).names;
-  const int k = static_cast<int>(names.size());
+  return rows;
+}
 
-  // The correlations: the kept matrix shown in the matrix window, the
-  // criterion's row and column only for summary data.  Its store is indexed
-  // [column][row] and the kept matrix (row, column): each cell goes to its
-  // own place, both sides of the diagonal.
-  const int order = RegressionMatrixOrder(form, k);
+bool TfrmTemplate::Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
+                                      const std::optional<MatrixCell>& focus) {
+  // The kept matrix shown in the matrix window, the criterion's row and
+  // column only for summary data.  Its store is indexed [column][row] and the
+  // kept matrix (row, column): each cell goes to its own place, both sides of
+  // the diagonal.
+  const RegressionForm form = Equation_form();
+  const int order = RegressionMatrixOrder(form, static_cast<int>(names.size()));
   const int offset = RegressionMatrixOffset(form);
   if (order > 0) {
+    const auto buffer = std::make_unique<Matrix_buffer>();
+    MatrixStore& store = buffer->values;
     for (int c = 1; c <= order; ++c)
-      for (int r = 1; r <= order; ++r) Matrix_store[c][r] = Kept_correlation(r + offset, c + offset);
-    BuildMatrixWindow(Matrix_store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this,
-                      true);
-    if (MatrixReturnRequested) {
-      MatrixReturnRequested = false;
-      return;
-    }
+      for (int r = 1; r <= order; ++r) store[c][r] = stored_matrix_.Correlation(r + offset, c + offset);
+    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
+                          focus) == MatrixWindowExit::Returned)
+      return false;
     for (int c = 1; c <= order; ++c) {
       for (int r = c; r <= order; ++r) {
-        const double value = r == c ? 1 : Matrix_store[c][r];
-        StoredMatrix[r + offset][c + offset] = StoredMatrix[c + offset][r + offset] = value;
+        const double value = r == c ? 1 : store[c][r];
+        stored_matrix_.entries[r + offset][c + offset] = stored_matrix_.entries[c + offset][r + offset] = value;
       }
     }
-    StoredMatrixOrder = std::max(StoredMatrixOrder, order + offset);
+    stored_matrix_.order = std::max(stored_matrix_.order, order + offset);
   }
-  SetRegressionCorrelations(request, Kept_correlation);
+  SetRegressionCorrelations(request, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
+  return true;
+}
 
-  // As for one predictor: the file first, and a file that cannot be stored
-  // does not stop the results.
-  std::string save_failure;
-  try {
-    SaveCurrentData();
-  } catch (const platform::In_out_error& failure) {
-    save_failure = SaveFailureWarning(Data_path(), failure.what());
-  }
-  request.settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
-  request.settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
-  request.settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
-  const auto outcome = Assess(request);
-  if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
-    platform::Current_ui().Warning(refusal->warning);
-    return;
-  }
-  const Assessment& computed = std::get<Assessment>(outcome);
-  results_->show();
-  hide();
-  results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
-  results_->Set_latest_plot(computed.plot);
-  if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
-  last_save_failure_ = save_failure;
+std::optional<MatrixCell> TfrmTemplate::Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request) {
+  if (refusal.place.matrix_row < 0 || refusal.place.matrix_column < 0) return std::nullopt;
+  const RegressionForm form = request.norm.kind == NormKind::PublishedEquation ? RegressionForm::PublishedEquation
+                                                                               : RegressionForm::SummaryData;
+  const int order = RegressionMatrixOrder(form, static_cast<int>(request.norm.predictors.size()));
+  const int offset = RegressionMatrixOffset(form);
+  // The window shows the lower triangle, its variable w being variable
+  // w + offset of the kept matrix.
+  const int row = std::max(refusal.place.matrix_row, refusal.place.matrix_column) - offset;
+  const int column = std::min(refusal.place.matrix_row, refusal.place.matrix_column) - offset;
+  if (column < 1 || row <= column || row > order) return std::nullopt;
+  return MatrixCell{column, row};
 }

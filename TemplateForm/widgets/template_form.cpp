@@ -20,13 +20,12 @@
 #include <variant>
 
 #include "Metrics_Papers/data_folder.h"
-#include "Metrics_Papers/matrix_state.h"
-#include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/save_failure.h"
-#include "TemplateForm/about_text.h"
 #include "TemplateForm/summary_data_file.h"
+#include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "TemplateResults/widgets/template_results.h"
+#include "analysis/about_text.h"
 #include "analysis/assessment.h"
 #include "platform/guarded_handler.h"
 #include "platform/qt/memo_lines.h"
@@ -38,8 +37,6 @@ using namespace worksheet_layout;
 
 namespace {
 
-// Longest text an input keeps after a key release.
-constexpr int Max_input_length = 6;
 // A description longer than this gets a vertical scroll bar.
 constexpr int Description_scroll_length = 550;
 // Room between the notes box's foot and its panel's, and the least room
@@ -61,7 +58,7 @@ TfrmTemplate::TfrmTemplate(const ProgramDescription& program, const TemplateForm
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       program_(program),
-      switches_(options.switches),
+      switches_(options.switches.value_or(program.switches)),
       data_folder_(options.data_folder) {
   Build_controls();
   // The notes' first line sits at the foot of the one-line box, so that no
@@ -81,28 +78,33 @@ void TfrmTemplate::FormCreate() {
   pnlHelp->hide();
   cmdReturn->hide();
   memoComments->clear();
-  ClearStoredMatrix();
+  stored_matrix_.Clear();
   for (int k = 1; k <= 8; ++k) Input(k)->clear();
   lblGridColumnsTitle->hide();
   for (QLabel* label : {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6, lblItems}) label->hide();
   setWindowTitle(QString::fromStdString(program_.title));
   DescripFld->setPlainText(QString::fromStdString(program_.description));
-  for (int k = 1; k <= 8; ++k) InputLabel(k)->setText(QString::fromLatin1(program_.inputs[k - 1].caption));
+  for (int k = 1; k <= 8; ++k) {
+    const auto index = static_cast<std::size_t>(k - 1);
+    InputLabel(k)->setText(index < program_.captions.size() ? QString::fromStdString(program_.captions[index])
+                                                            : QString());
+  }
   Label9->setText(QStringLiteral("Input 8 :"));
   Label_N->hide();
   lbl_r->hide();
-  ApplyTemplateSwitches(switches_);
   lblGridColumnsTitle->setText(QStringLiteral("Column names"));
-  cmdHelp->setVisible(MatrixMode);
-  if (GridMode) {
+  cmdHelp->setVisible(switches_.MatrixMode);
+  if (switches_.GridMode) {
     grdData->move(grdData->x(), Grid_top);
     grdData->show();
   } else {
     grdData->hide();
   }
-  if (GridMode && MatrixMode && SelfSizedSections) Prepare_several_predictors();
+  if (Several_predictors()) Prepare_several_predictors();
   LoadPreviousData();
 }
+
+bool TfrmTemplate::Several_predictors() const { return program_.kind == NormKind::SeveralPredictors; }
 
 // ---------------------------------------------------------------------------
 // Inputs
@@ -133,37 +135,22 @@ void TfrmTemplate::Focus_input(int k) {
 
 void TfrmTemplate::Apply_input_visibility() {
   for (int k = 1; k <= 7; ++k) {
-    Input(k)->setVisible(InputCount >= k);
-    InputLabel(k)->setVisible(InputCount >= k);
+    Input(k)->setVisible(switches_.InputCount >= k);
+    InputLabel(k)->setVisible(switches_.InputCount >= k);
   }
-  txtinput8->setVisible(InputCount == 8);
-  Label8->setVisible(InputCount == 8);
+  txtinput8->setVisible(switches_.InputCount == 8);
+  Label8->setVisible(switches_.InputCount == 8);
 }
 
-bool TfrmTemplate::InputKeyPress(int, const QKeyEvent& event) {
-  // Keys that type no character (arrows, Home, End, Shift), Delete, which
-  // edits without typing one, and the Ctrl combinations (the editing
-  // shortcuts) pass untouched; what a paste brings is checked by the input
-  // itself.
-  const QString text = event.text();
-  if (text.isEmpty() || event.key() == Qt::Key_Delete) return false;
-  // Escape types nothing: it goes on to the window, as in a dialog.
-  if (event.key() == Qt::Key_Escape) return false;
-  if (event.modifiers() & Qt::ControlModifier) return false;
-  // An Alt key that no button answers types nothing either.
-  if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
-  const char16_t code = text.at(0).unicode();
-  // A character beyond the 8-bit range is refused like any other non-digit.
-  const char key = code <= 0xFF ? static_cast<char>(code) : '?';
-  return FilterNumericKey(key) == '\0';
+bool TfrmTemplate::InputKeyPress(int k, const QKeyEvent& event) {
+  return Numeric_input(k) != nullptr && TNumericEdit::Refuses_key(event);
 }
 
 void TfrmTemplate::InputKeyUp(int k) {
-  QLineEdit* input = Input(k);
-  if (input->text().size() <= Max_input_length) return;
-  input->setText(From_eight_bit(CheckEntryLength(Eight_bit(input->text()))));
-  input->selectAll();
+  if (TNumericEdit* input = Numeric_input(k)) input->Keep_to_max_length();
 }
+
+TNumericEdit* TfrmTemplate::Numeric_input(int k) const { return qobject_cast<TNumericEdit*>(Input(k)); }
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
   // Entering and leaving a control, as against the window's activation or a
@@ -226,7 +213,7 @@ void TfrmTemplate::FormShow() {
     return;
   }
   platform::Current_application().Bring_to_front();
-  const int s = StoredInputCount;
+  const int s = switches_.StoredInputCount;
   if (s >= 1 && s <= 7) Focus_input(Input(s + 1)->isVisibleTo(this) ? s + 1 : s);
 }
 
@@ -312,7 +299,9 @@ void TfrmTemplate::cmdReturnClick() {
 
 void TfrmTemplate::Set_results_window(TfrmTemplateResults* results) {
   results_ = results;
-  if (results_ != nullptr) results_->Set_about_box([this] { ShowAbout(); });
+  if (results_ == nullptr) return;
+  results_->Set_about_box([this] { ShowAbout(); });
+  results_->Set_program_title(program_.title);
 }
 
 void TfrmTemplate::ShowAbout() {
@@ -335,46 +324,89 @@ void TfrmTemplate::ExitBtnClick() {
 
 void TfrmTemplate::cmdComputeClick() {
   if (results_ == nullptr) throw EWorksheetSetupError("The worksheet has no results window");
-  if (GridMode && MatrixMode && SelfSizedSections) {
-    Compute_several_predictors();
+  auto made = Worksheet_request();
+  if (const auto* refusal = std::get_if<Refusal>(&made)) return Show_refusal(*refusal);
+  AssessmentRequest request = std::get<AssessmentRequest>(std::move(made));
+  // Every text read and checked before anything is stored; on several
+  // predictors the inputs and the grid first (the correlations zeros), then
+  // the correlations from the matrix window with the rest once more.
+  auto read = ReadRequest(request);
+  if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
+  const std::vector<std::string> names = std::get<ReadAssessment>(read).names;
+  std::optional<MatrixCell> matrix_focus;
+  // Each round past the first waits on the user's Continue in the matrix
+  // window; Return to Worksheet ends the Compute.
+  for (;;) {
+    if (Several_predictors()) {
+      if (!Enter_correlations(request, names, matrix_focus)) return;
+      read = ReadRequest(request);
+    }
+    const Refusal* refusal = std::get_if<Refusal>(&read);
+    std::string save_failure;
+    std::variant<Refusal, Assessment> outcome;
+    if (refusal == nullptr) {
+      // The file holds the inputs before any statistic is computed, so that
+      // it keeps them even if the computation fails.
+      save_failure = Save_before_computing();
+      outcome = Compute(std::get<ReadAssessment>(read), request.settings);
+      refusal = std::get_if<Refusal>(&outcome);
+    }
+    if (refusal != nullptr) {
+      // Correlations refused: the matrix window again, at the one the
+      // refusal names; any other refusal ends the Compute.
+      matrix_focus = Matrix_cell_of(*refusal, request);
+      Show_refusal(*refusal);
+      if (matrix_focus) continue;
+      return;
+    }
+    const Assessment& computed = std::get<Assessment>(outcome);
+    results_->Set_latest_plot(computed.plot);
+    Show_results(computed.report_lines, save_failure);
     return;
   }
+}
+
+std::variant<Refusal, AssessmentRequest> TfrmTemplate::Worksheet_request() const {
   CaseTexts texts;
   for (int k = 1; k <= CaseFieldCount; ++k) texts[k - 1] = Eight_bit(Input(k)->text());
-  AssessmentRequest request = OnePredictorRequest(program_.kind, texts);
-  request.settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
-  request.settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
-  request.settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
-  request.settings.plot = false;  // the results window draws the latest case itself
-  request.input_count = InputCount;
-
-  auto read = ReadRequest(request);
-  if (const auto* refusal = std::get_if<Refusal>(&read)) {
-    platform::Current_ui().Warning(refusal->warning);
-    Focus_input(refusal->place.input + 1);
-    return;
+  std::variant<Refusal, AssessmentRequest> made =
+      Several_predictors() ? RegressionWorksheetRequest(Equation_form(), texts, Grid_rows())
+                           : std::variant<Refusal, AssessmentRequest>(OnePredictorRequest(program_.kind, texts));
+  if (auto* request = std::get_if<AssessmentRequest>(&made)) {
+    request->settings.limits = static_cast<LimitsKind>(RadioGroup1->ItemIndex());
+    request->settings.heading = {program_.title, NotesLines(), lblComments->text().toStdString()};
+    request->settings.memo_has_lines = !platform::qt::Paragraph_lines(*results_->memoResults).empty();
+    request->input_count = switches_.InputCount;
   }
-  // The file holds the inputs before any statistic is computed, so that it
-  // keeps them even if the computation fails.  A file that cannot be stored
-  // (a folder or disk that takes no more) must not stop the calculator: the
-  // results come first, then one warning.
-  std::string save_failure;
+  return made;
+}
+
+void TfrmTemplate::Show_refusal(const Refusal& refusal) {
+  platform::Current_ui().Warning(refusal.warning);
+  if (refusal.place.input >= 0) {
+    Focus_input(refusal.place.input + 1);
+  } else if (refusal.place.row >= 0) {
+    grdData->setFocus(Qt::OtherFocusReason);
+    Set_current_cell(refusal.place.column + 1, refusal.place.row);
+  }
+}
+
+std::string TfrmTemplate::Save_before_computing() {
+  // A file that cannot be stored (a folder or disk that takes no more) must
+  // not stop the calculator: the results come first, then one warning.
   try {
     SaveCurrentData();
   } catch (const platform::In_out_error& failure) {
-    save_failure = SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
+    return SaveFailureWarning(Data_path(), failure.what(), SummaryDataExists(Data_path()));
   }
-  const auto outcome = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
-  if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
-    platform::Current_ui().Warning(refusal->warning);
-    return;
-  }
+  return {};
+}
+
+void TfrmTemplate::Show_results(const std::vector<std::string>& report_lines, const std::string& save_failure) {
   results_->show();
   hide();
   results_->setWindowTitle(QString::fromStdString("Results viewer: " + program_.title));
-  const Assessment& computed = std::get<Assessment>(outcome);
-  platform::qt::Append_paragraph_lines(*results_->memoResults, computed.report_lines);
-  results_->Set_latest_case(std::get<CaseInputs>(computed.read.read), computed.results.Point);
+  platform::qt::Append_paragraph_lines(*results_->memoResults, report_lines);
   // The same failure again, Compute after Compute, is not repeated.
   if (!save_failure.empty() && save_failure != last_save_failure_) platform::Current_ui().Warning(save_failure);
   last_save_failure_ = save_failure;
@@ -391,7 +423,7 @@ std::string TfrmTemplate::Data_path() const {
 void TfrmTemplate::LoadPreviousData() {
   const std::string path = Data_path();
   // True only once the file has been read through.
-  PreviousDataLoaded = false;
+  previous_data_loaded_ = false;
   std::optional<StoredSummaryData> data;
   if (SummaryDataExists(path)) {
     // A damaged file gives nothing: its message waits until the window is
@@ -404,20 +436,20 @@ void TfrmTemplate::LoadPreviousData() {
   }
   if (data) {
     for (int k = 1; k <= 8; ++k)
-      if (IsStoredInput(k, StoredInputCount)) Input(k)->setText(From_eight_bit(data->inputs[k - 1]));
+      if (IsStoredInput(k, switches_.StoredInputCount)) Input(k)->setText(From_eight_bit(data->inputs[k - 1]));
     update();
-    if (GridMode) Fill_grid(*data);
-    if (MatrixMode) {
+    if (switches_.GridMode) Fill_grid(*data);
+    if (switches_.MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
-        for (int j = 0; j <= StoredMatrixSize; ++j) StoredMatrix[i][j] = data->matrix[i][j];
-      StoredMatrixOrder = data->matrix_order;
+        for (int j = 0; j <= StoredMatrixSize; ++j) stored_matrix_.entries[i][j] = data->matrix[i][j];
+      stored_matrix_.order = data->matrix_order;
       cmdCompute->setText(QStringLiteral("&Continue"));
     }
-    PreviousDataLoaded = true;
-  } else if (GridMode) {
+    previous_data_loaded_ = true;
+  } else if (switches_.GridMode) {
     Shape_grid();
-    for (int row = 0; row < GridRows; ++row)
-      for (int column = 1; column <= GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
+    for (int row = 0; row < switches_.GridRows; ++row)
+      for (int column = 1; column <= switches_.GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
     SizeGrid();
   }
   Apply_input_visibility();
@@ -426,14 +458,14 @@ void TfrmTemplate::LoadPreviousData() {
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  std::string bytes = SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
-  if (GridMode) {
+  std::string bytes = switches_.SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
+  if (switches_.GridMode) {
     Shape_grid();
     bytes += GridSectionBytes(Grid_texts());
   }
-  if (MatrixMode)
-    bytes += SelfSizedSections ? SelfSizedMatrixSectionBytes(StoredMatrix, StoredMatrixOrder)
-                               : MatrixSectionBytes(StoredMatrix, MatrixColumns);
+  if (switches_.MatrixMode)
+    bytes += switches_.SelfSizedSections ? SelfSizedMatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order)
+                                         : MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
   // A failure comes out as the file error itself: Compute names the file
   // and the reason in its warning and still shows the results.
   WriteSummaryData(Data_path(), bytes);
@@ -447,9 +479,9 @@ void TfrmTemplate::btnclearDataClick() {
   memoComments->clear();
   const std::string path = Data_path();
   platform::Naming_file("Cannot delete", path, [&] { DeleteSummaryData(path); });
-  ClearStoredMatrix();
-  for (int row = 0; row < GridRows && row < grdData->rowCount(); ++row)
-    for (int column = 1; column <= GridColumns && column < grdData->columnCount(); ++column)
+  stored_matrix_.Clear();
+  for (int row = 0; row < switches_.GridRows && row < grdData->rowCount(); ++row)
+    for (int column = 1; column <= switches_.GridColumns && column < grdData->columnCount(); ++column)
       if (QTableWidgetItem* cell = grdData->item(row, column)) cell->setText(QString());
   Focus_input(1);
 }

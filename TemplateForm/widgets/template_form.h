@@ -2,19 +2,24 @@
 // The worksheet window: eight labelled numeric inputs, the kind of 95% limits,
 // the user's notes, and the Compute, Clear Data and Exit buttons.
 //
-// The window is a reusable template: the program it serves (title,
-// description, input captions and checks, data file, report) is a
-// ProgramDescription given at creation, and its switches
-// (template_switches.h) are fixed when it is created; this program's defaults
-// use all eight inputs and keep the template's data grid, matrix help panel
-// and matrix file features hidden.  The window collects input and shows
-// results; the analysis, the number rules and the summary-data file live in
-// the core.
+// The window is a reusable template: the program it serves (its kind of
+// norm, title, description, About text, switches, input captions, data file)
+// is a ProgramDescription given at creation, whose switches
+// (analysis/template_switches.h) the worksheet takes as its own; the
+// single-predictor programs use all eight inputs and keep the template's
+// data grid, matrix help panel and matrix file features hidden.  The
+// worksheet owns what it keeps between Computes: its switches, the
+// correlation matrix it stores and whether its data file was read at start.
+// The window collects the texts, hands them to the entry
+// (analysis/assessment.h) and shows what comes back; the analysis, the
+// number rules and the summary-data file live in the core.
 //
 // Its code is in several files: template_form.cpp (creation, inputs, notes,
 // Compute, the data file, leaving), worksheet_controls.cpp (the controls),
-// template_grid.cpp (the template's data grid) and radio_group.cpp;
-// template_program.cpp starts a program on it.
+// template_grid.cpp (the template's data grid), regression_worksheet.cpp
+// (what a program on several predictors adds: the predictors' grid and the
+// matrix entry window) and radio_group.cpp; template_program.cpp starts a
+// program on it.
 #pragma once
 
 #include <QGroupBox>
@@ -23,11 +28,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "TemplateForm/template_switches.h"
+#include "Metrics_Papers/matrix_state.h"
+#include "TemplateForm/stored_matrix.h"
 #include "TemplateForm/widgets/radio_group.h"
+#include "analysis/assessment.h"
 #include "analysis/program_description.h"
+#include "analysis/regression_entry.h"
+#include "analysis/template_switches.h"
 
 class QFrame;
 class QLabel;
@@ -37,6 +47,7 @@ class QPushButton;
 class QTableWidget;
 class QKeyEvent;
 class TfrmTemplateResults;
+class TNumericEdit;
 struct StoredSummaryData;
 
 // A worksheet used before it was given what it needs (Compute with no
@@ -48,7 +59,9 @@ class EWorksheetSetupError : public std::logic_error {
 
 // How a worksheet is created.
 struct TemplateFormOptions {
-  TemplateSwitches switches;
+  // The template's switches in place of the program's (tests of the
+  // template's own grid and matrix modes).
+  std::optional<TemplateSwitches> switches;
   // Folder of the summary-data file; when not given, the program's data
   // folder (DataFolder(): beside the executable, or the user's data folder).
   std::optional<std::string> data_folder;
@@ -63,6 +76,14 @@ class TfrmTemplate : public QWidget {
                         QWidget* parent = nullptr);
 
   const ProgramDescription& Program() const { return program_; }
+  // The switches in force (the grid's size as the data file gave it).
+  const TemplateSwitches& Switches() const { return switches_; }
+  // Whether the start-up read found the summary-data file and read it
+  // through.
+  bool PreviousDataLoaded() const { return previous_data_loaded_; }
+  // The correlation matrix the worksheet keeps and stores in its file.
+  StoredMatrix& Kept_matrix() { return stored_matrix_; }
+  const StoredMatrix& Kept_matrix() const { return stored_matrix_; }
 
   // The results window that Compute shows and writes to (not owned); F1 in
   // it shows this program's About box.  Compute without one throws
@@ -76,7 +97,8 @@ class TfrmTemplate : public QWidget {
   // The summary-data file.
   void LoadPreviousData();
   void SaveCurrentData();
-  // Lays the data grid out for GridColumns and GridRows (grid mode).
+  // Lays the data grid out for the switches' GridColumns and GridRows (grid
+  // mode).
   void SizeGrid();
 
   // Event handlers.
@@ -109,7 +131,7 @@ class TfrmTemplate : public QWidget {
   // wrapped lines included, without a final empty line.
   std::vector<std::string> NotesLines() const;
 
-  // Controls used by this program.
+  // Controls every program uses.
   QPlainTextEdit* DescripFld = nullptr;
   QFrame* Panel3 = nullptr;
   QLabel* lblComments = nullptr;
@@ -137,7 +159,8 @@ class TfrmTemplate : public QWidget {
   QPushButton* btnclearData = nullptr;
   QPushButton* ExitBtn = nullptr;
 
-  // Template controls, hidden in this program.
+  // Template controls, hidden unless the switches call for them (the grid,
+  // and its labels, by the program on several predictors).
   QGroupBox* pnlHelp = nullptr;
   QPlainTextEdit* memoHelp = nullptr;
   QLabel* Labelx = nullptr;
@@ -156,9 +179,8 @@ class TfrmTemplate : public QWidget {
   QLabel* lblItems = nullptr;
   QLabel* Label_N = nullptr;
   QLabel* lbl_r = nullptr;
-  // A worksheet on several predictors (grid and matrix on, self-sized file
-  // sections): where the equation comes from, summary data (item 0) or a
-  // published equation (item 1).
+  // A worksheet of the program on several predictors: where the equation
+  // comes from, summary data (item 0) or a published equation (item 1).
   TRadioGroup* rgEquationForm = nullptr;
   // Enables the inputs that the chosen source reads.
   void EquationFormChange();
@@ -173,17 +195,38 @@ class TfrmTemplate : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls (worksheet_controls.cpp), built in these steps: the
+  // window's size, font and F1; the description and the notes' panel; the
+  // inputs and the switches of Panel1; the notes box; the buttons; the
+  // template's matrix help panel; its data grid; its N and r labels; the
+  // tab order.
   void Build_controls();
+  void Set_up_window();
+  void Build_description();
+  void Build_inputs();
+  void Build_notes();
+  void Build_buttons();
+  void Build_help_panel();
+  void Build_grid();
+  void Build_template_labels();
+  void Set_tab_order();
+  // What the window has more in height than the template's for a program
+  // on several predictors (its grid below the inputs).
+  int Extra_height() const;
+  // Whether the worksheet serves a program on several predictors.
+  bool Several_predictors() const;
+  // Input k as the numeric input it is.
+  TNumericEdit* Numeric_input(int k) const;
   // Focus on input k with its whole text selected.
   void Focus_input(int k);
   // The notes box (and its panel with it) at `height`.
   void Set_notes_height(int height);
-  // Inputs beyond InputCount and their labels hidden.
+  // Inputs beyond the switches' InputCount and their labels hidden.
   void Apply_input_visibility();
   // The summary-data file's full path, built anew on every use.
   std::string Data_path() const;
   int Input_index(const QObject* object) const;
-  // The grid given GridColumns + 1 columns and GridRows rows.
+  // The grid given the switches' GridColumns + 1 columns and GridRows rows.
   void Shape_grid();
   // Makes the grid's cell current when the grid has it.
   void Set_current_cell(int column, int row);
@@ -191,14 +234,34 @@ class TfrmTemplate : public QWidget {
   // data cells (the grid sized as the section gives it).
   std::vector<std::vector<std::string>> Grid_texts() const;
   void Fill_grid(const StoredSummaryData& data);
+  // Compute's steps, one path for every program: the request from the
+  // inputs (and on several predictors the grid's rows); a refusal's warning
+  // with the focus on its input or grid cell; the data file stored once
+  // every input has passed, before the computation (the save failure's
+  // warning returned, empty when stored); the results window shown in place
+  // of the worksheet (its latest case already set) with the report
+  // appended, and the save warning unless the last Compute gave the same.
+  std::variant<Refusal, AssessmentRequest> Worksheet_request() const;
+  void Show_refusal(const Refusal& refusal);
+  std::string Save_before_computing();
+  void Show_results(const std::vector<std::string>& report_lines, const std::string& save_failure);
   // The worksheet on several predictors (regression_worksheet.cpp): its
-  // controls set up at creation, and its Compute: the inputs and the grid
-  // read, the matrix entry window, the data file, the report.
+  // controls set up at creation; the source of the equation the switch
+  // chooses; the grid's rows; the correlations typed into the matrix entry
+  // window (false when it was left with Return to Worksheet), the focus on
+  // `focus` when given; the window's cell a refusal of the analysis points
+  // to, if any.
   void Prepare_several_predictors();
-  void Compute_several_predictors();
+  RegressionForm Equation_form() const;
+  std::vector<RegressionRowTexts> Grid_rows() const;
+  bool Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
+                          const std::optional<MatrixCell>& focus);
+  static std::optional<MatrixCell> Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request);
 
   const ProgramDescription& program_;
   TemplateSwitches switches_;
+  StoredMatrix stored_matrix_;
+  bool previous_data_loaded_ = false;
   std::optional<std::string> data_folder_;
   // Why the data file was not loaded at start; shown once the window is up.
   std::string start_up_message_;

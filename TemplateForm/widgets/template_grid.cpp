@@ -23,20 +23,20 @@ QString From_eight_bit(const std::string& text) {
 }  // namespace
 
 void TfrmTemplate::Fill_grid(const StoredSummaryData& data) {
-  GridColumns = data.grid_columns;
-  GridRows = data.grid_rows;
+  switches_.GridColumns = data.grid_columns;
+  switches_.GridRows = data.grid_rows;
   Shape_grid();
-  for (int row = 0; row < GridRows; ++row)
-    for (int column = 1; column <= GridColumns; ++column)
+  for (int row = 0; row < switches_.GridRows; ++row)
+    for (int column = 1; column <= switches_.GridColumns; ++column)
       grdData->setItem(row, column, new QTableWidgetItem(From_eight_bit(data.grid[row][column - 1])));
   SizeGrid();
 }
 
 std::vector<std::vector<std::string>> TfrmTemplate::Grid_texts() const {
   std::vector<std::vector<std::string>> cells;
-  for (int row = 0; row < GridRows; ++row) {
+  for (int row = 0; row < switches_.GridRows; ++row) {
     std::vector<std::string>& texts = cells.emplace_back();
-    for (int column = 1; column <= GridColumns; ++column) {
+    for (int column = 1; column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
       texts.push_back(cell != nullptr ? Eight_bit(cell->text()) : std::string());
     }
@@ -49,18 +49,18 @@ std::vector<std::vector<std::string>> TfrmTemplate::Grid_texts() const {
 // ---------------------------------------------------------------------------
 
 void TfrmTemplate::Shape_grid() {
-  grdData->setColumnCount(GridColumns + 1);
-  grdData->setRowCount(GridRows);
+  grdData->setColumnCount(switches_.GridColumns + 1);
+  grdData->setRowCount(switches_.GridRows);
 }
 
 void TfrmTemplate::SizeGrid() {
   const int column_width = grdData->horizontalHeader()->defaultSectionSize();
   const int row_height = grdData->verticalHeader()->defaultSectionSize();
-  int width = (GridColumns + 1) * (column_width + 1) + 3;
+  int width = (switches_.GridColumns + 1) * (column_width + 1) + 3;
   // At most six rows are shown; beyond that the grid scrolls, and its scroll
   // bar gets room of its own beside the last column.
-  const int height = GridRows > 5 ? Grid_rows_shown * row_height + 10 : (row_height + 1) * GridRows + 4;
-  if (GridRows > Grid_rows_shown) width += Grid_scroll_bar_width;
+  const int height = switches_.GridRows > 5 ? Grid_rows_shown * row_height + 10 : (row_height + 1) * switches_.GridRows + 4;
+  if (switches_.GridRows > Grid_rows_shown) width += Grid_scroll_bar_width;
   const int left = (Window_width - width) / 2;
   grdData->setGeometry(left, grdData->y(), width, height);
 
@@ -70,13 +70,13 @@ void TfrmTemplate::SizeGrid() {
   QLabel* const columns[6] = {lblCol1, lblCol2, lblCol3, lblCol4, lblCol5, lblCol6};
   for (int k = 1; k <= 6; ++k) {
     columns[k - 1]->move(left + k * column_width + k + 2, labels_top);
-    columns[k - 1]->setVisible(k <= GridColumns);
+    columns[k - 1]->setVisible(k <= switches_.GridColumns);
   }
   lblItems->move(left, labels_top);
   lblItems->show();
 
   // Column 0 holds the row numbers; like a fixed column it is not edited.
-  for (int row = 0; row < GridRows; ++row) {
+  for (int row = 0; row < switches_.GridRows; ++row) {
     auto* number = new QTableWidgetItem(QString::number(row + 1));
     number->setFlags(Qt::ItemIsEnabled);
     grdData->setItem(row, 0, number);
@@ -91,17 +91,17 @@ void TfrmTemplate::Set_current_cell(int column, int row) {
 }
 
 void TfrmTemplate::FormActivate() {
-  if (!GridMode || !grdData->isVisibleTo(this)) return;
-  if (GridColumns >= 1)
+  if (!switches_.GridMode || !grdData->isVisibleTo(this)) return;
+  if (switches_.GridColumns >= 1)
     Set_current_cell(2, 0);
-  else if (GridRows >= 1)
+  else if (switches_.GridRows >= 1)
     Set_current_cell(1, 1);
 }
 
 void TfrmTemplate::grdDataExit() {
-  if (GridMode) Set_current_cell(1, 0);
+  if (switches_.GridMode) Set_current_cell(1, 0);
 }
 
 void TfrmTemplate::txtInput1Exit() {
-  if (GridMode && grdData->isVisibleTo(this)) Set_current_cell(1, 0);
+  if (switches_.GridMode && grdData->isVisibleTo(this)) Set_current_cell(1, 0);
 }

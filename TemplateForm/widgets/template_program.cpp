@@ -58,7 +58,7 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
 
   int code = 0;
   {
-    TfrmTemplate worksheet(program, TemplateFormOptions{options.switches, std::nullopt});
+    TfrmTemplate worksheet(program);
     TfrmTemplateResults results;
     worksheet.Set_results_window(&results);
     results.Set_worksheet(&worksheet);

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "TemplateForm/template_switches.h"
 #include "analysis/program_description.h"
 #include "platform/ui.h"
 
@@ -28,10 +27,9 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
                        const std::array<std::string, CaseFieldCount>& smoke_example = {});
 
 // A program whose worksheet is not the eight inputs of one case (the grid
-// and the matrix on): its switches, and the self-check that --smoke-test
-// runs in place of typing the eight texts of a worked example.
+// and the matrix on): the self-check that --smoke-test runs in place of
+// typing the eight texts of a worked example.
 struct TemplateProgramOptions {
-  TemplateSwitches switches;
   std::function<int(TfrmTemplate&, TfrmTemplateResults&, const platform::ScriptedUi&)> smoke_test;
 };
 int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program,

@@ -67,13 +67,27 @@ const char* const Example_matrix_lines[] = {
 }  // namespace
 
 void TfrmTemplate::Build_controls() {
-  setObjectName(QStringLiteral("frmTemplate"));
-  setWindowTitle(QStringLiteral("Template for ZVK forms"));
+  Set_up_window();
+  Build_description();
+  Build_inputs();
+  Build_notes();
+  Build_buttons();
+  Build_help_panel();
+  Build_grid();
+  Build_template_labels();
+  Set_tab_order();
+}
+
+int TfrmTemplate::Extra_height() const {
   // A worksheet on several predictors is taller: its grid lies below the
   // inputs.
-  const bool predictors = switches_.GridMode && switches_.SelfSizedSections;
-  const int extra_height = predictors ? Predictor_window_extra_height : 0;
-  setFixedSize(Window_width, Window_height + extra_height);
+  return Several_predictors() ? Predictor_window_extra_height : 0;
+}
+
+void TfrmTemplate::Set_up_window() {
+  setObjectName(QStringLiteral("frmTemplate"));
+  setWindowTitle(QStringLiteral("Template for ZVK forms"));
+  setFixedSize(Window_width, Window_height + Extra_height());
   // "System" where the desktop has such a font; otherwise a sans serif of
   // Arial's widths, for which the captions' fixed widths leave room.
   QFont font = QGuiApplication::font();
@@ -88,6 +102,14 @@ void TfrmTemplate::Build_controls() {
   // Centred, its title bar inside the screen's available area.
   platform::qt::Place_on_screen(*this, size());
 
+  // F1 shows the About box.
+  auto* about = new QAction(this);
+  about->setShortcut(QKeySequence::HelpContents);
+  addAction(about);
+  connect(about, &QAction::triggered, this, platform::Guarded([this](bool) { ShowAbout(); }));
+}
+
+void TfrmTemplate::Build_description() {
   DescripFld = new QPlainTextEdit(this);
   DescripFld->setObjectName(QStringLiteral("DescripFld"));
   DescripFld->setGeometry(12, 7, 768, 94);
@@ -102,7 +124,9 @@ void TfrmTemplate::Build_controls() {
   lblComments = Label(Panel3, "lblComments", QString::fromLatin1(NotesCaption), {6, 8, 94, 16});
   lblComments->setFont(Bold(lblComments->font()));
   lblComments->adjustSize();
+}
 
+void TfrmTemplate::Build_inputs() {
   Panel1 = Panel(this, "Panel1", {12, 143, 768, 346}, QFrame::Raised);
   QLabel** labels[8] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8};
   QLineEdit** inputs[8] = {&txtInput1, &txtInput2, &txtInput3, &txtInput4,
@@ -130,12 +154,14 @@ void TfrmTemplate::Build_controls() {
   rgEquationForm->setObjectName(QStringLiteral("rgEquationForm"));
   rgEquationForm->setGeometry(Form_switch_left, Form_switch_top, Form_switch_width, Form_switch_height);
   rgEquationForm->SetItemIndex(0);
-  rgEquationForm->setVisible(predictors);
+  rgEquationForm->setVisible(Several_predictors());
   for (int i = 0; i < rgEquationForm->Count(); ++i)
     connect(rgEquationForm->Item(i), &QRadioButton::toggled, this,
             platform::Guarded([this](bool) { EquationFormChange(); }));
-  if (predictors) Panel1->resize(Panel1->width(), Predictor_panel_height);
+  if (Several_predictors()) Panel1->resize(Panel1->width(), Predictor_panel_height);
+}
 
+void TfrmTemplate::Build_notes() {
   // Created after Panel1 so that, grown, it lies over the panel's top.
   memoComments = new QPlainTextEdit(this);
   memoComments->setObjectName(QStringLiteral("memoComments"));
@@ -157,7 +183,10 @@ void TfrmTemplate::Build_controls() {
     cursor.removeSelectedText();
     memoComments->setTextCursor(cursor);
   }));
+}
 
+void TfrmTemplate::Build_buttons() {
+  const int extra_height = Extra_height();
   pan1 = Panel(this, "pan1", {12, 500 + extra_height, 768, 49}, QFrame::Sunken);
   // Each button has its Alt key; Return on a focused button presses it, and
   // Compute is the one that Return elsewhere in the window presses.
@@ -173,8 +202,9 @@ void TfrmTemplate::Build_controls() {
   connect(ExitBtn, &QPushButton::clicked, this, platform::Guarded([this](bool) { ExitBtnClick(); }));
   connect(cmdHelp, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdHelpClick(); }));
   connect(cmdReturn, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdReturnClick(); }));
+}
 
-  // The template's matrix help panel.
+void TfrmTemplate::Build_help_panel() {
   pnlHelp = new QGroupBox(QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "), this);
   pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
   pnlHelp->setGeometry(12, 142, 768, 350);
@@ -197,13 +227,16 @@ void TfrmTemplate::Build_controls() {
   Memo1->setGeometry(8, 246, 400, 96);
   Memo1->setReadOnly(true);
   for (const char* line : Example_matrix_lines) Memo1->appendPlainText(QString::fromLatin1(line));
+}
 
-  // The template's data grid and its labels; SizeGrid places them.
+void TfrmTemplate::Build_grid() {
+  // SizeGrid places the grid and its labels once their size is known.
   grdData = new QTableWidget(this);
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
-  grdData->horizontalHeader()->setDefaultSectionSize(predictors ? Predictor_column_width : Grid_column_width);
+  grdData->horizontalHeader()->setDefaultSectionSize(Several_predictors() ? Predictor_column_width
+                                                                          : Grid_column_width);
   grdData->verticalHeader()->setDefaultSectionSize(Grid_row_height);
   grdData->setTabKeyNavigation(true);
   grdData->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -233,27 +266,26 @@ void TfrmTemplate::Build_controls() {
     const auto in_grid = [this](const QWidget* w) { return w == grdData || grdData->isAncestorOf(w); };
     if (in_grid(old) && !in_grid(now)) platform::Run_guarded([this] { grdDataExit(); });
   });
-  QFont bold_italic = Bold(font);
+}
+
+void TfrmTemplate::Build_template_labels() {
+  QFont bold_italic = Bold(font());
   bold_italic.setItalic(true);
   Label_N = Label(this, "Label_N", QStringLiteral("N"), {220, 300, 16, 16});
   Label_N->setFont(bold_italic);
   lbl_r = Label(this, "lbl_r", QStringLiteral("r"), {220, 320, 16, 16});
   lbl_r->setFont(bold_italic);
+}
 
-  auto* about = new QAction(this);
-  about->setShortcut(QKeySequence::HelpContents);
-  addAction(about);
-  connect(about, &QAction::triggered, this, platform::Guarded([this](bool) { ShowAbout(); }));
-
-  // Tab order: the inputs, the radio group, the notes, then the buttons.
+void TfrmTemplate::Set_tab_order() {
+  // The inputs, the radio group, the notes, then the buttons.
   std::vector<QWidget*> order;
   for (int k = 1; k <= 8; ++k) order.push_back(Input(k));
   for (int i = 0; i < RadioGroup1->Count(); ++i) order.push_back(RadioGroup1->Item(i));
-  if (predictors) {
+  if (Several_predictors()) {
     for (int i = 0; i < rgEquationForm->Count(); ++i) order.push_back(rgEquationForm->Item(i));
     order.push_back(grdData);
   }
   order.insert(order.end(), {memoComments, cmdCompute, btnclearData, cmdHelp, ExitBtn});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
-

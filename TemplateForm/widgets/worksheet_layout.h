@@ -26,7 +26,7 @@ inline constexpr int Grid_title_above = 40;
 inline constexpr int Grid_rows_shown = 6;
 inline constexpr int Grid_scroll_bar_width = 17;
 
-// A worksheet on several predictors (grid and self-sized sections on): six
+// A worksheet of the program on several predictors: six
 // inputs in a shorter Panel1, the switch of the equation's source under the
 // limits, the predictors' grid below the panel with wider columns, and the
 // window that much taller.

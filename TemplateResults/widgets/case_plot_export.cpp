@@ -9,7 +9,6 @@
 #include <QSvgGenerator>
 
 #include "TemplateResults/widgets/case_plot_painter.h"
-#include "analysis/case_analysis.h"
 #include "platform/qt/qt_text.h"
 #include "platform/services.h"
 
@@ -44,13 +43,13 @@ void Save_png(const QString& path, const CasePlot& plot) {
   if (!image.save(path, "PNG")) throw Cannot_write(path.toStdString());
 }
 
-void Save_svg(const QString& path, const CasePlot& plot) {
+void Save_svg(const QString& path, const CasePlot& plot, const QString& program_title) {
   QSvgGenerator generator;
   generator.setFileName(path);
   generator.setSize(CasePlotFigureSize.toSize());
   generator.setViewBox(QRectF(QPointF(0, 0), CasePlotFigureSize));
   generator.setResolution(qRound(Logical_dpi));
-  generator.setTitle(platform::qt::To_qstring(ProgramTitle));
+  generator.setTitle(program_title);
   generator.setDescription(Title_of(plot));
   QPainter painter;
   if (!painter.begin(&generator)) throw Cannot_write(path.toStdString());
@@ -58,13 +57,13 @@ void Save_svg(const QString& path, const CasePlot& plot) {
   if (!painter.end()) throw Cannot_write(path.toStdString());
 }
 
-void Save_pdf(const QString& path, const CasePlot& plot) {
+void Save_pdf(const QString& path, const CasePlot& plot, const QString& program_title) {
   QPdfWriter writer(path);
   const QSizeF page = CasePlotFigureSize * (Points_per_inch / Logical_dpi);
   writer.setPageSize(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch));
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   writer.setTitle(Title_of(plot));
-  writer.setCreator(platform::qt::To_qstring(ProgramTitle));
+  writer.setCreator(program_title);
   QPainter painter;
   if (!painter.begin(&writer)) throw Cannot_write(path.toStdString());
   PaintCasePlotFitted(painter, QRectF(0, 0, writer.width(), writer.height()), plot);
@@ -81,17 +80,18 @@ std::optional<PlotFileFormat> PlotFileFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-void SaveCasePlot(const std::string& path, PlotFileFormat format, const CasePlot& plot) {
+void SaveCasePlot(const std::string& path, PlotFileFormat format, const CasePlot& plot,
+                  const std::string& program_title) {
   const QString name = platform::qt::To_qstring(path);
   switch (format) {
     case PlotFileFormat::Png:
       Save_png(name, plot);
       return;
     case PlotFileFormat::Svg:
-      Save_svg(name, plot);
+      Save_svg(name, plot, platform::qt::To_qstring(program_title));
       return;
     case PlotFileFormat::Pdf:
-      Save_pdf(name, plot);
+      Save_pdf(name, plot, platform::qt::To_qstring(program_title));
       return;
   }
 }

@@ -14,6 +14,8 @@ enum class PlotFileFormat { Png, Svg, Pdf };
 // either case); nothing for any other name.
 std::optional<PlotFileFormat> PlotFileFormatOf(const std::string& path);
 
-// Writes the picture to `path` in `format`, replacing the file.  Throws
-// platform::File_error when the file cannot be written.
-void SaveCasePlot(const std::string& path, PlotFileFormat format, const CasePlot& plot);
+// Writes the picture to `path` in `format`, replacing the file; an SVG's
+// title and a PDF's creator name `program_title`, the program that drew it.
+// Throws platform::File_error when the file cannot be written.
+void SaveCasePlot(const std::string& path, PlotFileFormat format, const CasePlot& plot,
+                  const std::string& program_title = {});

@@ -108,7 +108,7 @@ void TfrmCasePlot::mnuSavePlotClick() {
     return;
   }
   save_dialog_file_name_ = *chosen;
-  SaveCasePlot(*chosen, *format, Plot());
+  SaveCasePlot(*chosen, *format, Plot(), program_title_);
 }
 
 void TfrmCasePlot::mnuPrintPlotClick() {

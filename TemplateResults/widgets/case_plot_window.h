@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <string>
+#include <utility>
 
 #include "analysis/case_plot.h"
 
@@ -21,6 +22,8 @@ class TfrmCasePlot : public QMainWindow {
 
   void Set_plot(CasePlot plot);
   const CasePlot& Plot() const;
+  // The program whose case it draws, named in the files it saves.
+  void Set_program_title(std::string title) { program_title_ = std::move(title); }
 
   // The file name that the save dialog proposes next.
   const std::string& SaveDialogFileName() const { return save_dialog_file_name_; }
@@ -39,4 +42,5 @@ class TfrmCasePlot : public QMainWindow {
   class View;
   View* view_ = nullptr;
   std::string save_dialog_file_name_;
+  std::string program_title_;
 };

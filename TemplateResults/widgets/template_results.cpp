@@ -37,8 +37,6 @@
 #include "platform/services.h"
 #include "platform/ui.h"
 
-std::string LastResultsFile;
-
 namespace {
 
 using platform::qt::Font;
@@ -336,7 +334,7 @@ std::string TfrmTemplateResults::Memo_bytes() const {
 void TfrmTemplateResults::cmdSaveOutputClick() {
   const std::optional<std::string> chosen = Ask_save_name(save_dialog_file_name_, File_filter, "txt");
   if (!chosen) return;
-  LastResultsFile = *chosen;
+  last_results_file_ = *chosen;
   open_dialog_file_name_ = *chosen;
   const std::string bytes = Memo_bytes();
   Write_file(*chosen, bytes);
@@ -345,7 +343,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 
 void TfrmTemplateResults::mnuSaveClick() {
   const std::string bytes = Memo_bytes();
-  Write_file(LastResultsFile, bytes);
+  Write_file(last_results_file_, bytes);
   saved_bytes_ = bytes;
 }
 
@@ -395,23 +393,19 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
 // Plot of the latest case
 // ---------------------------------------------------------------------------
 
-void TfrmTemplateResults::Set_latest_case(const CaseInputs& inputs, const CaseResults& results) {
-  latest_case_ = Computed_case{inputs, results, std::nullopt};
-  mnuPlot->setEnabled(true);
-  if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(ComputeCasePlot(inputs, results));
-}
-
 void TfrmTemplateResults::Set_latest_plot(const CasePlot& plot) {
-  latest_case_ = Computed_case{CaseInputs{}, CaseResults{}, plot};
+  latest_plot_ = plot;
   mnuPlot->setEnabled(true);
   if (plot_window_ != nullptr && plot_window_->isVisible()) plot_window_->Set_plot(plot);
 }
 
 void TfrmTemplateResults::mnuPlotClick() {
-  if (!latest_case_) return;
-  CasePlot plot = latest_case_->plot ? *latest_case_->plot : ComputeCasePlot(latest_case_->inputs, latest_case_->results);
-  if (plot_window_ == nullptr) plot_window_ = new TfrmCasePlot(this);
-  plot_window_->Set_plot(std::move(plot));
+  if (!latest_plot_) return;
+  if (plot_window_ == nullptr) {
+    plot_window_ = new TfrmCasePlot(this);
+    plot_window_->Set_program_title(program_title_);
+  }
+  plot_window_->Set_plot(*latest_plot_);
   plot_window_->show();
   plot_window_->raise();
   plot_window_->activateWindow();
@@ -430,7 +424,7 @@ void TfrmTemplateResults::cmdClearResultsClick() {
   saved_bytes_.clear();
   // Nothing is left to save, print or draw.
   Update_commands();
-  latest_case_.reset();
+  latest_plot_.reset();
   mnuPlot->setEnabled(false);
   if (plot_window_ != nullptr) plot_window_->close();
 }
@@ -479,7 +473,7 @@ void TfrmTemplateResults::cmdOpenPreviousFileClick() {
   if (!chosen) return;
   open_dialog_file_name_ = *chosen;
   memoResults->clear();
-  LastResultsFile = *chosen;
+  last_results_file_ = *chosen;
   save_dialog_file_name_ = *chosen;
   std::vector<std::string> lines;
   platform::Naming_file("Cannot read", *chosen, [&] { lines = ReadResultsFile(*chosen); });

@@ -14,7 +14,6 @@
 #include <string>
 #include <utility>
 
-#include "analysis/case_analysis.h"
 #include "analysis/case_plot.h"
 
 class QAction;
@@ -26,10 +25,6 @@ class QPushButton;
 class QShowEvent;
 class TfrmCasePlot;
 
-// Full name of the file last chosen in the save (or open) dialog; empty at
-// start.
-extern std::string LastResultsFile;
-
 class TfrmTemplateResults : public QMainWindow {
   Q_OBJECT
 
@@ -40,17 +35,19 @@ class TfrmTemplateResults : public QMainWindow {
   void Set_worksheet(QWidget* worksheet) { worksheet_ = worksheet; }
   // What F1 shows: the program's About box.
   void Set_about_box(std::function<void()> show) { about_box_ = std::move(show); }
+  // The program whose reports it holds, which the plot's files name.
+  void Set_program_title(std::string title) { program_title_ = std::move(title); }
+  // Full name of the file last chosen in the save (or open) dialog; empty at
+  // start.
+  const std::string& LastResultsFile() const { return last_results_file_; }
 
-  // The case of the latest report, which "Plot" draws; an open plot window
-  // moves on to it at once.
-  void Set_latest_case(const CaseInputs& inputs, const CaseResults& results);
-  // The same for a case whose picture the program has made (several
-  // predictors: no single X to draw the regression line over).
+  // The picture of the latest report's case, as the entry made it, which
+  // "Plot" draws; an open plot window moves on to it at once.
   void Set_latest_plot(const CasePlot& plot);
   // The plot window, once "Plot" has opened it.
   TfrmCasePlot* Plot_window() const { return plot_window_; }
 
-  // The template's results folder; nothing in this program asks for it.
+  // The template's results folder; nothing in these programs asks for it.
   std::string GetResultsPath() const;
 
   // The file names the two dialogs propose next.
@@ -96,7 +93,7 @@ class TfrmTemplateResults : public QMainWindow {
   void mnuPrintClick();
   void mnuPrintSelectionClick();
   void mnuPlotClick();
-  // Template operations that nothing in this program invokes.
+  // Template operations that nothing in these programs invokes.
   void cmdOpenPreviousFileClick();
   void mnuSaveClick();
   void mnuSelectAllClick();
@@ -126,14 +123,10 @@ class TfrmTemplateResults : public QMainWindow {
   QWidget* worksheet_ = nullptr;
   std::string save_dialog_file_name_;
   std::string open_dialog_file_name_;
-  struct Computed_case {
-    CaseInputs inputs;
-    CaseResults results;
-    // A picture made by the program itself (a case on several predictors).
-    std::optional<CasePlot> plot;
-  };
-  std::optional<Computed_case> latest_case_;
+  std::optional<CasePlot> latest_plot_;
   TfrmCasePlot* plot_window_ = nullptr;
+  std::string program_title_;
+  std::string last_results_file_;
   std::string pdf_dialog_file_name_;
   std::function<void()> about_box_;
   // The text last saved, whole, to a file; Clear Results asks before

@@ -188,26 +188,51 @@ TEST_F(EntryTest, RangeCheckMessages) {
   }
 }
 
+// The key filter and the length limit decide and word their refusal; they
+// show nothing themselves (the input beeps and warns).
 TEST_F(EntryTest, KeyFilter) {
   for (char key : std::string("\b\t\r-.0123456789")) {
-    EXPECT_EQ(FilterNumericKey(key), key);
+    const EntryDecision decision = FilterNumericKey(key);
+    EXPECT_TRUE(decision.accepted) << static_cast<int>(key);
+    EXPECT_EQ(decision.warning, "");
   }
-  EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(ui.beeps, 0);
-
   const std::string refused = std::string(" a+e,\n\x1b") + '\0' + '\x7f' + '\xe9';
   for (char key : refused) {
     SCOPED_TRACE(static_cast<int>(key));
-    EXPECT_EQ(FilterNumericKey(key), '\0');
-    EXPECT_EQ(Only_warning(), "INPUT ERROR\r\rEnter numeric data only.");
+    const EntryDecision decision = FilterNumericKey(key);
+    EXPECT_FALSE(decision.accepted);
+    EXPECT_EQ(decision.warning, "INPUT ERROR\r\rEnter numeric data only.");
   }
-  EXPECT_EQ(ui.beeps, static_cast<int>(refused.size()));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST_F(EntryTest, LengthLimit) {
-  EXPECT_EQ(CheckEntryLength("1234567"), "123456");
-  EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(Only_warning(), "Maximum length of input is 6 characters.");
+  const TrimmedEntry trimmed = CheckEntryLength("1234567");
+  EXPECT_EQ(trimmed.kept, "123456");
+  EXPECT_EQ(trimmed.warning, "Maximum length of input is 6 characters.");
+  // Inserted text: the key filter's refusal before the length limit's.
+  const struct {
+    const char* inserted;
+    std::size_t length_after;
+    bool accepted;
+    const char* warning;
+  } cases[] = {
+      {"-12.5", 5, true, ""},
+      {"12", 6, true, ""},
+      {"12", 7, false, "Maximum length of input is 6 characters."},
+      {"1a", 2, false, "INPUT ERROR\r\rEnter numeric data only."},
+      {"1 2345678", 9, false, "INPUT ERROR\r\rEnter numeric data only."},
+      {"1\t", 2, false, "INPUT ERROR\r\rEnter numeric data only."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inserted);
+    const EntryDecision decision = CheckInsertedEntry(c.inserted, c.length_after);
+    EXPECT_EQ(decision.accepted, c.accepted);
+    EXPECT_EQ(decision.warning, c.warning);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.beeps, 0);
 }
 
 }  // namespace

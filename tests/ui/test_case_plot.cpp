@@ -161,6 +161,35 @@ class TestCasePlot : public QObject {
     QVERIFY(f.ui.shown.empty());
   }
 
+  // A picture saved as SVG has the title of the program that drew it.
+  void savedPictureNamesItsProgram_data() {
+    QTest::addColumn<bool>("paired");
+    QTest::newRow("Quillmar_ES") << false;
+    QTest::newRow("Quillmar_t_ES") << true;
+  }
+
+  void savedPictureNamesItsProgram() {
+    QFETCH(bool, paired);
+    const ProgramDescription& program = paired ? QuillmarTEsProgram() : QuillmarEsProgram();
+    Worksheet_fixture f;
+    f.Start({}, program);
+    f.Fill(paired ? std::vector<QString>{"100", "15", "95", "14", "3.2", "40", "110", "90"} : Example_texts);
+    f.worksheet->cmdCompute->click();
+    f.results->mnuPlot->trigger();
+    QVERIFY(f.results->Plot_window() != nullptr);
+    dialogs_.answers.push_back(Path("named.svg").toStdString());
+    f.results->Plot_window()->mnuSavePlot->trigger();
+    QFile svg(Path("named.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QString title;
+    while (!xml.atEnd() && title.isEmpty())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("title"))
+        title = xml.readElementText();
+    QCOMPARE(title.toStdString(), program.title);
+    QVERIFY(f.ui.shown.empty());
+  }
+
   void screenAndPngShowTheCaseWhereItsNumbersMap() {
     TfrmCasePlot& window = *window_;
     const CasePlot& plot = window.Plot();

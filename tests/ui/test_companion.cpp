@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "TemplateForm/description_text.h"
 #include "worksheet_fixture.h"
 
 using platform::Dialog_kind;
@@ -36,10 +35,10 @@ class TestCompanion : public QObject {
     f.Start({}, QuillmarTEsProgram());
     TfrmTemplate& w = *f.worksheet;
     QCOMPARE(w.windowTitle().toStdString(), QuillmarTEsProgram().title);
-    QCOMPARE(w.DescripFld->toPlainText().toStdString(), PairedTDescriptionText);
+    QCOMPARE(w.DescripFld->toPlainText().toStdString(), QuillmarTEsProgram().description);
     QCOMPARE(w.InputLabel(5)->text(), QStringLiteral("t value from a paired samples t-test on X and Y:"));
     for (int k : {1, 2, 3, 4, 6, 7, 8})
-      QCOMPARE(w.InputLabel(k)->text(), QString::fromLatin1(QuillmarEsProgram().inputs[k - 1].caption));
+      QCOMPARE(w.InputLabel(k)->text(), QString::fromStdString(QuillmarEsProgram().captions.at(static_cast<std::size_t>(k - 1))));
     QCOMPARE(w.focusWidget(), w.txtInput1);
   }
 

@@ -19,6 +19,7 @@
 #include <optional>
 
 
+#include "file_size_limit.h"
 #include "worksheet_fixture.h"
 
 namespace {
@@ -29,30 +30,6 @@ std::string Read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Limits the size of any file this process writes to `bytes` for its
-// lifetime: a write beyond it fails with EFBIG, as on a full disk, for root
-// too.
-class File_size_limit {
- public:
-  explicit File_size_limit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~File_size_limit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_handler_);
-  }
-  File_size_limit(const File_size_limit&) = delete;
-  File_size_limit& operator=(const File_size_limit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*saved_handler_)(int) = nullptr;
-};
 
 }  // namespace
 

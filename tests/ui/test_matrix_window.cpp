@@ -66,7 +66,6 @@ class TestMatrixWindow : public QObject {
   void cleanup() {
     window_.reset();
     installed_.reset();
-    MatrixReturnRequested = false;
   }
 
   void lower_triangle_window_has_ten_cells_with_a_blue_read_only_diagonal() {
@@ -126,7 +125,6 @@ class TestMatrixWindow : public QObject {
   // about the cells accepted before.
   void zero_cells_are_questioned_once_each() {
     store_[2][1] = 0.7;  // mirror of cell (2,1): overwritten once that cell is stored
-    MatrixReturnRequested = true;  // left over from an earlier window; opening clears it
     Open_4x4();
     ui_.answers = {true, false};
     Button("CloseBtn")->click();
@@ -151,7 +149,7 @@ class TestMatrixWindow : public QObject {
                                  QString::fromStdString(Zero_question(4, 2)),
                                  QString::fromStdString(Zero_question(4, 3))}));
     QVERIFY(Closed());
-    QVERIFY(!MatrixReturnRequested);
+    QVERIFY(!window_->ReturnRequested());
     for (int c = 1; c <= 4; ++c)
       for (int r = 1; r <= 4; ++r) QCOMPARE(store_[c][r], c == r ? 1.0 : 0.0);
   }
@@ -245,13 +243,36 @@ class TestMatrixWindow : public QObject {
       window->findChild<QPushButton*>("ReturnBtn")->click();
       driven = true;
     });
-    BuildMatrixWindow(store_, {4, 4}, "Matrix Entry", "", "", nullptr, true);
+    QCOMPARE(BuildMatrixWindow(store_, {4, 4}, "Matrix Entry", "", "", nullptr, true), MatrixWindowExit::Returned);
     QVERIFY(driven);
-    QVERIFY(MatrixReturnRequested);
     QCOMPARE(store_[1][2], 0.0);
     QVERIFY(ui_.shown.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->objectName() != "SqMatFrm");
+  }
+
+  // Each window keeps its own store, size, mode and way out: a second one
+  // open at the same time changes nothing of the first.
+  void two_windows_keep_their_own_state() {
+    MatrixStore other{};
+    Fill_identity(other);
+    Open_4x4();
+    const auto second = CreateMatrixWindow(other, {3, 2}, "Matrix Entry", "", "", nullptr, false);
+    QVERIFY(window_->Cell({2, 1}) == nullptr);  // lower triangle only
+    QVERIFY(second->Cell({2, 1}) != nullptr);   // the whole matrix
+    QVERIFY(second->Cell({1, 3}) == nullptr);   // two rows
+    QVERIFY(window_->Cell({1, 3}) != nullptr);
+    second->findChild<QPushButton*>("ReturnBtn")->click();
+    QVERIFY(second->ReturnRequested());
+    QVERIFY(!window_->ReturnRequested());
+    Fill_cells("0.500");
+    window_->Cell({1, 2})->setText("0.250");
+    Button("CloseBtn")->click();
+    QVERIFY(Closed());
+    QCOMPARE(store_[1][2], 0.25);
+    QCOMPARE(store_[2][1], 0.25);
+    QCOMPARE(other[1][2], 0.0);
+    QVERIFY(ui_.shown.empty());
   }
 
   void scroll_bars_data() {

@@ -3,7 +3,11 @@
 // inputs, the grid and the matrix entry window, computed and reported; a
 // matrix that is no correlation matrix refused with the analysis' words; the
 // data file bringing back the statistics, the predictor rows (an empty cell
-// in its place) and the matrix at the next start.
+// in its place) and the matrix at the next start, and a data file that
+// cannot be stored warned of as for one predictor.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,23 +17,20 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "Metrics_Papers/widgets/matrix_window.h"
 #include "analysis/multiple_regression.h"
 #include "analysis/regression_entry.h"
+#include "file_size_limit.h"
 #include "worksheet_fixture.h"
 
 namespace {
 
+// The program's own switches; the data file in `folder` when given, else in
+// the fixture's.
 TemplateFormOptions Predictor_options(const std::optional<std::string>& folder = std::nullopt) {
   TemplateFormOptions options;
-  options.switches.InputCount = RegressionInputCount;
-  options.switches.StoredInputCount = RegressionInputCount - 1;
-  options.switches.GridMode = true;
-  options.switches.MatrixMode = true;
-  options.switches.GridColumns = RegressionGridColumns;
-  options.switches.GridRows = Max_predictors;
-  options.switches.SelfSizedSections = true;
   options.data_folder = folder;
   return options;
 }
@@ -49,21 +50,33 @@ void Type_norm(TfrmTemplate& w) {
     for (int c = 0; c < 4; ++c) Type_cell(w, r, c + 1, rows[r][c]);
 }
 
-// Presses Compute; when the matrix window opens, `in_window` runs on it
-// (inside its modal loop).  Returns whether the window was shown.
-bool Compute_with_matrix(TfrmTemplate& w, const std::function<void(MatrixEntryWindow&)>& in_window) {
-  bool shown = false;
+// Presses Compute; each time the matrix window opens, the next of
+// `in_windows` runs on it (inside its modal loop).  Returns how many times
+// the window was shown.
+int Compute_with_matrices(TfrmTemplate& w, const std::vector<std::function<void(MatrixEntryWindow&)>>& in_windows) {
+  std::size_t shown = 0;
+  const MatrixEntryWindow* handled = nullptr;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* window = qobject_cast<MatrixEntryWindow*>(QApplication::activeModalWidget());
-    if (window == nullptr || shown) return;
-    shown = true;
-    in_window(*window);
+    if (window == nullptr || window == handled) return;
+    handled = window;
+    // One more window than the test expected: leave it, as a user would.
+    if (shown++ >= in_windows.size()) {
+      window->findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
+      return;
+    }
+    in_windows[shown - 1](*window);
   });
   poll.start(5);
   w.cmdCompute->click();
   poll.stop();
-  return shown;
+  return static_cast<int>(shown);
+}
+
+// The same for a Compute that shows the window once.
+bool Compute_with_matrix(TfrmTemplate& w, const std::function<void(MatrixEntryWindow&)>& in_window) {
+  return Compute_with_matrices(w, {in_window}) == 1;
 }
 
 // Types the lower triangle (rows 2.., by rows) and presses `button`.
@@ -114,6 +127,69 @@ class TestRegressionWorksheet : public QObject {
     QVERIFY(f.results->mnuPlot->isEnabled());
   }
 
+  // A refused input or grid cell: its warning, the focus on it, no matrix
+  // window and nothing stored.
+  void RefusalsBeforeTheMatrixPointToTheirPlace_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");  // the grid's column from 1; 0 for an input
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("focus_input");
+    QTest::addColumn<int>("focus_row");
+    QTest::addColumn<int>("focus_column");
+    const QString grid_empty = QStringLiteral("(the grid emptied)");
+    QTest::newRow("no predictor") << -1 << 0 << grid_empty
+                                  << "Type the predictors in the grid, one row each: its name, mean, SD and the "
+                                     "case's score."
+                                  << 0 << 0 << 1;
+    QTest::newRow("an empty row among them")
+        << 1 << -1 << QString() << "Row 2 of the predictors is empty: fill the rows from the top, one predictor each."
+        << 0 << 1 << 1;
+    QTest::newRow("an SD below zero")
+        << 1 << 3 << QStringLiteral("-3")
+        << "INPUT ERROR\r(  Predictor 2 (Education): SD  -3.000  )\rStandard deviations must have a positive value."
+        << 0 << 1 << 3;
+    QTest::newRow("a criterion SD that is no number")
+        << -1 << 2 << QStringLiteral("x")
+        << "INPUT ERROR\r(  Standard deviation for the criterion variable (Y) in sample (summary data):  x  )\r\r"
+           "Enter numeric data only."
+        << 2 << -1 << -1;
+  }
+
+  void RefusalsBeforeTheMatrixPointToTheirPlace() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    QFETCH(int, focus_input);
+    QFETCH(int, focus_row);
+    QFETCH(int, focus_column);
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    if (row < 0 && column == 0) {
+      for (int r = 0; r < 3; ++r)
+        for (int c = 1; c <= 4; ++c) Type_cell(w, r, c, "");
+    } else if (row < 0) {
+      w.Input(column)->setText(text);  // an input, numbered from 1
+    } else if (column < 0) {
+      for (int c = 1; c <= 4; ++c) Type_cell(w, row, c, "");
+    } else {
+      Type_cell(w, row, column, text.toLatin1().constData());
+    }
+    QCOMPARE(Compute_with_matrices(w, {}), 0);
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, warning.toStdString())});
+    if (focus_input > 0) {
+      QCOMPARE(w.focusWidget(), w.Input(focus_input));
+    } else {
+      QCOMPARE(w.grdData->currentRow(), focus_row);
+      QCOMPARE(w.grdData->currentColumn(), focus_column);
+    }
+    QVERIFY(!f.results->isVisible());
+    QVERIFY(!f.Data_file_exists());
+  }
+
   void InvalidMatricesAreRefusedWithTheirMessage() {
     Worksheet_fixture f;
     f.Start(Predictor_options(), QuillmarMrEsProgram());
@@ -130,15 +206,32 @@ class TestRegressionWorksheet : public QObject {
              QStringList{Dialog(platform::Dialog_kind::Information,
                                 "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values")});
     QVERIFY(!f.results->isVisible());
-    // Correlations that cannot hold together: the analysis' own message.
-    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
-      Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
-    }));
-    const QStringList dialogs = f.Take_dialogs();
-    QCOMPARE(dialogs.size(), 1);
-    QVERIFY2(dialogs[0].startsWith("Warning: The predictors' correlations are not a valid correlation matrix"),
-             qPrintable(dialogs[0]));
-    QVERIFY(!f.results->isVisible());
+    // Correlations that cannot hold together: the analysis' own message,
+    // then the matrix window again at the correlation most involved (Age's
+    // with Reasoning); mended there, Continue computes.
+    QStringList dialogs_before_mending;
+    QWidget* focus_on_return = nullptr;
+    const auto mend = [&](MatrixEntryWindow& window) {
+      dialogs_before_mending = f.Take_dialogs();
+      QVERIFY(!f.results->isVisible());
+      focus_on_return = window.focusWidget();
+      QCOMPARE(focus_on_return, window.Cell({2, 4}));
+      Type_matrix(window, Norm_matrix);
+    };
+    QCOMPARE(Compute_with_matrices(w, {[&](MatrixEntryWindow& window) {
+                                          Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
+                                        },
+                                        mend}),
+             2);
+    QCOMPARE(dialogs_before_mending.size(), 1);
+    QVERIFY2(dialogs_before_mending[0].startsWith(
+                 "Warning: The predictors' correlations are not a valid correlation matrix"),
+             qPrintable(dialogs_before_mending[0]));
+    QVERIFY(focus_on_return != nullptr);
+    QCOMPARE(f.Take_dialogs(), QStringList());
+    QVERIFY(f.results->isVisible());
+    QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
+    f.results->cmdReturn->click();
     // A published equation on two predictors with its weights computes on N - 3 df.
     w.rgEquationForm->SetItemIndex(1);
     QVERIFY(w.txtInput4->isEnabled());
@@ -194,6 +287,54 @@ class TestRegressionWorksheet : public QObject {
       window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
     }));
     QVERIFY(f.results->memoResults->toPlainText().contains("(0.6324 * X2)"));
+  }
+
+  // The results first, then the warning, which says whether the next start
+  // finds the statistics stored before (the file is replaced whole or not
+  // at all); the file stays as it was.
+  void aFailedSaveSaysWhetherAnOlderFileWasKept_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("older_file");
+    QTest::newRow("full disk, no file before") << QStringLiteral("full") << false;
+    QTest::newRow("full disk, a file stored before") << QStringLiteral("full") << true;
+    QTest::newRow("read-only folder, a file stored before") << QStringLiteral("read-only") << true;
+  }
+
+  void aFailedSaveSaysWhetherAnOlderFileWasKept() {
+    QFETCH(QString, failure);
+    QFETCH(bool, older_file);
+    if (failure == "read-only" && geteuid() == 0) QSKIP("root may write into any folder");
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    const auto compute = [&] {
+      return Compute_with_matrix(w, [&](MatrixEntryWindow& window) { Type_matrix(window, Norm_matrix); });
+    };
+    if (older_file) {
+      QVERIFY(compute());
+      QCOMPARE(f.Take_dialogs(), QStringList());
+      f.results->cmdReturn->click();
+      QVERIFY(f.Data_file_exists());
+    }
+    const std::string before = f.Data_file();
+    const std::string folder = f.folder.path().toStdString();
+    if (failure == "read-only") ::chmod(folder.c_str(), 0555);
+    bool shown = false;
+    {
+      std::optional<File_size_limit> limit;
+      if (failure == "full") limit.emplace(8);
+      shown = compute();
+    }
+    if (failure == "read-only") ::chmod(folder.c_str(), 0755);
+    QVERIFY(shown);
+    QVERIFY(f.results->isVisible());
+    QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
+    const std::string reason = failure == "full" ? "Disk full" : "File access denied";
+    QCOMPARE(f.Take_dialogs(),
+             QStringList{Dialog(platform::Dialog_kind::Warning, Save_failure_warning(f.Data_path(), reason, older_file))});
+    QCOMPARE(f.Data_file_exists(), older_file);
+    QCOMPARE(f.Data_file(), before);
   }
 };
 

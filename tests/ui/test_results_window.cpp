@@ -104,7 +104,6 @@ class TestResultsWindow : public QObject {
     platform::Install_application(&application_);
     platform::Install_file_dialogs(&dialogs_);
     platform::Install_printer(printer_.get());
-    LastResultsFile.clear();
     window_ = std::make_unique<TfrmTemplateResults>();
   }
 
@@ -261,7 +260,7 @@ class TestResultsWindow : public QObject {
     // The first save proposes the documents folder.
     QCOMPARE(dialogs_.requests[0].proposed_name, Documents("results.txt"));
     QCOMPARE(dialogs_.requests[0].filter, std::string("Text files (*.txt)"));
-    QCOMPARE(LastResultsFile, Path("first.txt").toStdString());
+    QCOMPARE(window_->LastResultsFile(), Path("first.txt").toStdString());
     QCOMPARE(window_->OpenDialogFileName(), Path("first.txt").toStdString());
     QVERIFY(ui_.shown.empty());
 
@@ -283,7 +282,7 @@ class TestResultsWindow : public QObject {
     window_->cmdSaveOutput->click();
     QCOMPARE(File_bytes(Path("third.txt")), QByteArray("a\r\n"));
     QVERIFY(!QFileInfo::exists(Path("third")));
-    QCOMPARE(LastResultsFile, Path("third.txt").toStdString());
+    QCOMPARE(window_->LastResultsFile(), Path("third.txt").toStdString());
   }
 
   void cancelled_save_writes_nothing() {
@@ -291,7 +290,7 @@ class TestResultsWindow : public QObject {
     window_->cmdSaveOutput->click();
     QCOMPARE(dialogs_.requests.size(), std::size_t{1});
     QVERIFY(QDir(folder_->path()).entryList(QDir::Files).isEmpty());
-    QVERIFY(LastResultsFile.empty());
+    QVERIFY(window_->LastResultsFile().empty());
     QVERIFY(ui_.shown.empty());
     // A cancelled dialog keeps proposing the name it proposed.
     window_->cmdSaveOutput->click();
@@ -586,7 +585,7 @@ class TestResultsWindow : public QObject {
     QVERIFY(!dialogs_.requests.at(0).save);
     QCOMPARE(window_->memoResults->toPlainText(), "short\n" + QString(76, 'x') + "\nend");
     QCOMPARE(window_->memoResults->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(LastResultsFile, Path("old.txt").toStdString());
+    QCOMPARE(window_->LastResultsFile(), Path("old.txt").toStdString());
     QCOMPARE(window_->SaveDialogFileName(), Path("old.txt").toStdString());
 
     window_->memoResults->appendPlainText("more");

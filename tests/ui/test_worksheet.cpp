@@ -22,8 +22,7 @@
 #include <optional>
 
 #include "Metrics_Papers/matrix_state.h"
-#include "TemplateForm/description_text.h"
-#include "TemplateForm/template_switches.h"
+#include "analysis/template_switches.h"
 #include "analysis/case_analysis.h"
 #include "core/file_test_support.h"
 #include "worksheet_fixture.h"
@@ -57,11 +56,12 @@ QStringList Grid_texts(const TfrmTemplate& w) {
 // A worksheet with the template's grid and matrix on.
 TemplateFormOptions Grid_options(int columns, int rows, bool matrix = false) {
   TemplateFormOptions options;
-  options.switches.GridMode = true;
-  options.switches.MatrixMode = matrix;
-  options.switches.StoredInputCount = 8;
-  options.switches.GridColumns = columns;
-  options.switches.GridRows = rows;
+  options.switches.emplace();
+  options.switches->GridMode = true;
+  options.switches->MatrixMode = matrix;
+  options.switches->StoredInputCount = 8;
+  options.switches->GridColumns = columns;
+  options.switches->GridRows = rows;
   return options;
 }
 
@@ -89,7 +89,7 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.RadioGroup1->title(), QStringLiteral("Required 95% limits..."));
     QVERIFY(w.memoComments->toPlainText().isEmpty());
     QCOMPARE(w.memoComments->height(), 25);
-    QVERIFY(!PreviousDataLoaded);
+    QVERIFY(!w.PreviousDataLoaded());
     QVERIFY(f.ui.shown.empty());
     // The application is brought to the front only when inputs are filled.
     QCOMPARE(f.app.bring_to_front_calls, 0);
@@ -98,8 +98,9 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.Label8->text(), QStringLiteral("Case's OBTAINED score on Y :"));
     QCOMPARE(w.lblComments->text(), QStringLiteral("User's Notes:"));
     QCOMPARE(w.btnclearData->text(), QStringLiteral("Clear &Data "));
-    QCOMPARE(w.DescripFld->toPlainText().toStdString(), DescriptionText);
-    QVERIFY(!DescriptionText.empty() && DescriptionText.find('\n') == std::string::npos);
+    const std::string& description = QuillmarEsProgram().description;
+    QCOMPARE(w.DescripFld->toPlainText().toStdString(), description);
+    QVERIFY(!description.empty() && description.find('\n') == std::string::npos);
     QCOMPARE(w.DescripFld->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     for (int k = 1; k <= 8; ++k) {
       QVERIFY(w.Input(k)->isVisible());
@@ -120,7 +121,7 @@ class TestWorksheet : public QObject {
     f.Start();
     TfrmTemplate& w = *f.worksheet;
     QCOMPARE(Input_texts(w), (QStringList{"100", "15", "50", "10", "0.6", "30", "", ""}));
-    QVERIFY(PreviousDataLoaded);
+    QVERIFY(w.PreviousDataLoaded());
     QVERIFY(f.ui.shown.empty());
     // Straight to the case's score on X.
     QCOMPARE(w.focusWidget(), w.txtInput7);
@@ -181,7 +182,7 @@ class TestWorksheet : public QObject {
       QVERIFY(w.isVisible());
       QCOMPARE(Input_texts(w), QStringList(8, QString()));
       QCOMPARE(w.focusWidget(), w.txtInput1);
-      QVERIFY(!PreviousDataLoaded);
+      QVERIFY(!w.PreviousDataLoaded());
       // Shown once: showing the worksheet again says nothing more.
       w.hide();
       w.show();
@@ -296,19 +297,21 @@ class TestWorksheet : public QObject {
     w.txtInput7->setText("110");
     w.memoComments->setPlainText("a note");
     w.RadioGroup1->SetItemIndex(2);
-    StoredMatrix[2][1] = 0.5;
+    w.Kept_matrix().entries[2][1] = 0.5;
+    w.Kept_matrix().order = 2;
 
     f.ui.answers = {true, true};
     w.btnclearData->click();
     QCOMPARE(Input_texts(w), QStringList(8, QString()));
     QVERIFY(w.memoComments->toPlainText().isEmpty());
     QVERIFY(!f.Data_file_exists());
-    QCOMPARE(StoredMatrix[2][1], 0.0);
+    QCOMPARE(w.Kept_matrix().entries[2][1], 0.0);
+    QCOMPARE(w.Kept_matrix().order, 0);
     QCOMPARE(w.focusWidget(), w.txtInput1);
     // Asked first; nothing else changed.
     QCOMPARE(f.Take_shown().size(), std::size_t{1});
     QCOMPARE(w.RadioGroup1->ItemIndex(), 2);
-    QVERIFY(PreviousDataLoaded);
+    QVERIFY(w.PreviousDataLoaded());
 
     // Clearing again with no file is no failure.
     w.btnclearData->click();
@@ -332,17 +335,17 @@ class TestWorksheet : public QObject {
 
     // What a Compute in grid and matrix mode leaves before it saves: inputs
     // 1 and 2 give the grid's size and input 8 the matrix's order; the
-    // matrix window stores each correlation on both sides of the diagonal.
+    // matrix window stores each correlation on both sides of the diagonal,
+    // and the worksheet keeps the matrix's order.
     f.Fill({"2", "3", "50", "10", ".6", "30", "110", "3"});
     const char* typed[3][2] = {{"1", ".5"}, {"-2", "30"}, {"4", "5"}};
     for (int row = 0; row < 3; ++row)
       for (int column = 1; column <= 2; ++column) w.grdData->item(row, column)->setText(typed[row][column - 1]);
     const double r[4][4] = {{}, {0, 1, 0.234, 0.435}, {0, 0.234, 1, 0.346}, {0, 0.435, 0.346, 1}};
     for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) StoredMatrix[i][j] = r[i][j];
-    MatrixColumns = 3;
+      for (int j = 1; j <= 3; ++j) w.Kept_matrix().entries[i][j] = r[i][j];
+    w.Kept_matrix().order = 3;
     w.SaveCurrentData();
-    MatrixColumns = 0;
     QCOMPARE(f.Data_file(), std::string("2 3 50 10 .6 30 110 3 "   // the eight fields
                                         "1 .5 -2 30 4 5 "          // the grid, row by row
                                         " 1.000 0.234 1.000 0.435 0.346 1.000"));  // lower triangle
@@ -351,14 +354,15 @@ class TestWorksheet : public QObject {
     f.Start(Grid_options(4, 7, /*matrix=*/true));
     TfrmTemplate& v = *f.worksheet;
     QVERIFY(f.Take_shown().empty());
-    QVERIFY(PreviousDataLoaded);
+    QVERIFY(v.PreviousDataLoaded());
     QCOMPARE(Input_texts(v), (QStringList{"2", "3", "50", "10", "0.6", "30", "110", "3"}));
-    QCOMPARE(GridColumns, 2);
-    QCOMPARE(GridRows, 3);
+    QCOMPARE(v.Switches().GridColumns, 2);
+    QCOMPARE(v.Switches().GridRows, 3);
     QCOMPARE(Grid_texts(v), (QStringList{"1", "1", "0.5", "2", "-2", "30", "3", "4", "5"}));
     // The lower triangle written fills both sides of the diagonal.
     for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) QCOMPARE(StoredMatrix[i][j], r[i][j]);
+      for (int j = 1; j <= 3; ++j) QCOMPARE(v.Kept_matrix().entries[i][j], r[i][j]);
+    QCOMPARE(v.Kept_matrix().order, 3);
     QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Continue"));
 
     // The matrix help panel: open, only Close Help is left; closed, the
@@ -378,7 +382,7 @@ class TestWorksheet : public QObject {
     f.ui.answers = {true};
     v.btnclearData->click();
     QCOMPARE(Grid_texts(v), (QStringList{"1", "", "", "2", "", "", "3", "", ""}));
-    QCOMPARE(StoredMatrix[1][2], 0.0);
+    QCOMPARE(v.Kept_matrix().entries[1][2], 0.0);
     QVERIFY(!f.Data_file_exists());
   }
 
@@ -391,9 +395,9 @@ class TestWorksheet : public QObject {
     QTRY_COMPARE(f.ui.shown.size(), std::size_t{1});
     const auto shown = f.Take_shown();
     QVERIFY2(shown[0].text.find("(Invalid numeric input)") != std::string::npos, shown[0].text.c_str());
-    QVERIFY(!PreviousDataLoaded);
+    QVERIFY(!f.worksheet->PreviousDataLoaded());
     QCOMPARE(Input_texts(*f.worksheet), QStringList(8, QString()));
-    QCOMPARE(GridRows, 7);
+    QCOMPARE(f.worksheet->Switches().GridRows, 7);
     QCOMPARE(f.worksheet->grdData->rowCount(), 7);
   }
 
@@ -469,8 +473,9 @@ class TestWorksheet : public QObject {
     // Inputs 1 and 2 give the grid's size (4 x 7); its cells, missing, read as 0.
     f.Write_data_file("4 7 50 10 .6 30 ");
     TemplateFormOptions options;
-    options.switches.InputCount = 6;
-    options.switches.GridMode = true;
+    options.switches.emplace();
+    options.switches->InputCount = 6;
+    options.switches->GridMode = true;
     f.Start(options);
     TfrmTemplate& w = *f.worksheet;
     QVERIFY(f.ui.shown.empty());
@@ -487,14 +492,21 @@ class TestWorksheet : public QObject {
     QVERIFY(!w.cmdHelp->isVisible());
     QCOMPARE(w.cmdCompute->text(), QStringLiteral("&Compute"));
 
-    // This program's switches are the defaults.
+    // A second worksheet with the default switches, made while the first is
+    // open, has its own: neither changes the other's.
     Worksheet_fixture g;
     g.Start();
-    QCOMPARE(InputCount, 8);
-    QCOMPARE(StoredInputCount, 6);
-    QVERIFY(!MatrixMode && !GridMode);
-    QCOMPARE(GridColumns, 4);
-    QCOMPARE(GridRows, 7);
+    const TemplateSwitches& defaults = g.worksheet->Switches();
+    QCOMPARE(defaults.InputCount, 8);
+    QCOMPARE(defaults.StoredInputCount, 6);
+    QVERIFY(!defaults.MatrixMode && !defaults.GridMode);
+    QCOMPARE(defaults.GridColumns, 4);
+    QCOMPARE(defaults.GridRows, 7);
+    QCOMPARE(w.Switches().InputCount, 6);
+    QVERIFY(w.Switches().GridMode);
+    QVERIFY(g.worksheet->txtinput8->isVisible());
+    QVERIFY(!g.worksheet->grdData->isVisible());
+    QCOMPARE(w.focusWidget(), w.txtInput6);
   }
 };
 

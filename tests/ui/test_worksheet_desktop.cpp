@@ -22,8 +22,7 @@
 #include <QtTest>
 #include <set>
 
-#include "TemplateForm/about_text.h"
-#include "TemplateForm/description_text.h"
+#include "analysis/about_text.h"
 #include "TemplateForm/widgets/numeric_input.h"
 #include "worksheet_fixture.h"
 
@@ -122,7 +121,8 @@ class TestWorksheetDesktop : public QObject {
   void everyButtonHasItsOwnAltKey() {
     Worksheet_fixture f;
     TemplateFormOptions options;
-    options.switches.MatrixMode = true;  // shows the help button too
+    options.switches.emplace();
+    options.switches->MatrixMode = true;  // shows the help button too
     f.Start(options);
     TfrmTemplate& w = *f.worksheet;
     std::set<QKeySequence> keys;
@@ -287,9 +287,12 @@ class TestWorksheetDesktop : public QObject {
 
   void descriptionEndsWithThisBuild() {
     const std::string ending = "(This version of program, " + ProgramVersion() + ", compiled on " + BuildDate() + ")";
-    QVERIFY(DescriptionText.size() > ending.size());
-    QCOMPARE(DescriptionText.substr(DescriptionText.size() - ending.size()), ending);
-    QCOMPARE(DescriptionText.substr(DescriptionText.size() - ending.size() - 2, 2), std::string("  "));
+    for (const ProgramDescription* program : {&QuillmarEsProgram(), &QuillmarMrEsProgram()}) {
+      const std::string& description = program->description;
+      QVERIFY(description.size() > ending.size());
+      QCOMPARE(description.substr(description.size() - ending.size()), ending);
+      QCOMPARE(description.substr(description.size() - ending.size() - 2, 2), std::string("  "));
+    }
     // dd/mm/yyyy of a plausible day.
     const QDate built = QDate::fromString(QString::fromStdString(BuildDate()), "dd/MM/yyyy");
     QVERIFY(built.isValid() && built.year() >= 2024);

@@ -16,7 +16,11 @@ std::string BuildDate();
 std::string BuildSentence();
 
 // The About box of `program`: its name, version and build date, licence,
-// the full path of its summary-data file, and what its methods do.
+// the full path of its summary-data file, and what its methods do (the
+// description's About text).
 std::string AboutText(const ProgramDescription& program, const std::string& data_path);
 // The About box's title: "About " and the program's name.
 std::string AboutCaption(const ProgramDescription& program);
+
+// What the programs on the worksheet say of their methods in the About box.
+std::string RegressionMethodsText();

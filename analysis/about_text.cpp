@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TemplateForm/about_text.h"
+#include "analysis/about_text.h"
 
 
 #include "analysis/program_description.h"
@@ -37,8 +37,11 @@ std::string AboutCaption(const ProgramDescription& program) { return "About " + 
 std::string AboutText(const ProgramDescription& program, const std::string& data_path) {
   return Program_name(program) + " version " + ProgramVersion() + ", compiled on " + BuildDate() + "\r\r" +
          Licence_sentence + "\r\r" + "The sample's summary statistics are kept in " + data_path +
-         " between runs.\r\r"
-         "The program builds a regression equation from a normative sample's summary statistics and "
+         " between runs.\r\r" + program.about;
+}
+
+std::string RegressionMethodsText() {
+  return "The program builds a regression equation from a normative sample's summary statistics and "
          "applies it to one case.  A t test tells whether the case's obtained score differs from the "
          "predicted score more than chance would allow.  The effect size Z-OP and the percentage of the "
          "population expected to show a larger discrepancy come with 95% limits, found by searching for "
