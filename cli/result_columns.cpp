@@ -102,7 +102,7 @@ std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) 
 }
 
 void Append_csv_value(std::string& line, const Result_column& column, Extended value) {
-  if (std::isnan(value)) return;
+  if (Is_nan(value)) return;
   char text[32];
   const auto written = column.integer
                            ? std::to_chars(std::begin(text), std::end(text), static_cast<std::int64_t>(value))
