@@ -24,7 +24,6 @@
 // Arguments that need an exact constant to construct (powers of 10, nearest
 // neighbours of multiples of pi/2) come from the script through eval.
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -177,15 +176,15 @@ const Function* Find(const char* name) {
 // One call with the status flags cleared before and read after it.
 void Print_call(const Function& f, const char* range, const Point& x) {
   Extended results[2] = {};
-  std::feclearexcept(FE_ALL_EXCEPT);
+  Fp_clear();
   f.call(x, results);
   Fp_complete(results[0]);
   Fp_complete(results[1]);
-  const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  const int raised = Fp_raised();
   std::string flags;
-  if (raised & FE_DIVBYZERO) flags += 'Z';
-  if (raised & FE_INVALID) flags += 'I';
-  if (raised & FE_OVERFLOW) flags += 'O';
+  if (raised & Fp_divide_by_zero) flags += 'Z';
+  if (raised & Fp_invalid) flags += 'I';
+  if (raised & Fp_overflow) flags += 'O';
   std::printf("%s %s", f.name, range);
   // Through long double, which printf takes (the x87 format on x86-64).
   for (int i = 0; i < f.arguments; ++i) std::printf(" %La", static_cast<long double>(x[i]));

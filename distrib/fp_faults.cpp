@@ -15,9 +15,9 @@ EOverflow::EOverflow() : EMathError("Floating point overflow") {}
 
 // The class's flags have the FE_ values of x86, whatever this machine's are.
 namespace {
-constexpr int Invalid = Soft_fp_invalid;
-constexpr int Divide_by_zero = Soft_fp_divide_by_zero;
-constexpr int Fault_flags = Invalid | Divide_by_zero | Soft_fp_overflow;
+constexpr int Invalid = Fp_invalid;
+constexpr int Divide_by_zero = Fp_divide_by_zero;
+constexpr int Fault_flags = Invalid | Divide_by_zero | Fp_overflow;
 int Raised_faults() { return Soft_fp_flags() & Fault_flags; }
 void Clear_faults() { Soft_fp_clear(); }
 // Each flag raised by an operation of the class that raises it alone.
@@ -42,9 +42,9 @@ void Fp_note_double(double result) {
 
 namespace {
 
-constexpr int Invalid = FE_INVALID;
-constexpr int Divide_by_zero = FE_DIVBYZERO;
-constexpr int Fault_flags = Invalid | Divide_by_zero | FE_OVERFLOW;
+constexpr int Invalid = Fp_invalid;
+constexpr int Divide_by_zero = Fp_divide_by_zero;
+constexpr int Fault_flags = Invalid | Divide_by_zero | Fp_overflow;
 
 #if defined(_WIN32) && defined(__x86_64__)
 // MinGW-w64's fetestexcept asks the processor whether it has SSE (CPUID)

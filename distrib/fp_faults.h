@@ -24,6 +24,8 @@
 // call itself (Ln_gamma(a + b)) must therefore be checked before the call.
 #pragma once
 
+#include <cfenv>
+
 #include "distrib/distrib.h"
 
 #if QUILLMAR_SOFT_EXTENDED
@@ -79,8 +81,17 @@ inline Extended Opaque(Extended x) {
 }
 
 // The fault flags raised so far, for a caller that must put them back after
-// a call that clears them (Fp_restore).
+// a call that clears them (Fp_restore), or that reports them (as these bits).
 int Fp_raised();
+#if QUILLMAR_SOFT_EXTENDED
+inline constexpr int Fp_invalid = Soft_fp_invalid;
+inline constexpr int Fp_divide_by_zero = Soft_fp_divide_by_zero;
+inline constexpr int Fp_overflow = Soft_fp_overflow;
+#else
+inline constexpr int Fp_invalid = FE_INVALID;
+inline constexpr int Fp_divide_by_zero = FE_DIVBYZERO;
+inline constexpr int Fp_overflow = FE_OVERFLOW;
+#endif
 // Clears the flags and raises those that Fp_raised gave again.
 void Fp_restore(int raised);
 
