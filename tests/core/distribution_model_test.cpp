@@ -231,7 +231,8 @@ TEST(TDistribution, MomentsWhereTheyExist) {
   tT_distribution half(0.5);
   EXPECT_FALSE(half.Mean_exists());
   EXPECT_FALSE(half.Variance_exists());
-  for (Extended p : {0.1L, 0.5L, 0.9L}) EXPECT_NEAR(static_cast<double>(half.Distribution_function(half.Quantile(p))), static_cast<double>(p), 1e-10);
+  for (Extended p : {0.1L, 0.5L, 0.9L})
+    EXPECT_NEAR(static_cast<double>(half.Distribution_function(half.Quantile(p))), static_cast<double>(p), 1e-10);
 }
 
 TEST(TDistribution, ManyDegreesOfFreedomConstruct) {
@@ -269,7 +270,8 @@ void Check_draws(const tDistribution& distribution) {
   EXPECT_NEAR(below75 / static_cast<double>(Draws), 0.75, 0.05);
   if (distribution.Variance_exists()) {
     const Extended standard_error = distribution.Standard_deviation() / Sqrt(Extended{Draws});
-    EXPECT_NEAR(static_cast<double>(sum / Draws), static_cast<double>(distribution.Mean()), static_cast<double>(5 * standard_error));
+    EXPECT_NEAR(static_cast<double>(sum / Draws), static_cast<double>(distribution.Mean()),
+                static_cast<double>(5 * standard_error));
   }
 }
 

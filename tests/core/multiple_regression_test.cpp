@@ -202,10 +202,14 @@ TEST(MultipleRegression, LimitsAgreeWithAnIndependentIntegration) {
     ASSERT_EQ(r.Point.df, df);
     const Extended sqrt_theta = Sqrt(r.Point.theta);
     constexpr Extended Search_tolerance = 1.01e-6L;
-    EXPECT_NEAR(static_cast<double>(r.Point.par_l), static_cast<double>(std::stold(v[0])), static_cast<double>(Search_tolerance));
-    EXPECT_NEAR(static_cast<double>(r.Point.par_u), static_cast<double>(std::stold(v[1])), static_cast<double>(Search_tolerance));
-    EXPECT_NEAR(static_cast<double>(r.Point.ZOPLower), static_cast<double>(sqrt_theta * std::stold(v[2])), static_cast<double>(sqrt_theta * Search_tolerance));
-    EXPECT_NEAR(static_cast<double>(r.Point.ZOPUpper), static_cast<double>(sqrt_theta * std::stold(v[3])), static_cast<double>(sqrt_theta * Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.par_l), static_cast<double>(std::stold(v[0])),
+                static_cast<double>(Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.par_u), static_cast<double>(std::stold(v[1])),
+                static_cast<double>(Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.ZOPLower), static_cast<double>(sqrt_theta * std::stold(v[2])),
+                static_cast<double>(sqrt_theta * Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.ZOPUpper), static_cast<double>(sqrt_theta * std::stold(v[3])),
+                static_cast<double>(sqrt_theta * Search_tolerance));
   }
   EXPECT_EQ(row, rows.size()) << "limits reference missing or short";
 }

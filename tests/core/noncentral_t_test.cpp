@@ -57,7 +57,8 @@ TEST(NoncentralT, PinnedValues) {
   };
   for (const Case& c : cdf) {
     SCOPED_TRACE(testing::Message() << "F, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
-    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x)), static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
+    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x)),
+                static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
   }
   const Case density[] = {
       {10, 1, 2, 0.2254240466L},
@@ -66,7 +67,8 @@ TEST(NoncentralT, PinnedValues) {
   };
   for (const Case& c : density) {
     SCOPED_TRACE(testing::Message() << "f, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
-    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Density(c.x)), static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
+    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Density(c.x)),
+                static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
   }
   tNon_central_t_distribution t(10, 1);
   EXPECT_NEAR(static_cast<double>(t.Quantile(0.5L)), 1.0257209228L, static_cast<double>(Pinned_tolerance));
@@ -150,7 +152,8 @@ TEST(NoncentralT, DensityFollowsTermsThatRisePastTheStart) {
 // 5e-12 of 0 put the distribution function off by about 0.4 |delta| here.
 TEST(NoncentralT, TinyNoncentralityKeepsItsNormalTail) {
   // mpmath, 30 digits (the Poisson series of tests/reference).
-  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(15, 1e-6L).Distribution_function(1)), 0.83341468617831694L, 1e-9);
+  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(15, 1e-6L).Distribution_function(1)),
+              0.83341468617831694L, 1e-9);
 }
 
 TEST(NoncentralT, QuantileRoundTrips) {
@@ -357,8 +360,10 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
   for (const Reference_row& row : rows) {
     SCOPED_TRACE(row.text);
     tNon_central_t_distribution t(row.df, row.delta);
-    EXPECT_NEAR(static_cast<double>(t.Distribution_function(row.x)), static_cast<double>(row.cdf), static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
-    EXPECT_NEAR(static_cast<double>(t.Density(row.x)), static_cast<double>(row.density), static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
+    EXPECT_NEAR(static_cast<double>(t.Distribution_function(row.x)), static_cast<double>(row.cdf),
+                static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
+    EXPECT_NEAR(static_cast<double>(t.Density(row.x)), static_cast<double>(row.density),
+                static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
   }
 }
 

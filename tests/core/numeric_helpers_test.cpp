@@ -153,7 +153,8 @@ TEST(IntFloor, LargestIntegerNotAbove) {
       {-2147483648.0L, std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) EXPECT_EQ(Int_floor(c.x), c.expected) << static_cast<double>(c.x);
-  for (const Extended x : {Extended(2147483648.0L), Extended(-2147483648.5L), Nan}) EXPECT_THROW(Int_floor(x), EInvalidOp);
+  for (const Extended x : {Extended(2147483648.0L), Extended(-2147483648.5L), Nan})
+    EXPECT_THROW(Int_floor(x), EInvalidOp);
 }
 
 TEST(FloatingPointFaults, SurfaceAtTheFaultingOperation) {
