@@ -849,6 +849,12 @@ Extended tNon_central_t_distribution::Distribution_estimate(Extended x, Extended
     Restart_at_point();
     up_rounds = Estimate_up<false>(e, c, k);
   }
+  // The terms' range keeps the double sums finite; were one not, the
+  // processor's flag would reach the checks of the extended sum below, and
+  // the class build is told the same.
+  Fp_note_double(e.Sum);
+  Fp_note_double(e.Magnitude);
+  Fp_note_double(e.Slope);
   if (up_rounds == 0 || !std::isfinite(e.Sum) || !std::isfinite(e.Magnitude) || !std::isfinite(e.Slope))
     return Series_function(x, slope);
 
