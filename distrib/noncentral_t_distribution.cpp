@@ -95,7 +95,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -180,9 +179,7 @@ constexpr std::int64_t Fresh_up_stretch = 16;
 std::int64_t Whole_part(Extended v) {
   constexpr Extended Shift = 0x1p63L;
   const Extended value = v + Shift;
-  std::uint64_t significand;
-  std::memcpy(&significand, &value, sizeof significand);
-  return static_cast<std::int64_t>(significand - (std::uint64_t{1} << 63));
+  return static_cast<std::int64_t>(Bits_of(value).significand - (std::uint64_t{1} << 63));
 }
 
 [[noreturn]] void Raise_not_converged() { throw ENoConvergence(Msg_noncentral_t_no_convergence, Max_upward_rounds); }
