@@ -6,7 +6,8 @@
  *  found by Simpson's rule built from successive halvings of the extended
  *  trapezoid rule, S_n = (4 T_n - T_(n-1)) / 3 (Press, Teukolsky, Vetterling
  *  and Flannery, "trapzd" and "qsimp"), stopping when two successive Simpson
- *  estimates agree to a relative 1e-6, at most twenty stages.
+ *  estimates agree to a relative 1e-6, at most twenty stages (reaching the
+ *  twentieth raises ENoConvergence).
  *
  *  The tail, Q(|x|) = 1 - Phi(|x|), comes from Laplace's continued fraction
  *  for Mills' ratio (Abramowitz and Stegun 26.2.14):
@@ -16,7 +17,8 @@
  *  all positive, so successive approximants lie on either side of the value:
  *  the step that ends the evaluation, a relative change below 1e-18, bounds
  *  the truncation error.  It takes at most 33 terms (near |x| = 4.75, fewer
- *  further out); a fraction that has not converged in 100 raises an error.
+ *  further out); a fraction that has not converged in 100 raises
+ *  ENoConvergence.
  *  phi(x) = exp(-x^2/2) / sqrt(2 pi) with x^2 held exactly as an extended
  *  pair.  Phi(x) is then Q(-x) for x < 0 and 1 - Q(x) for x > 0.
  *
@@ -57,25 +59,28 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "Metrics_Papers/distribution_functions.h"
 #include "distrib/distrib.h"
 #include "distrib/elementary.h"
 #include "distrib/extended_pair.h"
+#include "distrib/fp_faults.h"
 #include "distrib/quad_constants.h"
-#include "platform/ui.h"
 
 thread_local std::int32_t TrapezoidPointCount = 0;
+thread_local int NormalTailTermCap = 100;
 
 namespace {
 // The estimate of the last trapezoid stage, which the next stage refines.
 thread_local double Previous_trapezoid_estimate = 0;
-}  // namespace
 
-namespace {
+// Simpson's rule stops at this stage whatever its estimates; its tolerance
+// is met in three to nine stages for every argument it is given (|x| below
+// 4.76), and only an integral that rounds to nothing at every stage, over a
+// subnormal interval, reaches the cap.
+constexpr std::int32_t Max_simpson_stages = 20;
 
-constexpr long double Density_factor = 0.39894228L;
+constexpr Extended Density_factor = 0.39894228L;
 
 // The density's exponential, fast where that gives the same double.
 //
@@ -93,21 +98,21 @@ constexpr long double Density_factor = 0.39894228L;
 // 2^(i/256), i = 0 to 255, in quadruple precision at compile time
 // (distrib/quad_constants.h), rounded once to the extended format.
 struct Exp_table {
-  long double power_of_two[256];  // 2^(i/256)
-  long double ln2_high;           // ln 2 / 256 to 45 bits: n * ln2_high is exact for |n| < 2^18
-  long double ln2_low;            // ln 2 / 256 - ln2_high
+  Extended power_of_two[256];  // 2^(i/256)
+  Extended ln2_high;           // ln 2 / 256 to 45 bits: n * ln2_high is exact for |n| < 2^18
+  Extended ln2_low;            // ln 2 / 256 - ln2_high
 };
 
 constexpr Exp_table Make_exp_table() {
   Exp_table table{};
   const Quad ln_2 = Quad_ln_2();
-  for (int i = 0; i < 256; ++i) table.power_of_two[i] = static_cast<long double>(Quad_exp(ln_2 * i / 256));
-  const __float128 step = ln_2 / 256;
+  for (int i = 0; i < 256; ++i) table.power_of_two[i] = Extended_of(Quad_exp(ln_2 * i / 256));
+  const Quad step = ln_2 / 256;
   // Keep 45 significant bits of step (about 2^-8.5): a multiple of 2^-53.
-  constexpr __float128 Grain = static_cast<__float128>(1) / (static_cast<__float128>(1ULL << 53));
+  constexpr Quad Grain = static_cast<Quad>(1) / (static_cast<Quad>(1ULL << 53));
   const auto grains = static_cast<unsigned long long>(step / Grain);
-  table.ln2_high = static_cast<long double>(grains * Grain);
-  table.ln2_low = static_cast<long double>(step - grains * Grain);
+  table.ln2_high = Extended_of(grains * Grain);
+  table.ln2_low = Extended_of(step - grains * Grain);
   return table;
 }
 
@@ -125,30 +130,27 @@ double Power_of_two(std::int64_t q) {
 // 1e-13 from choosing n in double precision), exp(r) by its Taylor
 // polynomial to r^5 (truncation below 2^-66), times 2^(n/256) from the
 // table.  a - n ln2_high is exact (Sterbenz), the rest rounds within 2^-64.
-long double Fast_exp(long double a) {
+Extended Fast_exp(Extended a) {
   constexpr double Per_step = 369.329623329046914;  // 256 / ln 2
   // Adding 1.5 * 2^52 rounds a double below 2^51 in size to a whole number.
   constexpr double Rounder = 6755399441055744.0;
   const auto n = static_cast<std::int64_t>((static_cast<double>(a) * Per_step + Rounder) - Rounder);
-  const auto nf = static_cast<long double>(n);
-  const long double r = (a - nf * Exp_constants.ln2_high) - nf * Exp_constants.ln2_low;
-  const long double poly =
+  const auto nf = static_cast<Extended>(n);
+  const Extended r = (a - nf * Exp_constants.ln2_high) - nf * Exp_constants.ln2_low;
+  const Extended poly =
       1 + r * (1 + r * (0.5L + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120)))));
   // n = 256 q + m with 0 <= m < 256; 2^q is exact.
   const std::int64_t q = n >> 8;
   const std::int64_t m = n & 255;
-  return Exp_constants.power_of_two[m] * poly * static_cast<long double>(Power_of_two(q));
+  return Exp_constants.power_of_two[m] * poly * static_cast<Extended>(Power_of_two(q));
 }
 
 // Whether an extended value lies more than Rounding_margin units of its last
 // place from a halfway point between two doubles.
-bool Rounds_clearly_to_double(long double v) {
+bool Rounds_clearly_to_double(Extended v) {
   constexpr std::uint64_t Halfway = 1u << 10;
   constexpr std::uint64_t Rounding_margin = 32;
-  std::uint64_t mantissa;
-  static_assert(sizeof(long double) >= sizeof(mantissa));
-  std::memcpy(&mantissa, &v, sizeof(mantissa));  // the explicit 64-bit significand
-  const std::uint64_t low = mantissa & 0x7ff;
+  const std::uint64_t low = Bits_of(v).significand & 0x7ff;
   return low + Rounding_margin < Halfway || low > Halfway + Rounding_margin;
 }
 
@@ -158,15 +160,15 @@ double NormalDensity(double x) {
   // Beyond this the density rounds to 0 as a double (exp(-800) is 4e-348);
   // saying so at once spares the exponential's slow underflow handling,
   // which the many far points of a wide integral would otherwise meet.
-  constexpr long double Zero_density_square = 1600;
+  constexpr Extended Zero_density_square = 1600;
   // Below this exponent the density is near the doubles' subnormal range,
   // whose rounding the test above does not describe.
-  constexpr long double Fast_exponent_floor = -700;
-  const long double square = static_cast<long double>(x) * x;
+  constexpr Extended Fast_exponent_floor = -700;
+  const Extended square = static_cast<Extended>(x) * x;
   if (square > Zero_density_square) return 0;
-  const long double exponent = -0.5L * square;
+  const Extended exponent = -0.5L * square;
   if (exponent >= Fast_exponent_floor) {
-    const long double product = Fast_exp(exponent) * Density_factor;
+    const Extended product = Fast_exp(exponent) * Density_factor;
     if (Rounds_clearly_to_double(product)) return static_cast<double>(product);
   }
   return static_cast<double>(Exp(exponent) * Density_factor);
@@ -175,20 +177,20 @@ double NormalDensity(double x) {
 double TrapezoidStage(std::int32_t n, double a, double b) {
   double estimate;
   if (n == 1) {
-    estimate = static_cast<double>((static_cast<long double>(NormalDensity(b)) + NormalDensity(a)) *
-                                   ((static_cast<long double>(b) - a) * 0.5L));
+    estimate = static_cast<double>((static_cast<Extended>(NormalDensity(b)) + NormalDensity(a)) *
+                                   ((static_cast<Extended>(b) - a) * 0.5L));
     TrapezoidPointCount = 1;
   } else {
     const double tnm = static_cast<double>(TrapezoidPointCount);
-    const double del = static_cast<double>((static_cast<long double>(b) - a) / tnm);
+    const double del = static_cast<double>((static_cast<Extended>(b) - a) / tnm);
     double x = static_cast<double>(0.5L * del + a);
     double sum = 0;
     for (std::int32_t k = 0; k < TrapezoidPointCount; ++k) {
-      sum = static_cast<double>(static_cast<long double>(NormalDensity(x)) + sum);
-      x = static_cast<double>(static_cast<long double>(x) + del);
+      sum = static_cast<double>(static_cast<Extended>(NormalDensity(x)) + sum);
+      x = static_cast<double>(static_cast<Extended>(x) + del);
     }
     estimate = static_cast<double>(
-        ((static_cast<long double>(b) - a) * (static_cast<long double>(sum) / tnm) + Previous_trapezoid_estimate) *
+        ((static_cast<Extended>(b) - a) * (static_cast<Extended>(sum) / tnm) + Previous_trapezoid_estimate) *
         0.5L);
     TrapezoidPointCount = 2 * TrapezoidPointCount;
   }
@@ -201,8 +203,7 @@ namespace {
 // Simpson's rule from successive trapezoid stages; `converged` is false when
 // the twenty stages ran out.
 double Simpson_rule(double a, double b, bool& converged) {
-  constexpr std::int32_t Max_stages = 20;
-  constexpr long double Relative_tolerance = 1e-6L;
+  constexpr Extended Relative_tolerance = 1e-6L;
 
   double os = -1.0e30;  // previous Simpson estimate
   double st = -1.0e30;  // current trapezoid estimate
@@ -211,15 +212,15 @@ double Simpson_rule(double a, double b, bool& converged) {
   // The stage count is tested first: after twenty stages the loop ends
   // without looking at the tolerance.  A NaN makes the comparison false and
   // ends the loop.
-  while (j <= Max_stages &&
-         std::fabs(static_cast<long double>(s) - os) >= Relative_tolerance * std::fabs(static_cast<long double>(os))) {
+  while (j <= Max_simpson_stages &&
+         Abs(static_cast<Extended>(s) - os) >= Relative_tolerance * Abs(static_cast<Extended>(os))) {
     os = s;
     const double ost = st;
     st = TrapezoidStage(j, a, b);
     s = static_cast<double>((4.0L * st - ost) / 3.0L);
     ++j;
   }
-  converged = j <= Max_stages;
+  converged = j <= Max_simpson_stages;
   return s;
 }
 
@@ -228,7 +229,7 @@ double Simpson_rule(double a, double b, bool& converged) {
 double SimpsonIntegral(double a, double b) {
   bool converged;
   const double s = Simpson_rule(a, b, converged);
-  if (!converged) platform::Current_ui().Warning("Too many steps");
+  if (!converged) throw ENoConvergence(Msg_normal_rule_no_convergence, Max_simpson_stages);
   return s;
 }
 
@@ -247,32 +248,31 @@ constexpr double Zero_tail_argument = 40;
 // than this (relative): nine units in the last place of the extended format,
 // which the evaluation's own rounding, a few units, lets it reach.
 constexpr Extended Fraction_tolerance = 1e-18L;
-// No argument from 4.75 on needs more than 33 terms; reaching this is an error.
-constexpr int Max_fraction_terms = 100;
 
 // 1 / sqrt(2 pi), to 30 digits, rounded once to the extended format.
 constexpr Extended Inverse_sqrt_two_pi = 0.398942280401432677939946059934L;
+
+}  // namespace
 
 // Q(x) = 1 - Phi(x) for 4.75 <= x < 40.  The fraction
 //   F = x + 1/(x + 2/(x + 3/(x + ...)))
 // gives Q(x) = phi(x) / F; the modified Lentz algorithm carries the ratios
 // C_k = f_k / f_(k-1) and D_k = g_(k-1) / g_k of successive numerators and
 // denominators, all positive here, so no step divides by zero.
-Extended Upper_tail(double x) {
+Extended NormalUpperTail(double x) {
+  const int max_terms = NormalTailTermCap;
   const Extended b = x;
   Extended f = b;
   Extended c = b;
   Extended d = 0;
   int k = 1;
   for (;; ++k) {
-    if (k > Max_fraction_terms)
-      throw EArgumentError("The normal distribution's tail did not converge within " +
-                           std::to_string(Max_fraction_terms) + " terms.");
+    if (k > max_terms) throw ENoConvergence(Msg_normal_tail_no_convergence, max_terms);
     d = 1 / (b + k * d);
     c = b + k / c;
     const Extended step = c * d;
     f *= step;
-    if (std::fabs(step - 1) < Fraction_tolerance) break;
+    if (Abs(step - 1) < Fraction_tolerance) break;
   }
   // -x^2/2 exactly, as a pair (halving is exact).
   const Extended_pair square = Two_product(b, b);
@@ -280,23 +280,28 @@ Extended Upper_tail(double x) {
   return density / f;
 }
 
+namespace {
+
 // Phi(x) from the tail, for |x| >= 4.75.
 double Tail_cdf(double x) {
   if (x <= -Zero_tail_argument) return 0;
   if (x >= Zero_tail_argument) return 1;
-  return x < 0 ? static_cast<double>(Upper_tail(-x)) : static_cast<double>(1 - Upper_tail(x));
+  return x < 0 ? static_cast<double>(NormalUpperTail(-x)) : static_cast<double>(1 - NormalUpperTail(x));
 }
 
 }  // namespace
 
 double NormalCdf(double x) {
   // The integral from 0 to 0 is exactly 0; integrating it would only exhaust
-  // the twenty stages and warn.
+  // the twenty stages.
   if (x == 0) return 0.5;
+  // The comparisons below raise the invalid-operation flag for a NaN; the
+  // class build is told so, and the rule hands the NaN on.
+  if (std::isnan(x)) Fp_note_double(x);
   if (std::fabs(x) >= Tail_argument) return Tail_cdf(x);
   bool converged;
   const double s = Simpson_rule(0, x, converged);
-  if (!converged) platform::Current_ui().Warning("Too many steps");
+  if (!converged) throw ENoConvergence(Msg_normal_rule_no_convergence, Max_simpson_stages);
   const double rule = static_cast<double>(s + 0.5L);
   // 1 - rule is exact for a rule value above 1/2 (Sterbenz).
   if (rule < Tail_bound || 1 - rule < Tail_bound) return Tail_cdf(x);

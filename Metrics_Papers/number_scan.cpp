@@ -8,6 +8,8 @@
 
 #include <limits>
 
+#include "distrib/extended.h"
+
 NumberScan ScanNumber(const std::string& text) {
   // A digit this far behind the point adds less than half the smallest
   // double, so it cannot change the value; stopping the power of ten here also
@@ -18,7 +20,7 @@ NumberScan ScanNumber(const std::string& text) {
   double value = 0;
   bool integer_part = true;
   int place = 0;
-  long double place_power = 1;  // exactly 10^place while place <= 27
+  Extended place_power = 1;  // exactly 10^place while place <= 27
   bool negative = false;
   bool valid = true;
 
@@ -41,7 +43,7 @@ NumberScan ScanNumber(const std::string& text) {
     } else if (ch >= '0' && ch <= '9') {
       const int digit = ch - '0';
       if (integer_part) {
-        value = static_cast<double>(static_cast<long double>(value) * 10 + digit);
+        value = static_cast<double>(static_cast<Extended>(value) * 10 + digit);
       } else {
         if (place <= Last_significant_place)
           value = static_cast<double>(digit / place_power + value);

@@ -24,25 +24,23 @@
  *  Accuracy: about eight to nine significant digits near the centre (limited
  *  by the short 2/pi for odd df).  df >= 1 is the caller's precondition.
  */
-#include <cfenv>
-#include <cmath>
-
 #include "Metrics_Papers/distribution_functions.h"
 #include "distrib/distrib.h"
 #include "distrib/elementary.h"
+#include "distrib/fp_faults.h"
 
 double StudentTCdf(std::int32_t df, double t) {
-  constexpr long double Two_over_pi = 0.636619772L;
+  constexpr Extended Two_over_pi = 0.636619772L;
   // The most degrees of freedom taken (see the header).
   constexpr std::int32_t Max_df = 10000000;
   Check_bound(Msg_degrees_of_freedom_at_most, df, Max_df);
 
   const double df_real = static_cast<double>(df);
   const double theta =
-      static_cast<double>(Arctan(static_cast<long double>(t) / std::sqrt(static_cast<long double>(df_real))));
+      static_cast<double>(Arctan(static_cast<Extended>(t) / Sqrt(static_cast<Extended>(df_real))));
   Extended sine;
   Extended cosine;
-  Sin_cos(static_cast<long double>(theta), sine, cosine);
+  Sin_cos(static_cast<Extended>(theta), sine, cosine);
   const double s = static_cast<double>(sine);
   const double c = static_cast<double>(cosine);
 
@@ -59,44 +57,41 @@ double StudentTCdf(std::int32_t df, double t) {
     }
     sum = term;
     while (i < df) {
-      term = static_cast<double>(static_cast<long double>(term) * c * c * (i - 1) / i);
-      sum = static_cast<double>(static_cast<long double>(sum) + term);
+      term = static_cast<double>(static_cast<Extended>(term) * c * c * (i - 1) / i);
+      sum = static_cast<double>(static_cast<Extended>(sum) + term);
       i += 2;
     }
-    sum = static_cast<double>(static_cast<long double>(s) * sum);
+    sum = static_cast<double>(static_cast<Extended>(s) * sum);
   }
-  if (df % 2 != 0) sum = static_cast<double>((static_cast<long double>(sum) + theta) * Two_over_pi);
+  if (df % 2 != 0) sum = static_cast<double>((static_cast<Extended>(sum) + theta) * Two_over_pi);
   return static_cast<double>((1.0L + sum) * 0.5L);
 }
 
-long double StudentTUpperTail(std::int32_t df, double t) {
+Extended StudentTUpperTail(std::int32_t df, double t) {
   // Below this the closed form's 1 - F has lost its leading digits.
-  constexpr long double Cancellation_bound = 1e-6L;
-  const long double by_difference = 1.0L - static_cast<long double>(StudentTCdf(df, t));
+  constexpr Extended Cancellation_bound = 1e-6L;
+  const Extended by_difference = 1.0L - static_cast<Extended>(StudentTCdf(df, t));
   if (by_difference >= Cancellation_bound) return by_difference;
   // P(T > t) = I_w(df/2, 1/2) / 2 with w = df / (df + t^2) (Abramowitz and
   // Stegun 26.7.1); w lies below the fraction's switch point here, so no
   // difference from 1 is formed.
   // The caller reads the fault flags after its whole computation (an
   // infinite t comes from an overflow there), and the incomplete beta starts
-  // by clearing them: they are put back as they were.  (Read and raised
-  // again rather than saved and restored as an fexcept_t, which one Windows
-  // C library writes back into the exception masks.)
-  const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
-  const long double df_real = df;
-  const long double t_real = t;
-  const long double w = df_real / (df_real + t_real * t_real);
-  long double direct = -1;
+  // by clearing them: they are put back as they were.
+  const int flags_before = Fp_raised();
+  const Extended df_real = df;
+  const Extended t_real = t;
+  const Extended w = df_real / (df_real + t_real * t_real);
+  Extended direct = -1;
   try {
     direct = Incomplete_beta(w, df_real / 2, 0.5L) / 2;
   } catch (const ENoConvergence&) {
     // Left as -1: the difference serves.
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
-  if (flags_before != 0) std::feraiseexcept(flags_before);
+  Fp_restore(flags_before);
   // A fault inside the incomplete beta comes back as 1/2 (and a fraction
   // that did not converge as -1 here); the difference, never negative, is
   // the better answer then.
-  if (!(direct >= 0 && direct < 2 * Cancellation_bound)) return by_difference > 0 ? by_difference : 0.0L;
+  if (!(direct >= 0 && direct < 2 * Cancellation_bound)) return by_difference > 0 ? by_difference : Extended(0);
   return direct;
 }

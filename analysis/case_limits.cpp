@@ -48,6 +48,9 @@ constexpr Extended One_sided_upper_p = 0.05L;
 // The limits on Z-OP take their probabilities from the confidence level.
 constexpr Extended ConfidenceLevel = 95;
 
+// The formatter takes its reals as long double (exact on x86-64).
+Format_arg Real(Extended value) { return static_cast<long double>(value); }
+
 // The three reasons why the limits cannot be found; the case's t and df
 // name the case in each.
 
@@ -57,7 +60,7 @@ constexpr Extended ConfidenceLevel = 95;
       "The 95%% limits cannot be found: the discrepancy between the case's obtained and predicted scores is too "
       "extreme (t = %1.4f on %1d df); the limits lie beyond a non-centrality of about 65536, the largest the "
       "non-central t distribution handles. Check the standard deviations, the correlation and the case's scores",
-      {results.t, std::int64_t{results.df}}));
+      {Real(results.t), std::int64_t{results.df}}));
 }
 
 // An iteration of the library met its cap on rounds.
@@ -65,7 +68,7 @@ constexpr Extended ConfidenceLevel = 95;
   throw ELimitsError(Format_pattern(
       "The 95%% limits cannot be found: a calculation of the non-central t distribution did not converge for "
       "this case (t = %1.4f on %1d df), so the program cannot give its limits",
-      {results.t, std::int64_t{results.df}}));
+      {Real(results.t), std::int64_t{results.df}}));
 }
 
 // The library refused a value or met a floating-point fault.
@@ -74,7 +77,7 @@ constexpr Extended ConfidenceLevel = 95;
       "The 95%% limits cannot be found: the case's values lie outside the range for which the non-central t "
       "distribution can be computed (t = %1.4f on %1d df). Check the sample size, the standard deviations, the "
       "correlation and the case's scores",
-      {results.t, std::int64_t{results.df}}));
+      {Real(results.t), std::int64_t{results.df}}));
 }
 
 // Percentage of the population below sqrt(theta) * delta on the normal
@@ -86,7 +89,7 @@ Extended Percentage_at(Extended sqrt_theta, Extended delta) {
 // The searches and the limits; the library's errors pass through.
 void Compute_limits(LimitsKind kind, CaseResults& results) {
   const Extended df = results.df;
-  const Extended sqrt_theta = std::sqrt(results.theta);
+  const Extended sqrt_theta = Sqrt(results.theta);
   Noncentrality_crossings crossings(df, results.cdivtheta);
   const auto FindNoncentrality = [&](Extended df, Extended observed, Extended p) {
     return FindNoncentralityTraced(df, observed, p, nullptr, &crossings);

@@ -38,6 +38,9 @@
 
 namespace {
 
+// The formatter takes its reals as long double (exact on x86-64).
+Format_arg Real(Extended value) { return static_cast<long double>(value); }
+
 constexpr Extended Band_probability = 0.975L;  // upper point of a two-sided 95% band
 constexpr int Band_points = 121;
 constexpr int Curve_points = 401;
@@ -73,7 +76,7 @@ void Sample(Extended from, Extended to, int count, F&& at) {
 
 PlotAxis NiceAxis(Extended low, Extended high, int intervals) {
   const Extended raw = (high - low) / intervals;
-  int exponent = static_cast<int>(std::floor(Log10(raw)));
+  int exponent = static_cast<int>(Floor(Log10(raw)));
   const Extended fraction = raw / Pow(10.0L, exponent);
   int multiple = fraction < 1.5L ? 1 : fraction < 3.5L ? 2 : fraction < 7.5L ? 5 : 10;
   if (multiple == 10) {
@@ -84,8 +87,8 @@ PlotAxis NiceAxis(Extended low, Extended high, int intervals) {
 
   PlotAxis axis;
   axis.Step = multiple * Pow(10.0L, exponent);
-  const auto first = static_cast<long long>(std::floor(low / axis.Step));
-  const auto last = static_cast<long long>(std::ceil(high / axis.Step));
+  const auto first = static_cast<long long>(Floor(low / axis.Step));
+  const auto last = static_cast<long long>(Ceil(high / axis.Step));
   axis.Lower = first * axis.Step;
   axis.Upper = last * axis.Step;
   const int decimals = std::max(0, -exponent);
@@ -106,7 +109,7 @@ BandPoint PredictionLimitsAt(const CaseInputs& inputs, const CaseResults& result
   // limits of the case's own test.
   const Extended from_mean = x - static_cast<Extended>(inputs.MeanX);
   const Extended leverage = (from_mean * from_mean) / (sd_x * sd_x * n_less_1);
-  const Extended se_new = std::sqrt(leverage + ((1 / n) + 1)) * results.SEest;
+  const Extended se_new = Sqrt(leverage + ((1 / n) + 1)) * results.SEest;
   BandPoint point;
   point.X = x;
   point.Line = results.Slope * x + results.Intercept;
@@ -129,11 +132,11 @@ void Compute_t_panel(CasePlot& plot, const tT_distribution& t_distribution, cons
   Sample(plot.t, plot.UpperTail ? plot.TAxis.Upper : plot.TAxis.Lower, Tail_points,
          [&](Extended u) { plot.Tail.push_back({u, t_distribution.Density(u)}); });
   // By symmetry, from the lower tail: 1 - F(t) would lose digits far out.
-  plot.TailArea = t_distribution.Distribution_function(-std::fabs(plot.t));
+  plot.TailArea = t_distribution.Distribution_function(-Abs(plot.t));
   plot.TailLabel = Format_pattern("Case: t = %1.4f on %1d df, one-tailed probability = %1.4f",
-                                  {results.t, std::int64_t{results.df}, results.OneTailedP});
+                                  {Real(results.t), std::int64_t{results.df}, Real(results.OneTailedP)});
   plot.PercentageLabel =
-      Format_pattern("Estimated percentage of population more extreme = %1.6f%%", {results.Percentage});
+      Format_pattern("Estimated percentage of population more extreme = %1.6f%%", {Real(results.Percentage)});
 }
 
 }  // namespace
@@ -171,7 +174,7 @@ CasePlot ComputePredictedScorePlot(const CaseResults& results, Extended case_y, 
 
   Compute_t_panel(plot, t_distribution, results);
   // The predicted score as the report prints it.
-  plot.Caption = caption + ".  Case: predicted Y = " + Format_pattern("%1.3f", {plot.PredictedY}) +
+  plot.Caption = caption + ".  Case: predicted Y = " + Format_pattern("%1.3f", {Real(plot.PredictedY)}) +
                  ", obtained Y = " + Number_text(case_y);
   plot.XTitle = "Predicted Y";
   plot.ScatterHeading = "Obtained against predicted Y with the 95% prediction interval";
@@ -213,7 +216,7 @@ CasePlot ComputeCasePlot(const CaseInputs& inputs, const CaseResults& results) {
 
   plot.Caption = "Mean X = " + Number_text(inputs.MeanX) + ", SD X = " + Number_text(inputs.SdX) +
                  "; mean Y = " + Number_text(inputs.MeanY) + ", SD Y = " + Number_text(inputs.SdY) +
-                 "; r = " + Format_pattern("%1.3f", {static_cast<Extended>(inputs.RXY)}) +
+                 "; r = " + Format_pattern("%1.3f", {Real(inputs.RXY)}) +
                  "; N = " + std::to_string(inputs.N) +
                  ".  Case: X = " + Number_text(inputs.CaseX) + ", obtained Y = " + Number_text(inputs.CaseY);
   return plot;

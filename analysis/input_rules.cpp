@@ -71,8 +71,8 @@ std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double val
   // (inf - inf is NaN) and huge values the range test, before any
   // conversion to an integer.
   const std::int64_t least_above = std::int64_t{predictors} + 2;
-  const long double whole = std::trunc(static_cast<long double>(value));
-  const bool valid = static_cast<long double>(value) - whole == 0 &&
+  const double whole = std::trunc(value);
+  const bool valid = value - whole == 0 &&
                      whole >= std::numeric_limits<std::int32_t>::min() &&
                      whole <= std::numeric_limits<std::int32_t>::max() &&
                      static_cast<std::int64_t>(whole) > least_above;

@@ -138,7 +138,7 @@ Matrix Cholesky_factor(Matrix& r, int k) {
     // is a weighted sum of those before it.
     if (!(pivot > -1 / Max_variance_inflation)) Refuse(RegressionDefect::Contradictory, j);
     if (!(pivot >= 1 / Max_variance_inflation)) Refuse(RegressionDefect::Singular, j);
-    at(l, j, j) = std::sqrt(pivot);
+    at(l, j, j) = Sqrt(pivot);
     for (int i = j + 1; i < k; ++i) {
       Extended sum = at(r, i, j);
       for (int m = 0; m < j; ++m) sum -= at(l, i, m) * at(l, j, m);
@@ -224,17 +224,17 @@ void Finish(CaseResults& results, Extended leverage, Extended n, std::int32_t df
                          ": the t test is computed for at most " + std::to_string(Max_t_test_df) +
                          " degrees of freedom (N - " + std::to_string(k + 1) + ")");
   }
-  results.SEnewCase = std::sqrt(leverage + ((1 / n) + 1)) * results.SEest;
+  results.SEnewCase = Sqrt(leverage + ((1 / n) + 1)) * results.SEest;
   results.t = results.Discrepancy / results.SEnewCase;
   results.df = df;
-  const double abs_t = static_cast<double>(std::fabs(results.t));
+  const double abs_t = static_cast<double>(Abs(results.t));
   // One evaluation serves both tails: its series has df/2 terms.
   const Extended above_abs_t = StudentTUpperTail(results.df, abs_t);
   results.TwoTailedP = above_abs_t * 2;
   results.OneTailedP = above_abs_t;
   results.Percentage = results.OneTailedP * 100;
   results.theta = leverage + 1 / n;
-  results.cdivtheta = (-std::fabs(results.Discrepancy) / results.SEest) / std::sqrt(results.theta);
+  results.cdivtheta = (-Abs(results.Discrepancy) / results.SEest) / Sqrt(results.theta);
 }
 
 }  // namespace
@@ -311,10 +311,10 @@ RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, c
   for (int i = 0; i < k; ++i) weighted_scores += out.Weights[i] * static_cast<Extended>(case_scores.Scores[i]);
   results.PredictedY = weighted_scores + results.Intercept;
   results.Discrepancy = static_cast<Extended>(case_scores.CaseY) - results.PredictedY;
-  results.SEest = std::sqrt((1 - r_squared) * (n_less_1 / n_less_k1)) * sd_y;
+  results.SEest = Sqrt((1 - r_squared) * (n_less_1 / n_less_k1)) * sd_y;
   Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, sample.N - k - 1, k);
   // Population residual SD: no (N - 1)/(N - k - 1) factor, unlike SEest.
-  results.ZOP = results.Discrepancy / (std::sqrt(1 - r_squared) * sd_y);
+  results.ZOP = results.Discrepancy / (Sqrt(1 - r_squared) * sd_y);
   Fp_check();
   return out;
 }
@@ -348,7 +348,7 @@ RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, c
   results.SEest = equation.SEest;
   Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, equation.N - k - 1, k);
   // sd_Y sqrt(1 - R^2) = SEest sqrt((N - k - 1)/(N - 1)).
-  results.ZOP = results.Discrepancy / (results.SEest * std::sqrt(n_less_k1 / n_less_1));
+  results.ZOP = results.Discrepancy / (results.SEest * Sqrt(n_less_k1 / n_less_1));
   Fp_check();
   return out;
 }

@@ -119,7 +119,7 @@ constexpr int Secant_steps = 8;
 // (Wichura 1988, AS 241, PPND16); a starting point only.
 Extended Normal_quantile(Extended p) {
   const Extended q = p - 0.5L;
-  if (std::fabs(q) <= 0.425L) {
+  if (Abs(q) <= 0.425L) {
     const Extended r = 0.180625L - q * q;
     const Extended num = (((((((2.5090809287301226727e+3L * r + 3.3430575583588128105e+4L) * r +
                                6.7265770927008700853e+4L) * r + 4.5921953931549871457e+4L) * r +
@@ -131,7 +131,7 @@ Extended Normal_quantile(Extended p) {
                            4.2313330701600911252e+1L) * r + 1);
     return num / den;
   }
-  Extended r = std::sqrt(-Ln(q < 0 ? p : 1 - p));
+  Extended r = Sqrt(-Ln(q < 0 ? p : 1 - p));
   Extended num;
   Extended den;
   if (r <= 5) {
@@ -171,19 +171,19 @@ Root_chi_moments Moments_of_root_chi(Extended n) {
   constexpr Extended Root_pi = 1.77245385090551602729816748334L;
   constexpr Extended Largest_recurrence = 64;
   Extended chi_mean;  // E[chi_n]
-  if (n >= 1 && n <= Largest_recurrence && n == std::floor(n)) {
+  if (n >= 1 && n <= Largest_recurrence && n == Floor(n)) {
     Extended ratio = static_cast<std::int64_t>(n) % 2 != 0 ? 1 / Root_pi : Root_pi / 2;
     for (Extended m = static_cast<std::int64_t>(n) % 2 != 0 ? 1 : 2; m < n; m += 2) ratio *= (m + 1) / m;
     chi_mean = std::sqrt(2.0L) * ratio;
   } else if (n > Largest_recurrence) {
     const Extended u = 1 / n;
-    chi_mean = std::sqrt(n) * (1 + u * (-1.0L / 4 + u * (1.0L / 32 + u * (5.0L / 128 - u * 21.0L / 2048))));
+    chi_mean = Sqrt(n) * (1 + u * (-1.0L / 4 + u * (1.0L / 32 + u * (5.0L / 128 - u * 21.0L / 2048))));
   } else {
     return {1 - 1 / (4 * n), 1 / (2 * n), 0};
   }
   const Extended chi_variance = n - chi_mean * chi_mean;
   const Extended chi_third = chi_mean * (1 - 2 * chi_variance);
-  return {chi_mean / std::sqrt(n), chi_variance / n, chi_third / (n * std::sqrt(n))};
+  return {chi_mean / Sqrt(n), chi_variance / n, chi_third / (n * Sqrt(n))};
 }
 
 // How far F(x0; delta) must lie from p for its side to hold beyond delta.
@@ -195,7 +195,7 @@ Extended Decision_threshold(Extended delta) {
 // its own test, |0 - delta| below its tolerance, without the fault-flag
 // reads around the subtraction, which cannot fault for the finite deltas
 // the search tries.
-bool Near_zero(Extended delta) { return std::fabs(delta) < Library_tolerance; }
+bool Near_zero(Extended delta) { return Abs(delta) < Library_tolerance; }
 
 Extended Normal_density(Extended z) {
   constexpr Extended Inverse_root_two_pi = 0.398942280401432677940L;
@@ -209,14 +209,14 @@ Extended Normal_density(Extended z) {
 // gain).  Zero exactly where F = p.  Far out (|rho| > 0.1) rho itself.
 Extended Linearised(Extended g, Extended z, Extended density) {
   const Extended rho = g / density;
-  if (std::fabs(rho) > 0.1L) return rho;
+  if (Abs(rho) > 0.1L) return rho;
   return rho * (1 + rho * (z / 2 + rho * (2 * z * z + 1) / 6));
 }
 
 // The rate of Linearised in g.
 Extended Linearised_rate(Extended g, Extended z, Extended density) {
   const Extended rho = g / density;
-  if (std::fabs(rho) > 0.1L) return 1 / density;
+  if (Abs(rho) > 0.1L) return 1 / density;
   return (1 + rho * (z + rho * (2 * z * z + 1) / 2)) / density;
 }
 
@@ -261,13 +261,13 @@ std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extend
   if (f) {
     Remember(delta, *f, error);
   } else {
-    failed_radius_ = std::min(failed_radius_, std::fabs(delta));
+    failed_radius_ = std::min(failed_radius_, Abs(delta));
   }
   return f;
 }
 
 void Noncentrality_crossings::Remember(Extended delta, Extended f, Extended error) {
-  validated_radius_ = std::max(validated_radius_, std::fabs(delta));
+  validated_radius_ = std::max(validated_radius_, Abs(delta));
   // The central t answers within 5e-12 of 0; its value says nothing about
   // the series' values on either side.
   if (!Near_zero(delta)) values_.push_back(Value{delta, f, error});
@@ -275,7 +275,7 @@ void Noncentrality_crossings::Remember(Extended delta, Extended f, Extended erro
 
 void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
   // Near 0 the central t answers, whose only parameter is df.
-  if (std::fabs(delta) <= std::max(validated_radius_, Accepted_radius) || Near_zero(delta)) return;
+  if (Abs(delta) <= std::max(validated_radius_, Accepted_radius) || Near_zero(delta)) return;
   const Extended d = observed == x0_ ? delta : -delta;
   ++distribution_calls_;
   distribution_.Set_parameters(df_, d, 0);
@@ -298,7 +298,7 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, E
     const Crossing& crossing = Crossing_at(level);
     side = Side_from_crossing(&crossing, d);
     // Far out a Quantile costs seconds: the crossing decides by itself.
-    if (side == Side::Unknown && crossing.found && std::fabs(crossing.centre) > Affordable_radius)
+    if (side == Side::Unknown && crossing.found && Abs(crossing.centre) > Affordable_radius)
       side = d < crossing.centre ? Side::Below : Side::Above;
   }
   if (mirrored && side != Side::Unknown) side = side == Side::Below ? Side::Above : Side::Below;
@@ -314,7 +314,7 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
   // The estimate first; the library's own value only where it cannot tell.
   Extended error = 0;
   std::optional<Extended> f = Distribution_at(delta, observed, nullptr, &error);
-  if (f && error > 0 && std::fabs(*f - p) <= Point_threshold + error) {
+  if (f && error > 0 && Abs(*f - p) <= Point_threshold + error) {
     error = 0;
     f = Distribution_at(delta, observed);
   }
@@ -326,7 +326,7 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
 
 Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended d, Extended level) const {
   for (const Value& value : values_) {
-    const Extended threshold = Decision_threshold(std::max(std::fabs(value.delta), std::fabs(d))) + value.error;
+    const Extended threshold = Decision_threshold(std::max(Abs(value.delta), Abs(d))) + value.error;
     if (value.f - level > threshold && d <= value.delta) return Side::Below;
     if (level - value.f > threshold && d >= value.delta) return Side::Above;
   }
@@ -335,7 +335,7 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended
 
 const Noncentrality_crossings::Crossing* Noncentrality_crossings::Found_crossing(Extended level) const {
   for (const Crossing& crossing : crossings_) {
-    if (std::fabs(crossing.level - level) <= Level_match) return &crossing;
+    if (Abs(crossing.level - level) <= Level_match) return &crossing;
   }
   return nullptr;
 }
@@ -361,7 +361,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   const Extended z = Normal_quantile(level);
   const Extended density = Normal_density(z);
   const Root_chi_moments s = Moments_of_root_chi(df_);
-  const Extended spread = std::sqrt(1 + x0_ * x0_ * s.variance);
+  const Extended spread = Sqrt(1 + x0_ * x0_ * s.variance);
   const Extended skew = -(x0_ * x0_ * x0_ * s.third_cumulant) / (spread * spread * spread);
   const Extended guide_slope = -density / spread;
   const Extended max_span = Chord_max_span * spread;
@@ -380,20 +380,20 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   std::optional<Value> start_tangent;  // delta and dF/ddelta at the first value
   for (int step = 0; step < Max_crossing_steps; ++step) {
     // Keep the trial inside the bracket and short of where the library failed.
-    if (std::isfinite(below) && std::isfinite(above) && !(below < d && d < above)) d = (below + above) / 2;
-    const bool clamped = std::fabs(d) >= failed_radius_;
+    if (Is_finite(below) && Is_finite(above) && !(below < d && d < above)) d = (below + above) / 2;
+    const bool clamped = Abs(d) >= failed_radius_;
     if (clamped) {
       const Extended inside = validated_radius_ < failed_radius_ ? validated_radius_ : 0;
-      d = std::copysign((inside + failed_radius_) / 2, d);
+      d = Copy_sign((inside + failed_radius_) / 2, d);
     }
-    if (Near_zero(d)) d = std::copysign(1e-9L, d);
+    if (Near_zero(d)) d = Copy_sign(1e-9L, d);
 
     // The first value comes with F's slope there, for a Newton step.
     Extended tangent = std::numeric_limits<Extended>::quiet_NaN();
     Extended error = 0;
     const std::optional<Extended> f = Evaluate(d, error, step == 0 ? &tangent : nullptr);
     if (!f) continue;
-    if (tangent < 0 && std::isfinite(tangent)) start_tangent = Value{d, tangent};
+    if (tangent < 0 && Is_finite(tangent)) start_tangent = Value{d, tangent};
     const Extended g = *f - level;
     if (g > error) below = std::max(below, d);
     if (g < -error) above = std::min(above, d);
@@ -404,21 +404,21 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     if (clamped && (d > 0 ? g > threshold : g < -threshold)) return crossing;
 
     // Converged, or F's steps leave no room for the bracket to shrink.
-    const bool collapsed = above - below <= Collapsed_bracket * std::fabs(d);
-    if (std::fabs(g) <= threshold || collapsed) {
+    const bool collapsed = above - below <= Collapsed_bracket * Abs(d);
+    if (Abs(g) <= threshold || collapsed) {
       // The local slope, from the nearest value far enough away in F; one
       // more evaluation when there is none.
       std::optional<Extended> slope = Chord_slope(d, *f, max_span);
-      if (!slope && start_tangent && std::fabs(start_tangent->delta - d) <= max_span) slope = start_tangent->f;
+      if (!slope && start_tangent && Abs(start_tangent->delta - d) <= max_span) slope = start_tangent->f;
       if (!slope) {
-        const Extended h = std::min(max_span / 2, 1e-6L / std::fabs(guide_slope));
+        const Extended h = std::min(max_span / 2, 1e-6L / Abs(guide_slope));
         Extended chord_error;
         if (Evaluate(d - h, chord_error)) slope = Chord_slope(d, *f, max_span);
       }
       if (!slope) return crossing;
       crossing.found = true;
       crossing.centre = d;
-      crossing.margin = (std::fabs(g) + threshold + Level_match) * Slope_safety / -*slope;
+      crossing.margin = (Abs(g) + threshold + Level_match) * Slope_safety / -*slope;
       if (collapsed) crossing.margin += above - below;
       return crossing;
     }
@@ -429,14 +429,14 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
       slope = start_tangent->f * Linearised_rate(g, z, density);
     } else if (previous && previous->f != w) {
       const Extended chord = (w - previous->f) / (d - previous->delta);
-      if (chord < 0 && std::isfinite(chord)) slope = chord;
+      if (chord < 0 && Is_finite(chord)) slope = chord;
     }
     Extended next = d - w / slope;
     // No more than doubling the distance from 0 in one step, so that a poor
     // start walks out geometrically rather than far past the crossing.
-    const Extended reach = std::max<Extended>(1, std::fabs(d));
-    if (std::fabs(next - d) > reach) next = d + std::copysign(reach, next - d);
-    if (step >= Secant_steps && step % 2 == 1 && std::isfinite(below) && std::isfinite(above))
+    const Extended reach = std::max<Extended>(1, Abs(d));
+    if (Abs(next - d) > reach) next = d + Copy_sign(reach, next - d);
+    if (step >= Secant_steps && step % 2 == 1 && Is_finite(below) && Is_finite(above))
       next = (below + above) / 2;
     previous = Value{d, w};
     d = next;
@@ -448,8 +448,8 @@ std::optional<Extended> Noncentrality_crossings::Chord_slope(Extended d, Extende
   std::optional<Extended> slope;
   Extended nearest = Infinity;
   for (const Value& value : values_) {
-    const Extended span = std::fabs(value.delta - d);
-    if (span > max_span || span >= nearest || std::fabs(value.f - f) < Chord_min_rise) continue;
+    const Extended span = Abs(value.delta - d);
+    if (span > max_span || span >= nearest || Abs(value.f - f) < Chord_min_rise) continue;
     const Extended chord = (value.f - f) / (value.delta - d);
     if (!(chord < 0)) continue;
     nearest = span;

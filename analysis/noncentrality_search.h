@@ -60,7 +60,7 @@ class Noncentrality_crossings {
     Extended upper = 0;
     Extended radius = -1;  // no crossing found yet
     Side Side_of(Extended delta) const {
-      const Extended size = std::fabs(delta);
+      const Extended size = Abs(delta);
       if (!(size <= radius) || size < Library_tolerance) return Side::Unknown;
       if (delta < lower) return Side::Below;
       if (delta > upper) return Side::Above;

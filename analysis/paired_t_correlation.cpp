@@ -57,7 +57,7 @@ PairedTCorrelation CorrelationFromPairedT(const CaseInputs& sample, double paire
                    ") have opposite signs; the t of X paired with Y has the sign of mean X minus mean Y.");
   }
 
-  const Extended sd_difference = std::fabs(difference) * std::sqrt(n) / std::fabs(t);
+  const Extended sd_difference = Abs(difference) * Sqrt(n) / Abs(t);
   const Extended r =
       (sd_x * sd_x + sd_y * sd_y - sd_difference * sd_difference) / (2 * sd_x * sd_y);
   if (!(std::fabs(static_cast<double>(r)) < 1)) {

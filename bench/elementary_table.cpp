@@ -24,7 +24,6 @@
 // Arguments that need an exact constant to construct (powers of 10, nearest
 // neighbours of multiples of pi/2) come from the script through eval.
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +59,7 @@ class Generator {
   // below 2^-16382 rounded to the subnormals.
   Extended Log_uniform(int e_lo, int e_hi) {
     const Extended significand = static_cast<Extended>(Bits() | (std::uint64_t{1} << 63));
-    return std::ldexp(significand, static_cast<int>(Integer(e_lo, e_hi)) - 63);
+    return Ldexp(significand, static_cast<int>(Integer(e_lo, e_hi)) - 63);
   }
   Extended Either_sign(Extended x) { return Bits() & 1 ? -x : x; }
 
@@ -118,7 +117,9 @@ constexpr Range Pow_ranges[] = {
      [](Generator& g) {
        // |y log2 x| below 16300: the result stays a finite normal number.
        const Extended x = g.Log_uniform(-16445, -71);
-       const Extended bound = 16300.0L / (std::abs(std::ilogb(x)) + 1);
+       int exponent;  // x = m 2^exponent with 1/2 <= m < 1
+       Frexp(x, &exponent);
+       const Extended bound = 16300.0L / (std::abs(exponent - 1) + 1);
        return Point{x, g.Uniform(-bound, bound)};
      }},
     {"x:[0.5,2],y:[-60,60]", 20,
@@ -175,18 +176,19 @@ const Function* Find(const char* name) {
 // One call with the status flags cleared before and read after it.
 void Print_call(const Function& f, const char* range, const Point& x) {
   Extended results[2] = {};
-  std::feclearexcept(FE_ALL_EXCEPT);
+  Fp_clear();
   f.call(x, results);
   Fp_complete(results[0]);
   Fp_complete(results[1]);
-  const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  const int raised = Fp_raised();
   std::string flags;
-  if (raised & FE_DIVBYZERO) flags += 'Z';
-  if (raised & FE_INVALID) flags += 'I';
-  if (raised & FE_OVERFLOW) flags += 'O';
+  if (raised & Fp_divide_by_zero) flags += 'Z';
+  if (raised & Fp_invalid) flags += 'I';
+  if (raised & Fp_overflow) flags += 'O';
   std::printf("%s %s", f.name, range);
-  for (int i = 0; i < f.arguments; ++i) std::printf(" %La", x[i]);
-  for (int i = 0; i < f.results; ++i) std::printf(" %La", results[i]);
+  // Through long double, which printf takes (the x87 format on x86-64).
+  for (int i = 0; i < f.arguments; ++i) std::printf(" %La", static_cast<long double>(x[i]));
+  for (int i = 0; i < f.results; ++i) std::printf(" %La", static_cast<long double>(results[i]));
   std::printf(" %s\n", flags.empty() ? "-" : flags.c_str());
 }
 

@@ -52,7 +52,7 @@ std::string Reason_of(const std::string& text) {
 
 // What is wrong with a computed case, or an empty text.
 std::string Fault_of(const CaseResults& r, LimitsKind kind) {
-  const auto bad = [](Extended v) { return !std::isfinite(v); };
+  const auto bad = [](Extended v) { return !Is_finite(v); };
   if (bad(r.ZOPLower) || bad(r.ZOPUpper)) return "Z-OP limit not finite";
   if (!(r.ZOPLower <= r.ZOPUpper)) return "Z-OP limits out of order";
   if (bad(r.Percentage) || r.Percentage < 0 || r.Percentage > 100) return "point percentage outside [0, 100]";
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                   if (outcome.empty() && kind == LimitsKind::TwoSided &&
                       !(results.Percentage >= results.PercentageLower && results.Percentage <= results.PercentageUpper)) {
                     ++point_outside;
-                    smallest_t_outside = std::min(smallest_t_outside, std::fabs(results.t));
+                    smallest_t_outside = std::min(smallest_t_outside, Abs(results.t));
                     if (results.Percentage < results.PercentageLower) ++point_below;
                   }
                 } catch (const ELimitsError& error) {
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
               timings.size(), computed, refused, faulty, total);
   for (const auto& [reason, count] : reasons) std::printf("%6d refused: %s\n", count, reason.c_str());
   std::printf("two-sided cases whose point percentage lies outside its limits: %d (%d below), from |t| = %.4Lg\n",
-              point_outside, point_below, smallest_t_outside);
+              point_outside, point_below, static_cast<long double>(smallest_t_outside));  // printf's type
   std::printf("    wall       cpu  slowest\n");
   for (std::size_t i = 0; i < std::min(shown, timings.size()); ++i)
     std::printf("%8.1f ms %8.1f ms  %s\n", 1e3 * timings[i].seconds, 1e3 * timings[i].cpu_seconds,

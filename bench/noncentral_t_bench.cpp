@@ -77,9 +77,9 @@ std::vector<Everyday_point> Everyday_points() {
   std::uniform_real_distribution<double> unit(0, 1);
   std::vector<Everyday_point> points;
   for (int i = 0; i < 256; ++i) {
-    const Extended df = std::round(static_cast<Extended>(std::exp(std::log(5.0) + unit(random) * std::log(2000.0))));
+    const Extended df = static_cast<Extended>(std::round(std::exp(std::log(5.0) + unit(random) * std::log(2000.0))));
     const Extended delta = static_cast<Extended>(unit(random) * 20 - 10);
-    const Extended spread = std::sqrt(1 + delta * delta / (2 * df));
+    const Extended spread = Sqrt(1 + delta * delta / (2 * df));
     const Extended x = delta + static_cast<Extended>(unit(random) * 6 - 3) * spread;
     const Extended p = static_cast<Extended>(0.01 + unit(random) * 0.98);
     points.push_back({df, delta, x, p});

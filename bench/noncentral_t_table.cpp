@@ -22,7 +22,8 @@
 
 namespace {
 
-void Print_value(Extended v) { std::printf(" %La", v); }
+// Through long double, which printf takes (the x87 format on x86-64).
+void Print_value(Extended v) { std::printf(" %La", static_cast<long double>(v)); }
 
 template <class Call>
 void Print_result(Call call) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     if (row == 0 || unit(random) < 0.3) {
       // Log-uniform over 5 to 10000; mostly whole numbers, as N - 2 is.
       df = static_cast<Extended>(std::exp(std::log(5.0) + unit(random) * std::log(2000.0)));
-      if (unit(random) < 0.8) df = std::round(df);
+      if (unit(random) < 0.8) df = static_cast<Extended>(std::round(static_cast<double>(df)));  // df is a double
     }
     if (row == 0 || unit(random) < 0.5) {
       const double u = unit(random);
@@ -64,11 +65,11 @@ int main(int argc, char** argv) {
       }
     }
     t.Set_parameters(df, delta, 0);
-    const Extended spread = std::sqrt(1 + delta * delta / (2 * df));
+    const Extended spread = Sqrt(1 + delta * delta / (2 * df));
     Extended x = delta + static_cast<Extended>(unit(random) * 12 - 6) * spread;
     if (unit(random) < 0.02) x = 0;
     const Extended p = static_cast<Extended>(0.0005 + unit(random) * 0.999);
-    std::printf("%La", df);
+    std::printf("%La", static_cast<long double>(df));
     Print_value(delta);
     Print_value(x);
     Print_value(p);

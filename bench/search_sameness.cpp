@@ -57,7 +57,7 @@ CaseInputs Random_case(std::mt19937_64& random) {
 
 // The searches of ComputeCaseLimits, in its order.
 std::vector<Search> Searches_of(const CaseResults& r, LimitsKind kind) {
-  const Extended observed = (r.Discrepancy / r.SEest) / std::sqrt(r.theta);
+  const Extended observed = (r.Discrepancy / r.SEest) / Sqrt(r.theta);
   const Extended level = 95.0L / 100;
   std::vector<Search> searches;
   if (kind == LimitsKind::TwoSided) {
@@ -114,8 +114,11 @@ void Run_case(const CaseInputs& in, LimitsKind kind, Totals& totals) {
     if (!fast.error.empty()) ++totals.failed;
     if (!(fast == stepwise)) {
       ++totals.different;
-      std::printf("DIFFERENT df %d observed %.21Lg p %.21Lg: %.21Lg [%s] against %.21Lg [%s]\n", r.df, s.observed,
-                  s.p, fast.value, fast.error.c_str(), stepwise.value, stepwise.error.c_str());
+      // Through long double, which printf takes.
+      std::printf("DIFFERENT df %d observed %.21Lg p %.21Lg: %.21Lg [%s] against %.21Lg [%s]\n", r.df,
+                  static_cast<long double>(s.observed), static_cast<long double>(s.p),
+                  static_cast<long double>(fast.value), fast.error.c_str(), static_cast<long double>(stepwise.value),
+                  stepwise.error.c_str());
     }
   }
 }

@@ -152,7 +152,7 @@ void Result_writer::Append_json_row(const Row_slot& row) {
   const Computed_row computed = Computed(row);
   for (const Output_column& column : result_columns_) {
     const Extended value = column.Value(computed);
-    if (std::isnan(value)) {
+    if (Is_nan(value)) {
       object[column.name] = nullptr;
     } else if (column.column->integer) {
       object[column.name] = static_cast<std::int64_t>(value);

@@ -104,7 +104,7 @@ std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) 
 }
 
 void Append_csv_value(std::string& line, const Result_column& column, Extended value) {
-  if (std::isnan(value)) return;
+  if (Is_nan(value)) return;
   char text[32];
   static_assert(sizeof text >= Shortest_double_max_chars);
   char* end = column.integer

@@ -4,7 +4,7 @@
 // Declares the library's error classes, its numeric helpers and special
 // functions, the uniform generator, and the family of distribution objects
 // (normal, gamma, central t and non-central t).  Everything computes in the
-// 80-bit extended format.  Code outside the project includes this header and
+// 80-bit extended format (Extended, distrib/extended.h).  Code outside the project includes this header and
 // links quillmar_core.
 #pragma once
 
@@ -15,11 +15,7 @@
 #include <string>
 #include <vector>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the 80-bit extended format (64-bit significand)");
-
-// Extended precision real used throughout the library.
-using Extended = long double;
+#include "distrib/extended.h"
 
 // The value that stands for an unbounded end throughout the library.
 inline constexpr Extended Unbounded = 2147483647.0L;
@@ -105,6 +101,8 @@ enum Message_id : int {
   Msg_beta_fraction_no_convergence = 1373,
   Msg_quantile_no_convergence = 1374,
   Msg_noncentral_t_no_convergence = 1375,
+  Msg_normal_rule_no_convergence = 1376,
+  Msg_normal_tail_no_convergence = 1377,
 };
 
 // The text of a message identifier; an unknown identifier gives an empty text.

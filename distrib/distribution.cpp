@@ -114,7 +114,7 @@ Extended tDistribution::Standard_deviation() const {
   Raise_if(!Variance_exists(), Msg_variance_undefined);
   const Extended variance = Variance();
   Fp_clear();
-  return Fp_checked(std::sqrt(variance));
+  return Fp_checked(Sqrt(variance));
 }
 
 Extended tDistribution::Random_value() const { return Quantile(Uniform_random()); }
@@ -165,12 +165,12 @@ Extended tContinuous_distribution::Quantile(const Extended& p) const {
     if (d <= 0) lo = x;
     if (d >= 0) hi = x;
     // The test also keeps a zero density from being divided by.
-    if (Fp_checked((hi - lo) * g) > std::fabs(2 * d)) {
+    if (Fp_checked((hi - lo) * g) > Abs(2 * d)) {
       x = Fp_checked(x - d / g);
     } else {
       x = Fp_checked((lo + hi) / 2);
     }
-    if (std::fabs(x - xold) < Quantile_tolerance) break;
+    if (Abs(x - xold) < Quantile_tolerance) break;
     if (round == Max_iteration_rounds) Raise_not_converged(Max_iteration_rounds);
   }
   return x;

@@ -68,8 +68,8 @@ Extended_pair Arctan_reduced(Extended t_hi, Extended t_lo) {
 }  // namespace
 
 Extended Arctan(Extended x) {
-  if (std::isnan(x)) return x + x;
-  const Extended ax = std::fabs(x);
+  if (Is_nan(x)) return x + x;
+  const Extended ax = Abs(x);
   Extended result;
   if (ax <= 1) {
     const Extended_pair a = Arctan_reduced(ax, 0);
@@ -86,5 +86,5 @@ Extended Arctan(Extended x) {
     // arctan|x| = pi/2 - 1/|x| + ..., with 1/|x| below 2^-66.
     result = Half_pi.hi + (Half_pi.lo - 1 / ax);
   }
-  return std::signbit(x) ? -result : result;
+  return Sign_bit(x) ? -result : result;
 }

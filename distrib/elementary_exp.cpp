@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "distrib/elementary.h"
+#include "distrib/fp_faults.h"
 #include "distrib/extended_pair.h"
 #include "distrib/quad_constants.h"
 
@@ -55,8 +56,8 @@ constexpr Exp_table Table = Make_exp_table();
 // ln2/256 = Step_1 + Step_2; Step_1 has 41 significant bits, so n * Step_1 is
 // exact for |n| < 2^23, which covers every x that does not overflow.
 constexpr Extended Step_1 = Leading_bits(Quad_ln_2() / Table_size, 41);
-constexpr Extended Step_2 = static_cast<Extended>(Quad_ln_2() / Table_size - static_cast<Quad>(Step_1));
-constexpr Extended Steps_per_unit = static_cast<Extended>(Table_size / Quad_ln_2());
+constexpr Extended Step_2 = Extended_of(Quad_ln_2() / Table_size - Quad_of(Step_1));
+constexpr Extended Steps_per_unit = Extended_of(Table_size / Quad_ln_2());
 
 // Past these e^x is infinite or zero in the format (e^11356.5234 is the
 // largest finite value, e^-11399.5 half the smallest subnormal).
@@ -72,16 +73,16 @@ Extended Scale(Extended v, int e) {
 }
 
 Extended Exp_reduced(Extended hi, Extended lo) {
-  if (std::isnan(hi)) return hi + hi;
+  if (Is_nan(hi)) return hi + hi;
   if (!(hi < Overflow_bound)) {
-    if (std::isinf(hi)) return hi;
-    static volatile Extended Huge = 1e4000L;
-    return Huge * Huge;  // raises the overflow flag, as the C library does
+    if (Is_inf(hi)) return hi;
+    const Extended huge = Opaque(1e4000L);
+    return huge * huge;  // raises the overflow flag, as the C library does
   }
   if (!(hi > Underflow_bound)) {
-    if (std::isinf(hi)) return 0;
-    static volatile Extended Tiny = 1e-4000L;
-    return Tiny * Tiny;  // underflows to 0, silently
+    if (Is_inf(hi)) return 0;
+    const Extended tiny = Opaque(1e-4000L);
+    return tiny * tiny;  // underflows to 0, silently
   }
   const Extended n_real = Round_to_whole(hi * Steps_per_unit);
   const auto n = static_cast<int>(n_real);

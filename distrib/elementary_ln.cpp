@@ -49,7 +49,7 @@ struct Ln_table {
 // exponent k of the format (|k| < 2^14.01: below 2^64 units of 2^-50).
 constexpr Extended On_grid(Quad q) {
   constexpr Quad Grid = static_cast<Quad>(1ULL << 50);
-  return static_cast<Extended>(static_cast<Quad>(static_cast<long long>(q * Grid + Quad{0.5})) / Grid);
+  return Extended_of(static_cast<Quad>(static_cast<long long>(q * Grid + Quad{0.5})) / Grid);
 }
 
 constexpr Ln_table Make_ln_table() {
@@ -58,8 +58,8 @@ constexpr Ln_table Make_ln_table() {
     const Quad f = 1 + Quad{1} * j / Table_size;
     const Quad ln = Quad_ln(f);
     table.ln_hi[j] = On_grid(ln);
-    table.ln_lo[j] = static_cast<Extended>(ln - static_cast<Quad>(table.ln_hi[j]));
-    table.reciprocal[j] = static_cast<Extended>(1 / f);
+    table.ln_lo[j] = Extended_of(ln - Quad_of(table.ln_hi[j]));
+    table.reciprocal[j] = Extended_of(1 / f);
   }
   return table;
 }
@@ -68,7 +68,7 @@ constexpr Ln_table Table = Make_ln_table();
 
 // ln 2 = Ln_2_hi + Ln_2_lo, Ln_2_hi on the same grid.
 constexpr Extended Ln_2_hi = On_grid(Quad_ln_2());
-constexpr Extended Ln_2_lo = static_cast<Extended>(Quad_ln_2() - static_cast<Quad>(Ln_2_hi));
+constexpr Extended Ln_2_lo = Extended_of(Quad_ln_2() - Quad_of(Ln_2_hi));
 
 constexpr Extended_pair Log10_e = Pair_of(1 / Quad_ln_10());
 
@@ -132,8 +132,8 @@ Extended_pair Ln_pair(Extended x) {
 Extended Ln(Extended x) {
   // A quiet NaN raises no flag here: it is tested before any ordered
   // comparison, which would raise the invalid-operation flag.
-  if (std::isnan(x)) return x + x;
-  if (!(x > 0) || std::isinf(x)) {
+  if (Is_nan(x)) return x + x;
+  if (!(x > 0) || Is_inf(x)) {
     if (x > 0) return x;               // +inf
     if (x == 0) return -1 / (x * x);   // -inf, dividing by zero
     return (x - x) / (x - x);          // NaN, invalid
@@ -153,7 +153,7 @@ Extended Ln(Extended x) {
 }
 
 Extended Log10(Extended x) {
-  if (std::isnan(x) || !(x > 0) || std::isinf(x)) return Ln(x);
+  if (Is_nan(x) || !(x > 0) || Is_inf(x)) return Ln(x);
   const Extended_pair ln = Ln_pair(x);
   const Extended_pair product = Two_product(ln.hi, Log10_e.hi);
   return product.hi + (product.lo + (ln.hi * Log10_e.lo + ln.lo * Log10_e.hi));

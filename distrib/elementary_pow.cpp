@@ -26,28 +26,28 @@
 namespace {
 
 // Whether y is a whole number, and whether an odd one.
-bool Is_whole(Extended y) { return std::isfinite(y) && std::floor(y) == y; }
+bool Is_whole(Extended y) { return Is_finite(y) && Floor(y) == y; }
 // Every extended number of 2^64 or more is even.
-bool Is_odd(Extended y) { return Is_whole(y) && std::fabs(y) < 0x1p64L && std::fmod(y, Extended{2}) != 0; }
+bool Is_odd(Extended y) { return Is_whole(y) && Abs(y) < 0x1p64L && Fmod(y, Extended{2}) != 0; }
 
 }  // namespace
 
 Extended Pow(Extended x, Extended y) {
   if (y == 0 || x == 1) return 1;
-  if (std::isnan(x) || std::isnan(y)) return x + y;
-  const bool negative_result = std::signbit(x) && Is_odd(y);
-  if (x < 0 && std::isfinite(x) && std::isfinite(y) && !Is_whole(y)) return (y - y) / (y - y);
-  const Extended ax = std::fabs(x);
+  if (Is_nan(x) || Is_nan(y)) return x + y;
+  const bool negative_result = Sign_bit(x) && Is_odd(y);
+  if (x < 0 && Is_finite(x) && Is_finite(y) && !Is_whole(y)) return (y - y) / (y - y);
+  const Extended ax = Abs(x);
   if (ax == 0) {
     if (y > 0) return negative_result ? -Extended{0} : Extended{0};
     const Extended inf = 1 / ax;  // divides by zero
     return negative_result ? -inf : inf;
   }
-  if (std::isinf(y)) {
+  if (Is_inf(y)) {
     if (ax == 1) return 1;
-    return (ax > 1) == (y > 0) ? std::fabs(y) : Extended{0};
+    return (ax > 1) == (y > 0) ? Abs(y) : Extended{0};
   }
-  if (std::isinf(ax)) {
+  if (Is_inf(ax)) {
     const Extended magnitude = y > 0 ? ax : Extended{0};
     return negative_result ? -magnitude : magnitude;
   }
@@ -55,7 +55,7 @@ Extended Pow(Extended x, Extended y) {
   // any finite result: say which way without forming it.
   const Extended_pair ln = Ln_pair(ax);
   Extended magnitude;
-  if (std::fabs(y) >= 0x1p80L) {
+  if (Abs(y) >= 0x1p80L) {
     // The exponential's own overflow (with its flag) or silent underflow.
     magnitude = Exp((ln.hi > 0) == (y > 0) ? 0x1p20L : -0x1p20L);
   } else {

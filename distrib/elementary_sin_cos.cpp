@@ -38,9 +38,9 @@ constexpr Extended Half_pi_part[5] = {
     0x252049c1114cf98fp-188L,
 };
 
-constexpr Extended Two_over_pi = static_cast<Extended>(2 / Quad_pi());
+constexpr Extended Two_over_pi = Extended_of(2 / Quad_pi());
 constexpr Extended Largest_argument = 0x1p30L;
-constexpr Extended Quarter_pi = static_cast<Extended>(Quad_pi() / 4);
+constexpr Extended Quarter_pi = Extended_of(Quad_pi() / 4);
 
 // sin(r_hi + r_lo) and cos(r_hi + r_lo) for |r_hi| <= pi/4 + a little.
 void Sin_cos_reduced(Extended r_hi, Extended r_lo, Extended& sine, Extended& cosine) {
@@ -78,11 +78,11 @@ void Sin_cos_reduced(Extended r_hi, Extended r_lo, Extended& sine, Extended& cos
 }  // namespace
 
 void Sin_cos(Extended x, Extended& sine, Extended& cosine) {
-  if (std::isnan(x)) {  // before any ordered comparison, which would raise a flag
+  if (Is_nan(x)) {  // before any ordered comparison, which would raise a flag
     sine = cosine = x + x;
     return;
   }
-  const Extended ax = std::fabs(x);
+  const Extended ax = Abs(x);
   if (!(ax <= Largest_argument)) {  // infinite or too large
     sine = cosine = (x - x) / (x - x);
     return;

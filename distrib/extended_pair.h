@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "distrib/distrib.h"
 
@@ -55,26 +54,6 @@ inline Extended_pair Two_product(Extended a, Extended b) {
   const Extended_pair y = Split(b);
   const Extended e = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
   return {p, e};
-}
-
-// The bits of an extended number: the 64-bit significand with its explicit
-// leading bit, then the sign and the 15-bit biased exponent.
-struct Extended_bits {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-};
-
-inline Extended_bits Bits_of(Extended x) {
-  Extended_bits bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-inline Extended From_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
-  Extended x = 0;
-  const Extended_bits bits{significand, sign_exponent};
-  std::memcpy(&x, &bits, sizeof bits);
-  return x;
 }
 
 inline constexpr int Exponent_bias = 16383;

@@ -22,7 +22,6 @@
 // series stops after 100 terms); the Wilson-Hilferty approximation has an
 // absolute error of at most about 0.005/a beyond that (1e-5 at a = 501).
 #include <cmath>
-#include <numbers>
 
 #include "distrib/distrib.h"
 #include "distrib/elementary.h"
@@ -55,14 +54,14 @@ bool tGamma_distribution::Set_parameters(Extended first, Extended second, Extend
   Support_upper = Unbounded;
   if (a > 1) {
     // The least and greatest values of x sqrt(f(x + a - 1)), at x = 1 - s and 1 + s.
-    const Extended s = Fp_checked(std::sqrt(2 * a - 1));
+    const Extended s = Fp_checked(Sqrt(2 * a - 1));
     const Extended log_mode = Fp_checked(Ln(a - 1));
     const Extended low = Fp_checked(Exp((a - 1) * (Ln(a - s) - log_mode) + s - 1));
     const Extended high = Fp_checked(Exp((a - 1) * (Ln(a + s) - log_mode) - s - 1));
-    Generator_constant_1 = (1 - s) * std::sqrt(low);
-    Generator_constant_2 = (1 + s) * std::sqrt(high);
+    Generator_constant_1 = (1 - s) * Sqrt(low);
+    Generator_constant_2 = (1 + s) * Sqrt(high);
   } else if (a < 1) {
-    constexpr Extended e = std::numbers::e_v<Extended>;
+    constexpr Extended e = 2.71828182845904523536028747135266250L;  // e, rounded once
     Generator_constant_1 = (e + a) / e;
     Generator_constant_2 = Fp_checked(1 / a);
   }

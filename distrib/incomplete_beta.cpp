@@ -73,7 +73,7 @@ struct Fraction_lane {
     bm = bp / bpp;
     az = app / bpp;
     bz = 1;
-    done = std::fabs(az - aold) < Library_tolerance * std::fabs(az);
+    done = Abs(az - aold) < Library_tolerance * Abs(az);
   }
 };
 
@@ -100,7 +100,7 @@ Beta_prefactor Prefactor(Extended x, Extended a, Extended b, const Extended* log
 
 Extended Beta_fraction(Extended x, Extended a, Extended b) {
   Fp_clear();
-  if (std::isnan(x) || std::isnan(a) || std::isnan(b)) throw EInvalidOp();
+  if (Is_nan(x) || Is_nan(a) || Is_nan(b)) throw EInvalidOp();
   Fraction_lane fraction{x, a, b};
   Fp_check_values(fraction.bz);
   for (long m = 1; !fraction.done; ++m) {
@@ -161,7 +161,7 @@ Extended Incomplete_beta(Extended x, Extended a, Extended b) { return Beta_guard
 void Incomplete_beta_pair(Extended x, Extended a1, Extended a2, Extended b, const Extended (&log_gammas1)[3],
                           const Extended (&log_gammas2)[3], Extended& result1, Extended& result2) {
   Fp_clear();
-  if (x > 0 && x < 1 && !std::isnan(a1) && !std::isnan(a2) && !std::isnan(b)) try {
+  if (x > 0 && x < 1 && !Is_nan(a1) && !Is_nan(a2) && !Is_nan(b)) try {
     const Extended log_x = Ln(x);
     const Extended log_complement = Ln(1 - x);
     const Beta_prefactor prefactor1 = Prefactor(x, a1, b, log_gammas1, log_x, log_complement);

@@ -63,7 +63,7 @@ Extended Gamma_series(Extended x, Extended a) {
   // needs, 254,265 (see the header).
   constexpr int Max_rounds = 1000000;
   Fp_clear();
-  if (std::isnan(x) || std::isnan(a)) throw EInvalidOp();
+  if (Is_nan(x) || Is_nan(a)) throw EInvalidOp();
   // Only x = 0 itself gives 0.  Cutting off every x within the library
   // tolerance of 0 would make P(1/2, z^2/2), and so the normal distribution
   // function, exactly 1/2 for |z| below about 3e-6: an error of 0.4|z|.
@@ -76,7 +76,7 @@ Extended Gamma_series(Extended x, Extended a) {
     del = del * x / ap;
     sum = sum + del;
     Fp_check_values(del, sum);
-    if (Library_tolerance * std::fabs(sum) > std::fabs(del)) break;
+    if (Library_tolerance * Abs(sum) > Abs(del)) break;
     if (round == Max_rounds) throw ENoConvergence(Msg_gamma_series_no_convergence, Max_rounds);
   }
   return Fp_checked(sum * Gamma_prefactor(x, a));
@@ -87,7 +87,7 @@ Extended Gamma_fraction(Extended x, Extended a) {
   // 9,680 (see the header).
   constexpr int Max_rounds = 100000;
   Fp_clear();
-  if (std::isnan(x) || std::isnan(a)) throw EInvalidOp();
+  if (Is_nan(x) || Is_nan(a)) throw EInvalidOp();
   Extended g = 0;
   Extended gold = 1;
   Extended a0 = 1;
@@ -115,7 +115,7 @@ Extended Gamma_fraction(Extended x, Extended a) {
     // rule, so reading the flags once in a few rounds (and at the end)
     // still catches it, before the cap (a multiple of 8) is reached.
     if ((round & 7) == 0) Fp_check_values(a0, b0, a1, b1, fac, g, change);
-    if (std::fabs(change) < Library_tolerance) break;
+    if (Abs(change) < Library_tolerance) break;
     if (round == Max_rounds) throw ENoConvergence(Msg_gamma_fraction_no_convergence, Max_rounds);
   }
   Fp_check_values(a0, b0, a1, b1, fac, g, change);

@@ -95,7 +95,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -180,9 +179,7 @@ constexpr std::int64_t Fresh_up_stretch = 16;
 std::int64_t Whole_part(Extended v) {
   constexpr Extended Shift = 0x1p63L;
   const Extended value = v + Shift;
-  std::uint64_t significand;
-  std::memcpy(&significand, &value, sizeof significand);
-  return static_cast<std::int64_t>(significand - (std::uint64_t{1} << 63));
+  return static_cast<std::int64_t>(Bits_of(value).significand - (std::uint64_t{1} << 63));
 }
 
 [[noreturn]] void Raise_not_converged() { throw ENoConvergence(Msg_noncentral_t_no_convergence, Max_upward_rounds); }
@@ -396,11 +393,11 @@ const tT_distribution& tNon_central_t_distribution::Central() const {
 // would otherwise run for some 8 sqrt(lambda) rounds down alone.
 const tNon_central_t_distribution::tSeries_terms& tNon_central_t_distribution::Weights() const {
   if (!Terms.Weights_ready) {
-    const Extended d = std::fabs(Noncentrality);
+    const Extended d = Abs(Noncentrality);
     Fp_clear();
     const Extended lambda = Fp_checked(d * d / 2);
     Raise_if(lambda > Unbounded, Msg_argument_too_large);
-    const Extended lowest = Fp_checked(lambda - Poisson_span * std::sqrt(lambda));
+    const Extended lowest = Fp_checked(lambda - Poisson_span * Sqrt(lambda));
     // kmin = max(floor(lowest), 0); Int_floor only for what it refuses.
     constexpr Extended Int_range = 2147483648.0L;
     std::int64_t kmin = 0;
@@ -468,7 +465,7 @@ Extended tNon_central_t_distribution::Mean() const {
   const Extended half_n = Fp_checked(Df / 2);
   const Extended log_gamma_ratio = Ln_gamma(half_n_less_half) - Ln_gamma(half_n);
   const Extended factor = Fp_checked(Exp(log_gamma_ratio));
-  return Fp_checked(Noncentrality * std::sqrt(half_n) * factor);
+  return Fp_checked(Noncentrality * Sqrt(half_n) * factor);
 }
 
 Extended tNon_central_t_distribution::Variance() const {
@@ -493,7 +490,7 @@ Extended tNon_central_t_distribution::Distribution_and_slope(Extended x, Extende
 // series, since Incomplete_gamma checks the range of delta^2/2.
 Extended tNon_central_t_distribution::Normal_tail() const {
   if (!Terms.Tail_ready) {
-    const Extended d = std::fabs(Noncentrality);
+    const Extended d = Abs(Noncentrality);
     Fp_clear();
     Terms.Normal_tail = Fp_checked((1 - Incomplete_gamma(Fp_checked(d * d / 2), 0.5L)) * 0.5L);
     Terms.Tail_ready = true;
@@ -538,7 +535,7 @@ Extended tNon_central_t_distribution::Series_function(Extended x, Extended* slop
 
   const Extended n = Df;
   const Extended h = n / 2;
-  const Extended d = std::fabs(Noncentrality);
+  const Extended d = Abs(Noncentrality);
   const Extended normal_tail = Normal_tail();
   const tSeries_terms& t = Weights();
 
@@ -795,7 +792,7 @@ Extended tNon_central_t_distribution::Distribution_estimate(Extended x, Extended
   error = 0;
   if (Nearly_equal(0, Noncentrality) || !In_support(x)) return Series_function(x, slope);
 
-  const Extended d = std::fabs(Noncentrality);
+  const Extended d = Abs(Noncentrality);
   const Extended normal_tail = Normal_tail();
   const tSeries_terms& t = Weights();
   const std::int64_t k = t.K;
@@ -849,6 +846,12 @@ Extended tNon_central_t_distribution::Distribution_estimate(Extended x, Extended
     Restart_at_point();
     up_rounds = Estimate_up<false>(e, c, k);
   }
+  // The terms' range keeps the double sums finite; were one not, the
+  // processor's flag would reach the checks of the extended sum below, and
+  // the class build is told the same.
+  Fp_note_double(e.Sum);
+  Fp_note_double(e.Magnitude);
+  Fp_note_double(e.Slope);
   if (up_rounds == 0 || !std::isfinite(e.Sum) || !std::isfinite(e.Magnitude) || !std::isfinite(e.Slope))
     return Series_function(x, slope);
 
@@ -866,7 +869,7 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
 
   const Extended n = Df;
   const Extended h = n / 2;
-  const Extended d = std::fabs(Noncentrality);
+  const Extended d = Abs(Noncentrality);
   const tSeries_terms& t = Weights();
   const Extended xr = Noncentrality < 0 ? -x : x;
   const bool at_zero = xr == 0;
@@ -938,7 +941,7 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
   // (n, delta, x) = (5000, 20, 25.1) the sum would stop at once and return
   // about 0 for a density of 1.9e-6.
   p = p_k, q = q_k, A = A_k, B = B_k;
-  Extended previous_term = std::fabs(q_k * B_k);
+  Extended previous_term = Abs(q_k * B_k);
   for (std::int64_t j = k + 1;; ++j) {
     const Extended jr = static_cast<Extended>(j);
     p = p * lambda / jr;
@@ -946,7 +949,7 @@ Extended tNon_central_t_distribution::Density(Extended x) const {
     A = A * x_squared / divisor * (jr - 0.5L + h) / (jr - 0.5L);
     B = B * x_squared / divisor * (jr + h) / jr;
     sum = sum + sgn * p * A + q * B;
-    const Extended term = std::fabs(q * B);
+    const Extended term = Abs(q * B);
     // Falling terms of a unimodal series: the rest is at most
     // term r / (1 - r), r = term / previous_term.
     if (term < Density_term_tolerance && term <= previous_term &&

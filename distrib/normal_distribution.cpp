@@ -36,9 +36,9 @@ bool tNormal_distribution::Set_parameters(Extended first, Extended second, Exten
   Fp_clear();
   Mean_value = first;
   Variance_value = second;
-  Sd_value = Fp_checked(std::sqrt(second));
+  Sd_value = Fp_checked(Sqrt(second));
   Log_density_constant = Fp_checked(-(Ln(Two_pi) + Ln(second)) / 2);
-  Ratio_bound = Fp_checked(std::sqrt(2 / Exp(Extended{1})));
+  Ratio_bound = Fp_checked(Sqrt(2 / Exp(Extended{1})));
   return result;
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <variant>
 
+#include "distrib/extended.h"
+
 // One argument of a pattern: a real (extended) or an integer.
 using Format_arg = std::variant<long double, std::int64_t>;
 
@@ -41,3 +43,14 @@ std::string Fixed_text(long double value, int decimals);
 // "%1.6g"-style general text with `significant` digits; when plain is true,
 // never exponent notation (the digits written out in full).
 std::string General_text(long double value, int significant, bool plain = false);
+
+#if QUILLMAR_SOFT_EXTENDED
+// The class's values, through the long double the formatting takes (exact on
+// x86-64).
+inline std::string Fixed_text(Extended value, int decimals) {
+  return Fixed_text(static_cast<long double>(value), decimals);
+}
+inline std::string General_text(Extended value, int significant, bool plain = false) {
+  return General_text(static_cast<long double>(value), significant, plain);
+}
+#endif

@@ -32,13 +32,13 @@ constexpr int Bound_text_decimals = 12;
 
 bool Nearly_equal(Extended a, Extended b) {
   Fp_clear();
-  return std::fabs(Fp_checked(a - b)) < Library_tolerance;
+  return Abs(Fp_checked(a - b)) < Library_tolerance;
 }
 
 bool Is_integer(Extended x) {
   Fp_clear();
   // nearbyint rounds in the default mode: to nearest, ties to even.
-  return std::fabs(x) < Unbounded && Nearly_equal(x, std::nearbyint(x));
+  return Abs(x) < Unbounded && Nearly_equal(x, Round_even(x));
 }
 
 std::string Number_text(Extended x) {
@@ -111,10 +111,10 @@ Extended Real_power(Extended base, Extended exponent) {
   Fp_clear();
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
-  const Extended whole = std::trunc(exponent);
+  const Extended whole = Trunc(exponent);
   // An infinite exponent makes inf - inf here: an invalid operation.
   const Extended fraction = Fp_checked(exponent - whole);
-  if (fraction == 0 && std::fabs(exponent) <= Unbounded) {
+  if (fraction == 0 && Abs(exponent) <= Unbounded) {
     return Int_power(base, static_cast<std::int32_t>(whole));
   }
   const Extended log_base = Fp_checked(Ln(base));
@@ -128,7 +128,7 @@ std::int32_t Int_floor(Extended x) {
   constexpr Extended Lowest = -2147483648.0L;
   constexpr Extended Beyond_highest = 2147483648.0L;
   if (!(x >= Lowest && x < Beyond_highest)) throw EInvalidOp();
-  const Extended whole = std::trunc(x);
+  const Extended whole = Trunc(x);
   std::int32_t result = static_cast<std::int32_t>(whole);
   if (x - whole < 0) --result;
   return result;

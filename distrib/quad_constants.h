@@ -13,6 +13,12 @@
 
 using Quad = __float128;
 
+// Conversions between the two formats go through long double, the one type
+// that both convert to and from at compile time: Extended takes it exactly
+// on x86-64, or rounds it once where long double is wider.
+constexpr Extended Extended_of(Quad q) { return Extended(static_cast<long double>(q)); }
+constexpr Quad Quad_of(Extended x) { return static_cast<Quad>(static_cast<long double>(x)); }
+
 // atanh(s) = s + s^3/3 + s^5/5 + ..., for |s| <= 1/3.
 constexpr Quad Quad_atanh(Quad s) {
   const Quad s2 = s * s;
@@ -68,8 +74,8 @@ constexpr Quad Quad_pi() { return 4 * Quad_arctan(1); }
 
 // A quadruple value as hi + lo.
 constexpr Extended_pair Pair_of(Quad q) {
-  const auto hi = static_cast<Extended>(q);
-  return {hi, static_cast<Extended>(q - static_cast<Quad>(hi))};
+  const Extended hi = Extended_of(q);
+  return {hi, Extended_of(q - Quad_of(hi))};
 }
 
 // The leading part of q with at most `bits` significant bits, truncated
@@ -82,5 +88,5 @@ constexpr Extended Leading_bits(Quad q, int bits) {
   for (int i = 1; i < bits; ++i) scale *= 2;  // magnitude * scale in [2^(bits-1), 2^bits)
   const auto whole = static_cast<unsigned long long>(magnitude * scale);
   const Quad truncated = static_cast<Quad>(whole) / scale;
-  return static_cast<Extended>(q < 0 ? -truncated : truncated);
+  return Extended_of(q < 0 ? -truncated : truncated);
 }

@@ -251,6 +251,9 @@ class SoftExtended {
   // expression runs, where long double arithmetic is a library call
   // (WebAssembly: some 300 to 500 ns); a constexpr constant is decoded once.
   constexpr void Set_long_double(long double v) {
+    // At run time, from the bits (the arithmetic below costs some hundred
+    // operations, and literals such as 0.5L convert where they are used).
+    if (!std::is_constant_evaluated() && Set_long_double_bits(v)) return;
     const bool negative = __builtin_copysignl(1.0L, v) < 0;
     const std::uint16_t sign = Sign_field(negative);
     if (v != v) {
@@ -294,6 +297,41 @@ class SoftExtended {
     const U64 lo = static_cast<U64>(rest);
     const bool sticky = rest != static_cast<long double>(lo);
     *this = Round_pack(negative, e + Bias + 63, (static_cast<U128>(hi) << 64) | lo | (sticky ? 1 : 0));
+  }
+
+  // Set_long_double from the bits of an x87 or IEEE quadruple long double
+  // (both with this exponent field); false where the arithmetic must serve
+  // (another format, or a quadruple below the normal range).  A NaN becomes
+  // the quiet NaN of its sign, as the arithmetic gives it.
+  bool Set_long_double_bits(long double v) {
+    using soft_extended_detail::Integer_bit;
+    using soft_extended_detail::U128;
+    using soft_extended_detail::U64;
+    constexpr int Digits = std::numeric_limits<long double>::digits;
+    if constexpr (Digits == 64) {
+      __builtin_memcpy(&significand, &v, sizeof significand);
+      __builtin_memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&v) + sizeof significand,
+                       sizeof sign_exponent);
+      if ((sign_exponent & Max_field) == Max_field && (significand << 1) != 0)
+        significand = soft_extended_detail::Indefinite_significand;
+      return true;
+    } else if constexpr (Digits == 113) {
+      U128 bits;
+      __builtin_memcpy(&bits, &v, sizeof bits);
+      const bool negative = (bits >> 127) != 0;
+      const int field = static_cast<int>(bits >> 112) & Max_field;
+      const U128 fraction = bits & ((U128{1} << 112) - 1);
+      if (field == 0) return fraction == 0 ? (*this = Of_bits(0, Sign_field(negative)), true) : false;
+      if (field == Max_field) {
+        *this = Of_bits(fraction == 0 ? Integer_bit : soft_extended_detail::Indefinite_significand,
+                        static_cast<std::uint16_t>(Sign_field(negative) | Max_field));
+        return true;
+      }
+      *this = Round_pack(negative, field, (U128{1} << 127) | (fraction << 15));
+      return true;
+    } else {
+      return false;
+    }
   }
 
   constexpr long double To_long_double() const {
@@ -399,6 +437,34 @@ class SoftExtended {
   }
 
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint16_t negate_b) {
+    // Normal operands within 62 binades of each other, nearly every sum: the
+    // smaller one's bits all stay inside the 128-bit sum, so one shift aligns
+    // it and no sticky bit is needed (the general path below gives the same).
+    const int fa = a.Exponent_field(), fb = b.Exponent_field();
+    if (fa != 0 && fb != 0 && fa != Max_field && fb != Max_field &&
+        (a.significand & b.significand & Integer_bit) != 0) {
+      U64 sa = a.significand, sb = b.significand;
+      int ea = fa, eb = fb;
+      const bool b_negative = b.Negative() != (negate_b != 0);
+      bool negative = a.Negative();
+      if (eb > ea || (eb == ea && sb > sa)) {
+        const U64 s = sa;
+        sa = sb;
+        sb = s;
+        const int e = ea;
+        ea = eb;
+        eb = e;
+        negative = b_negative;
+      }
+      if (ea - eb <= 62) {
+        const U128 big = static_cast<U128>(sa) << 62;
+        const U128 small = static_cast<U128>(sb) << (62 - (ea - eb));
+        const U128 sum = a.Negative() != b_negative ? big - small : big + small;
+        if (sum == 0) return SoftExtended();
+        const int z = soft_extended_detail::Leading_zeros(sum);
+        return Round_pack(negative, ea + 2 - z, sum << z);
+      }
+    }
     if (!a.Ordinary() || !b.Ordinary()) return Add_special(a, b, negate_b);
     b.sign_exponent ^= negate_b;
     if (a.Zero() || b.Zero()) {

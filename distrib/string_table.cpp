@@ -39,6 +39,8 @@ constexpr String_entry String_table[] = {
     {Msg_beta_fraction_no_convergence, "The incomplete beta function's continued fraction did not converge within "},
     {Msg_quantile_no_convergence, "The quantile search did not converge within "},
     {Msg_noncentral_t_no_convergence, "The non-central t series did not converge within "},
+    {Msg_normal_rule_no_convergence, "The normal distribution's integration did not converge within "},
+    {Msg_normal_tail_no_convergence, "The normal distribution's tail fraction did not converge within "},
 };
 
 }  // namespace

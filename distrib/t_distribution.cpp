@@ -67,9 +67,9 @@ bool tT_distribution::Set_parameters(Extended first, Extended second, Extended t
   if (n >= 1) {
     Extended log_ratio = Fp_checked(-((n + 1) / 4) * Ln(n + 1));
     if (n > 1) log_ratio = Fp_checked(log_ratio + ((n - 1) / 4) * Ln(n - 1));
-    Ratio_bound = Fp_checked(std::sqrt(2 * n) * Exp(log_ratio));
+    Ratio_bound = Fp_checked(Sqrt(2 * n) * Exp(log_ratio));
   } else {
-    Ratio_bound = Fp_checked(std::sqrt(2 * n));
+    Ratio_bound = Fp_checked(Sqrt(2 * n));
     Gamma_source->Set_parameters(half_n, 1, 0);
   }
   Constants_df = n;
@@ -122,7 +122,7 @@ Extended tT_distribution::Random_value() const {
     } while (u * u + v * v > 1);
     Fp_clear();
     if (n == 1) return Fp_checked(v / u);
-    return Fp_checked(std::sqrt(Extended{3}) * v / (u + 1));
+    return Fp_checked(Sqrt(Extended{3}) * v / (u + 1));
   }
   if (n > 1) {
     const Extended exponent = -4 / (n + 1);
@@ -138,5 +138,5 @@ Extended tT_distribution::Random_value() const {
   const Extended z = Normal_source->Random_value();
   const Extended g = Gamma_source->Random_value();
   Fp_clear();
-  return Fp_checked(z / std::sqrt(2 * g / n));
+  return Fp_checked(z / Sqrt(2 * g / n));
 }

@@ -17,17 +17,18 @@
 
 #include "analysis/case_analysis.h"
 #include "analysis/noncentrality_search.h"
+#include "Metrics_Papers/distribution_functions.h"
 #include "core/test_support.h"
 
 namespace {
 
 // The search guarantees its result to this much on the non-centrality.
-constexpr long double Search_tolerance = 1e-6L;
+constexpr Extended Search_tolerance = 1e-6L;
 
 // ExpectRelNear with an absolute tolerance, for quantities whose guarantee
 // is absolute (a non-centrality, or something proportional to one).
-long double Relative(long double absolute_tolerance, long double expected) {
-  return absolute_tolerance / std::fabs(expected);
+Extended Relative(Extended absolute_tolerance, Extended expected) {
+  return absolute_tolerance / Abs(expected);
 }
 
 // The two worked examples: an even df with a negative discrepancy and an odd
@@ -38,7 +39,7 @@ const CaseInputs Example_odd{50, 10, 50, 10, 0.5, 21, 60, 75};
 // A statistic of CaseResults with its name, for tables of expected values.
 struct Field {
   const char* name;
-  long double CaseResults::*member;
+  Extended CaseResults::*member;
 };
 #define FIELD(member) \
   Field { #member, &CaseResults::member }
@@ -46,7 +47,7 @@ struct Field {
 TEST(CaseStatistics, WorkedExamplesFieldByField) {
   struct Row {
     Field field;
-    long double even, odd;
+    Extended even, odd;
   };
   // Worked example, rounded, even: 0.4, 10, 54, -13, 8.040713, 8.098756, -1.605185 on 98 df, 0.055835,
   // 0.111671, 5.583547, 0.01448934, -13.431501, -1.625.
@@ -68,12 +69,12 @@ TEST(CaseStatistics, WorkedExamplesFieldByField) {
       {FIELD(cdivtheta), -13.4315006287533406L, -7.20433473850224729L},
       {FIELD(ZOP), -1.625L, 2.30940107675850306L},
   };
-  constexpr long double Tol = 1e-12L;  // extended arithmetic; the t CDF itself is a double
+  constexpr Extended Tol = 1e-12L;  // extended arithmetic; the t CDF itself is a double
   const struct {
     const char* name;
     CaseInputs inputs;
     int df;
-    long double Row::*column;
+    Extended Row::*column;
   } examples[] = {{"even", Example_even, 98, &Row::even}, {"odd", Example_odd, 19, &Row::odd}};
   for (const auto& example : examples) {
     SCOPED_TRACE(example.name);
@@ -82,7 +83,7 @@ TEST(CaseStatistics, WorkedExamplesFieldByField) {
     for (const Row& row : rows) ExpectRelNear(r.*row.field.member, row.*example.column, Tol) << row.field.name;
     EXPECT_EQ(r.df, example.df);
     // The limits are not this function's business.
-    EXPECT_TRUE(std::isnan(r.par_l) && std::isnan(r.PercentageUpper) && std::isnan(r.ZOPLower));
+    EXPECT_TRUE(Is_nan(r.par_l) && Is_nan(r.PercentageUpper) && Is_nan(r.ZOPLower));
   }
 }
 
@@ -92,7 +93,7 @@ TEST(CaseStatistics, ZeroDiscrepancyAndMirroredCase) {
   ComputeCaseStatistics(CaseInputs{100, 15, 50, 10, 0, 30, 120, 50}, zero);
   const struct {
     Field field;
-    long double expected;
+    Extended expected;
   } at_zero[] = {{FIELD(Discrepancy), 0}, {FIELD(t), 0}, {FIELD(OneTailedP), 0.5L}, {FIELD(TwoTailedP), 1},
                  {FIELD(Percentage), 50}, {FIELD(cdivtheta), 0}, {FIELD(ZOP), 0}};
   for (const auto& row : at_zero) EXPECT_EQ(zero.*row.field.member, row.expected) << row.field.name;
@@ -141,12 +142,12 @@ TEST(CaseStatistics, DegreesOfFreedomBeyondTheTTestsBoundAreRefused) {
 }
 
 TEST(CaseLimits, WorkedExamplesAllKinds) {
-  const long double NaN = CaseResults::NotComputed;
+  const Extended NaN = CaseResults::NotComputed;
   struct Row {
     const char* what;
     CaseInputs inputs;
     LimitsKind kind;
-    long double par_l, par_u, pct_lower, pct_upper, zop_lower, zop_upper;
+    Extended par_l, par_u, pct_lower, pct_upper, zop_lower, zop_upper;
   };
   const Row rows[] = {
       // Worked example, rounded: -16.1272, -10.6986, 2.6113, 9.8907, -1.941, -1.288.
@@ -168,13 +169,13 @@ TEST(CaseLimits, WorkedExamplesAllKinds) {
     CaseResults r;
     ComputeCaseStatistics(row.inputs, r);
     ComputeCaseLimits(row.inputs, row.kind, r);
-    const long double root_theta = std::sqrt(r.theta);
+    const Extended root_theta = Sqrt(r.theta);
     // A non-centrality off by 1e-6 moves the percentage by 100 phi(z) sqrt(theta) 1e-6 at most,
     // and the normal CDF's own error is far below that here.
-    const long double percentage_tolerance = 100 * 0.4L * root_theta * Search_tolerance;
+    const Extended percentage_tolerance = 100 * 0.4L * root_theta * Search_tolerance;
     const struct {
       const char* name;
-      long double actual, expected, absolute_tolerance;
+      Extended actual, expected, absolute_tolerance;
     } limits[] = {
         {"par_l", r.par_l, row.par_l, Search_tolerance},
         {"par_u", r.par_u, row.par_u, Search_tolerance},
@@ -184,8 +185,8 @@ TEST(CaseLimits, WorkedExamplesAllKinds) {
         {"ZOPUpper", r.ZOPUpper, row.zop_upper, root_theta * Search_tolerance},
     };
     for (const auto& limit : limits) {
-      if (std::isnan(limit.expected)) {
-        EXPECT_TRUE(std::isnan(limit.actual))
+      if (Is_nan(limit.expected)) {
+        EXPECT_TRUE(Is_nan(limit.actual))
             << limit.name << " = " << limit.actual << " was computed, but this kind does not ask for it";
       } else {
         ExpectRelNear(limit.actual, limit.expected, Relative(limit.absolute_tolerance, limit.expected))
@@ -202,12 +203,12 @@ TEST(CaseLimits, PercentagesStayWithinZeroAndHundredFarOut) {
   // "-2870108.5038% to 2870208.5038%" and "1.5607% to 0.0000%" (around a
   // point of 0.000705%).  Now the normal distribution function's accurate
   // far tail: exactly 0 and 100 so far out, 0.0000% and 100.0000% printed.
-  constexpr long double Low = 0;
-  constexpr long double High = 100;
+  constexpr Extended Low = 0;
+  constexpr Extended High = 100;
   struct Row {
     CaseInputs inputs;
     LimitsKind kind;
-    long double lower, upper;
+    Extended lower, upper;
   };
   const Row rows[] = {
       {{0, .00001, 0, 999999, 0, 4, 999999, -99999}, LimitsKind::TwoSided, Low, High},
@@ -221,8 +222,8 @@ TEST(CaseLimits, PercentagesStayWithinZeroAndHundredFarOut) {
     ComputeCaseStatistics(row.inputs, r);
     ComputeCaseLimits(row.inputs, row.kind, r);
     for (const auto& [actual, expected] : {std::pair{r.PercentageLower, row.lower}, std::pair{r.PercentageUpper, row.upper}}) {
-      if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(actual));
+      if (Is_nan(expected)) {
+        EXPECT_TRUE(Is_nan(actual));
       } else {
         ExpectRelNear(actual, expected, 1e-15L);
       }
@@ -262,6 +263,29 @@ TEST(CaseLimits, TooExtremeForTheLibraryGivesTheCoresOwnMessage) {
                                   "correlation and the case's scores");
     }
   }
+}
+
+TEST(CaseLimits, AnIterationAtItsCapSaysTheCalculationDidNotConverge) {
+  // A case 5.7 standard errors out, whose percentage limits come from the
+  // normal distribution's far tail; with the tail's continued fraction held
+  // to two terms (a cap no argument meets in use) the limits report that a
+  // calculation did not converge, rather than a value or another reason.
+  const CaseInputs far_case{100, 15, 50, 10, 0.6, 100, 110, 100};
+  CaseResults r;
+  ComputeCaseStatistics(far_case, r);
+  const int saved = NormalTailTermCap;
+  NormalTailTermCap = 2;
+  std::string message = "(no error)";
+  try {
+    ComputeCaseLimits(far_case, LimitsKind::TwoSided, r);
+  } catch (const ELimitsError& error) {
+    message = error.what();
+  }
+  NormalTailTermCap = saved;
+  EXPECT_EQ(message,
+            "The 95% limits cannot be found: a calculation of the non-central t distribution did not converge for "
+            "this case (t = 5.6799 on 98 df), so the program cannot give its limits");
+  EXPECT_NO_THROW(ComputeCaseLimits(far_case, LimitsKind::TwoSided, r)) << "with the cap in use";
 }
 
 TEST(CaseLimits, ValuesOutsideTheLibrarysRangeSaySo) {
@@ -332,7 +356,7 @@ TEST(CaseLimits, LargeSampleWithALargeDiscrepancy) {
 TEST(FindNoncentrality, MirrorSymmetryAndExactRoots) {
   // Worked example, to four decimals: 10.1651, 4.1615, -4.1615, -10.1651.
   struct Row {
-    long double observed, p, root;
+    Extended observed, p, root;
   };
   const Row rows[] = {
       {7.204335L, 0.025L, 10.165063301159L},
@@ -342,9 +366,9 @@ TEST(FindNoncentrality, MirrorSymmetryAndExactRoots) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "observed " << row.observed << ", p " << row.p);
-    const long double found = FindNoncentrality(19, row.observed, row.p);
+    const Extended found = FindNoncentrality(19, row.observed, row.p);
     ExpectRelNear(found, row.root, Relative(Search_tolerance, row.root));
-    const long double mirror = FindNoncentrality(19, -row.observed, 1 - row.p);
+    const Extended mirror = FindNoncentrality(19, -row.observed, 1 - row.p);
     ExpectRelNear(-mirror, found, Relative(Search_tolerance, found));
   }
 }
@@ -354,7 +378,7 @@ TEST(FindNoncentrality, ResultIsWithinToleranceOfTheQuantileRoot) {
   // under the result and reaches it just above, so the root lies within the
   // tolerance of the result.
   struct Row {
-    long double df, observed, p;
+    Extended df, observed, p;
   };
   const Row rows[] = {
       {98, -13.4315006287533406L, 0.975L},  // downward expansion to [-32, -16]
@@ -364,7 +388,7 @@ TEST(FindNoncentrality, ResultIsWithinToleranceOfTheQuantileRoot) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "df " << row.df << ", observed " << row.observed << ", p " << row.p);
-    const long double found = FindNoncentrality(row.df, row.observed, row.p);
+    const Extended found = FindNoncentrality(row.df, row.observed, row.p);
     tNon_central_t_distribution below(row.df, found - Search_tolerance);
     tNon_central_t_distribution above(row.df, found + Search_tolerance);
     EXPECT_LT(below.Quantile(row.p), row.observed);
@@ -377,8 +401,8 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
   // [-1, 1], one more for each doubling of the bracket.
   struct Row {
     const char* what;
-    long double df, observed, p;
-    long double lower, upper;
+    Extended df, observed, p;
+    Extended lower, upper;
     int bisections;
   };
   const Row rows[] = {
@@ -395,7 +419,7 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     NoncentralitySearchTrace trace;
-    const long double found = FindNoncentralityTraced(row.df, row.observed, row.p, &trace);
+    const Extended found = FindNoncentralityTraced(row.df, row.observed, row.p, &trace);
     EXPECT_EQ(trace.BracketLower, row.lower);
     EXPECT_EQ(trace.BracketUpper, row.upper);
     EXPECT_EQ(trace.BisectionSteps, row.bisections);
@@ -408,7 +432,7 @@ TEST(FindNoncentrality, RootsUpToTheLibrarysLimitAreFound) {
   // F(observed) = p at the root to within the search's 1e-6 on delta (F's
   // slope in delta is below 0.4 here).  A root beyond the limit is refused.
   struct Row {
-    long double df, observed, p;
+    Extended df, observed, p;
   };
   const Row rows[] = {{1e6L, 4e4L, 0.5L}, {98, 6.5e4L, 0.975L}, {98, -6.5e4L, 0.025L}};
   for (const Row& row : rows) {
@@ -424,8 +448,8 @@ TEST(FindNoncentrality, RootsUpToTheLibrarysLimitAreFound) {
 TEST(FindNoncentrality, ZeroObservedMedianGivesZero) {
   // The first midpoint is exactly 0, the central t, whose median is 0; the
   // search then closes in on 0 from whichever side rounding sends it.
-  EXPECT_LT(std::fabs(FindNoncentrality(98, 0, 0.5L)), 1e-6L);
-  EXPECT_LT(std::fabs(FindNoncentrality(7, 0, 0.5L)), 1e-6L);
+  EXPECT_LT(Abs(FindNoncentrality(98, 0, 0.5L)), 1e-6L);
+  EXPECT_LT(Abs(FindNoncentrality(7, 0, 0.5L)), 1e-6L);
 }
 
 TEST(FindNoncentrality, LibraryErrorsReachTheCaller) {

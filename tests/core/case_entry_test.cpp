@@ -65,8 +65,8 @@ TEST_F(CaseEntryTest, AcceptedCaseGivesTheReportAndTheHalvesGiveTheWhole) {
   EXPECT_DOUBLE_EQ(inputs.CaseY, 40);
   // The kind reached the limits: one-sided upper asks for no lower limit on
   // the percentage.
-  EXPECT_TRUE(std::isnan(computed.results.Point.PercentageLower));
-  EXPECT_FALSE(std::isnan(computed.results.Point.PercentageUpper));
+  EXPECT_TRUE(Is_nan(computed.results.Point.PercentageLower));
+  EXPECT_FALSE(Is_nan(computed.results.Point.PercentageUpper));
   ASSERT_GE(computed.report_lines.size(), 3u);
   EXPECT_EQ(computed.report_lines[0], "");
   EXPECT_EQ(computed.report_lines[1], ProgramTitle);

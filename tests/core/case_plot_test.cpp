@@ -17,9 +17,9 @@
 namespace {
 
 // The library's t quantile and band arithmetic are good to well beyond this.
-constexpr long double Tol = 1e-12L;
+constexpr Extended Tol = 1e-12L;
 // Its t density goes through its log-gamma, good to about 5e-12.
-constexpr long double Density_tol = 2e-11L;
+constexpr Extended Density_tol = 2e-11L;
 
 const CaseInputs Example_even{100, 15, 50, 10, 0.6, 100, 110, 41};
 const CaseInputs Example_odd{50, 10, 50, 10, 0.5, 21, 60, 75};
@@ -32,7 +32,7 @@ CasePlot Plot_of(const CaseInputs& inputs) {
   return ComputeCasePlot(inputs, results);
 }
 
-BandPoint Limits_at(const CaseInputs& inputs, long double x) {
+BandPoint Limits_at(const CaseInputs& inputs, Extended x) {
   CaseResults results;
   ComputeCaseStatistics(inputs, results);
   return PredictionLimitsAt(inputs, results, ComputeCasePlot(inputs, results).TCritical, x);
@@ -44,7 +44,7 @@ TEST(CasePlot, PredictionBandAgainstReference) {
   struct Row {
     const char* name;
     CaseInputs inputs;
-    long double t_critical, x, line, lower, upper;
+    Extended t_critical, x, line, lower, upper;
   };
   const Row rows[] = {
       {"even, left end", Example_even, 1.9844674545084818133L, 50, 30, 13.096364039092841484L, 46.903635960907159996L},
@@ -73,7 +73,7 @@ TEST(CasePlot, TDensityAndTailAgainstReference) {
   struct Row {
     const char* name;
     CaseInputs inputs;
-    long double t, tail_area, density_at_t, density_at_0;
+    Extended t, tail_area, density_at_t, density_at_0;
     bool upper_tail;
   };
   const Row rows[] = {
@@ -120,7 +120,7 @@ TEST(CasePlot, CaseLiesOnTheBandAtItsOwnX) {
     EXPECT_EQ(plot.CaseBand.Line, results.PredictedY);
     ExpectRelNear(plot.CaseBand.Upper - plot.CaseBand.Line, plot.TCritical * results.SEnewCase, 1e-17L);
     const bool outside = plot.CaseY < plot.CaseBand.Lower || plot.CaseY > plot.CaseBand.Upper;
-    EXPECT_EQ(outside, std::fabs(results.t) > plot.TCritical);
+    EXPECT_EQ(outside, Abs(results.t) > plot.TCritical);
   }
   // The odd example lies above its band (t 2.1485 > 2.0930).
   const CasePlot odd = Plot_of(Example_odd);
@@ -152,16 +152,16 @@ TEST(CasePlot, RangesCoverTheSampleAndTheCase) {
     }
     EXPECT_LT(plot.YAxis.Lower, plot.CaseY);
     EXPECT_GT(plot.YAxis.Upper, plot.CaseY);
-    EXPECT_LE(plot.TAxis.Lower, std::min(-4.0L, plot.t - 0.5L));
-    EXPECT_GE(plot.TAxis.Upper, std::max(4.0L, plot.t + 0.5L));
+    EXPECT_LE(plot.TAxis.Lower, std::min<Extended>(-4.0L, plot.t - 0.5L));
+    EXPECT_GE(plot.TAxis.Upper, std::max<Extended>(4.0L, plot.t + 0.5L));
   }
 }
 
 TEST(CasePlot, NiceAxes) {
   struct Row {
-    long double low, high;
+    Extended low, high;
     int intervals;
-    long double lower, upper, step;
+    Extended lower, upper, step;
     std::vector<std::string> labels;
   };
   const Row rows[] = {

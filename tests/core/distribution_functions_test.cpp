@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -170,18 +172,56 @@ TEST_F(NormalCdfTest, ZeroIsOneHalfWithoutIntegrating) {
   EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(NormalCdfTest, TwentyStagesWarnOnceAndReturnTheLastEstimate) {
-  // The integral over [0, denorm_min] rounds to 0 at every stage, so, as for
-  // the interval [0, 0], the tolerance is never met.
-  EXPECT_EQ(NormalCdf(std::numeric_limits<double>::denorm_min()), 0.5);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].kind, platform::Dialog_kind::Warning);
-  EXPECT_EQ(ui.shown[0].text, "Too many steps");
+TEST_F(NormalCdfTest, TwentyStagesRaiseNoConvergenceWithoutADialog) {
+  // Integrals whose Simpson estimates never agree to the tolerance: over
+  // [0, denorm_min] and [0, 0] every stage rounds to 0, as the relative test
+  // cannot use; far out the estimates wander until the twentieth stage.  The
+  // rule raises the library's non-convergence error after its twenty stages
+  // rather than return its last estimate, and shows nothing.
+  const std::string message = "The normal distribution's integration did not converge within 20 rounds";
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+  };
+  const Case cases[] = {
+      {"NormalCdf at the least subnormal", [] { NormalCdf(std::numeric_limits<double>::denorm_min()); }},
+      {"SimpsonIntegral over [0, 0]", [] { SimpsonIntegral(0, 0); }},
+      {"SimpsonIntegral over [0, -1e6]", [] { SimpsonIntegral(0, -1e6); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrapezoidPointCount = -1;
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>(c.action), message);
+    EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
+  }
+  EXPECT_TRUE(ui.shown.empty());
+}
 
-  EXPECT_EQ(SimpsonIntegral(0, 0), 0.0);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
-  EXPECT_EQ(ui.shown.size(), 2u);
+TEST_F(NormalCdfTest, TailFractionCapRaisesNoConvergence) {
+  // Near 4.75 (here 4.76, where NormalCdf takes the tail without integrating
+  // first) the continued fraction needs its most steps, 32 after its
+  // leading x; one cap below that it raises, at that cap it does not, and
+  // further out it needs fewer (7 at 39).
+  struct Case {
+    double x;
+    int cap;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {4.76, 31, "The normal distribution's tail fraction did not converge within 31 rounds"},
+      {4.76, 32, "(no error)"},
+      {39.0, 7, "(no error)"},
+      {39.0, 6, "The normal distribution's tail fraction did not converge within 6 rounds"},
+  };
+  const int saved = NormalTailTermCap;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " cap " << c.cap);
+    NormalTailTermCap = c.cap;
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>([&] { NormalUpperTail(c.x); }), c.expected);
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>([&] { NormalCdf(-c.x); }), c.expected);
+  }
+  NormalTailTermCap = saved;
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST(NormalCdf, IntegrationsOnTwoThreadsDoNotDisturbEachOther) {

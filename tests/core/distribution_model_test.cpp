@@ -215,7 +215,7 @@ TEST(TDistribution, PinnedValuesAndPaths) {
   ExpectRelNear(tT_distribution(1000.5).Distribution_function(1.96L), normal, 1e-15);
   const Extended beta_path = tT_distribution(1000).Distribution_function(1.96L);
   ExpectRelNear(beta_path, 0.97486340752212564286L, 1e-10);  // mpmath, t CDF with 1000 df
-  EXPECT_GT(std::fabs(beta_path - normal), 1e-5L);
+  EXPECT_GT(Abs(beta_path - normal), 1e-5L);
   // Density at 0 of 10 df: Gamma(5.5)/(Gamma(5) sqrt(10 pi)), mpmath.
   ExpectRelNear(tT_distribution(10).Density(0), 0.38910838396603103L, 1e-10);
 }
@@ -231,7 +231,8 @@ TEST(TDistribution, MomentsWhereTheyExist) {
   tT_distribution half(0.5);
   EXPECT_FALSE(half.Mean_exists());
   EXPECT_FALSE(half.Variance_exists());
-  for (Extended p : {0.1L, 0.5L, 0.9L}) EXPECT_NEAR(half.Distribution_function(half.Quantile(p)), p, 1e-10);
+  for (Extended p : {0.1L, 0.5L, 0.9L})
+    EXPECT_NEAR(static_cast<double>(half.Distribution_function(half.Quantile(p))), static_cast<double>(p), 1e-10);
 }
 
 TEST(TDistribution, ManyDegreesOfFreedomConstruct) {
@@ -240,8 +241,8 @@ TEST(TDistribution, ManyDegreesOfFreedomConstruct) {
   for (Extended n : {5000.0L, 6000.0L, 1e6L, 2e9L}) {
     SCOPED_TRACE(testing::Message() << "n " << static_cast<double>(n));
     tT_distribution t(n);
-    EXPECT_NEAR(t.Quantile(0.975L), 1.96L, 1e-3);
-    EXPECT_TRUE(std::isfinite(t.Random_value()));
+    EXPECT_NEAR(static_cast<double>(t.Quantile(0.975L)), 1.96L, 1e-3);
+    EXPECT_TRUE(Is_finite(t.Random_value()));
   }
 }
 
@@ -268,8 +269,9 @@ void Check_draws(const tDistribution& distribution) {
   EXPECT_NEAR(below50 / static_cast<double>(Draws), 0.50, 0.05);
   EXPECT_NEAR(below75 / static_cast<double>(Draws), 0.75, 0.05);
   if (distribution.Variance_exists()) {
-    const Extended standard_error = distribution.Standard_deviation() / std::sqrt(Extended{Draws});
-    EXPECT_NEAR(sum / Draws, distribution.Mean(), 5 * standard_error);
+    const Extended standard_error = distribution.Standard_deviation() / Sqrt(Extended{Draws});
+    EXPECT_NEAR(static_cast<double>(sum / Draws), static_cast<double>(distribution.Mean()),
+                static_cast<double>(5 * standard_error));
   }
 }
 

@@ -36,19 +36,19 @@ CaseResults Single_predictor_reference(const CaseInputs& inputs) {
   results.Intercept = mean_y - results.Slope * mean_x;
   results.PredictedY = results.Slope * inputs.CaseX + results.Intercept;
   results.Discrepancy = inputs.CaseY - results.PredictedY;
-  results.SEest = std::sqrt((1 - r * r) * (n_less_1 / n_less_2)) * sd_y;
+  results.SEest = Sqrt((1 - r * r) * (n_less_1 / n_less_2)) * sd_y;
   const Extended from_mean = inputs.CaseX - mean_x;
   const Extended leverage = (from_mean * from_mean) / (sd_x * sd_x * n_less_1);
-  results.SEnewCase = std::sqrt(leverage + ((1 / n) + 1)) * results.SEest;
+  results.SEnewCase = Sqrt(leverage + ((1 / n) + 1)) * results.SEest;
   results.t = results.Discrepancy / results.SEnewCase;
   results.df = inputs.N - 2;
-  const Extended above_abs_t = StudentTUpperTail(results.df, static_cast<double>(std::fabs(results.t)));
+  const Extended above_abs_t = StudentTUpperTail(results.df, static_cast<double>(Abs(results.t)));
   results.TwoTailedP = above_abs_t * 2;
   results.OneTailedP = above_abs_t;
   results.Percentage = results.OneTailedP * 100;
   results.theta = (from_mean * from_mean) / (sd_x * sd_x * n_less_1) + 1 / n;
-  results.cdivtheta = (-std::fabs(results.Discrepancy) / results.SEest) / std::sqrt(results.theta);
-  results.ZOP = results.Discrepancy / (std::sqrt(1 - r * r) * sd_y);
+  results.cdivtheta = (-Abs(results.Discrepancy) / results.SEest) / Sqrt(results.theta);
+  results.ZOP = results.Discrepancy / (Sqrt(1 - r * r) * sd_y);
   return results;
 }
 
@@ -171,8 +171,8 @@ TEST(MultipleRegression, AgreesWithAThirtyDigitComputation) {
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       // The discrepancy and what follows from it are differences of scores
       // of some 100 that may nearly cancel: absolute to 1e-12 of the scale.
-      if (std::fabs(row.values[i]) < 1e-3L) {
-        EXPECT_NEAR(computed[i], row.values[i], 1e-12L) << "column " << i;
+      if (Abs(row.values[i]) < 1e-3L) {
+        EXPECT_NEAR(static_cast<double>(computed[i]), static_cast<double>(row.values[i]), 1e-12L) << "column " << i;
       } else {
         ExpectRelNear(computed[i], row.values[i], Tolerance);
       }
@@ -200,12 +200,16 @@ TEST(MultipleRegression, LimitsAgreeWithAnIndependentIntegration) {
     RegressionResults r = ComputeRegressionStatistics(c.sample, c.scores);
     ComputeCaseLimits(CaseInputs{}, LimitsKind::TwoSided, r.Point);
     ASSERT_EQ(r.Point.df, df);
-    const Extended sqrt_theta = std::sqrt(r.Point.theta);
+    const Extended sqrt_theta = Sqrt(r.Point.theta);
     constexpr Extended Search_tolerance = 1.01e-6L;
-    EXPECT_NEAR(r.Point.par_l, std::stold(v[0]), Search_tolerance);
-    EXPECT_NEAR(r.Point.par_u, std::stold(v[1]), Search_tolerance);
-    EXPECT_NEAR(r.Point.ZOPLower, sqrt_theta * std::stold(v[2]), sqrt_theta * Search_tolerance);
-    EXPECT_NEAR(r.Point.ZOPUpper, sqrt_theta * std::stold(v[3]), sqrt_theta * Search_tolerance);
+    EXPECT_NEAR(static_cast<double>(r.Point.par_l), static_cast<double>(std::stold(v[0])),
+                static_cast<double>(Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.par_u), static_cast<double>(std::stold(v[1])),
+                static_cast<double>(Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.ZOPLower), static_cast<double>(sqrt_theta * std::stold(v[2])),
+                static_cast<double>(sqrt_theta * Search_tolerance));
+    EXPECT_NEAR(static_cast<double>(r.Point.ZOPUpper), static_cast<double>(sqrt_theta * std::stold(v[3])),
+                static_cast<double>(sqrt_theta * Search_tolerance));
   }
   EXPECT_EQ(row, rows.size()) << "limits reference missing or short";
 }
@@ -227,12 +231,12 @@ TEST(MultipleRegression, APublishedEquationGivesWhatItsSummaryDataGive) {
     equation.N = row.sample.N;
     const RegressionResults published = ComputeEquationStatistics(equation, row.scores);
     EXPECT_EQ(published.Point.df, summary.Point.df);
-    EXPECT_TRUE(std::isnan(published.RSquared));
+    EXPECT_TRUE(Is_nan(published.RSquared));
     // The equation's numbers are rounded to doubles: a few units of 1e-16
     // on scores of some 100.
     for (const Field& f : Point_fields) {
-      EXPECT_NEAR(published.Point.*f.member, summary.Point.*f.member,
-                  1e-12L * (1 + std::fabs(summary.Point.*f.member)))
+      EXPECT_NEAR(static_cast<double>(published.Point.*f.member), static_cast<double>(summary.Point.*f.member),
+                  static_cast<double>(1e-12L * (1 + Abs(summary.Point.*f.member))))
           << f.name;
     }
   }

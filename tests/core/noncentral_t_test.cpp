@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "distrib/distrib.h"
+#include "distrib/elementary.h"
 #include "test_support.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr Extended Pinned_tolerance = 1e-9L;  // absolute, as the values are giv
 // erred alike at lambda and at k + 5.5, so that the errors cancelled.
 Extended Log_weight_rounding(Extended delta) {
   const Extended lambda = delta * delta / 2;
-  return lambda < 2 ? 0 : 2 * lambda * std::log(lambda) * 0x1p-63L;
+  return lambda < 2 ? 0 : 2 * lambda * Ln(lambda) * 0x1p-63L;
 }
 
 using test_support::Error_text;
@@ -56,7 +57,8 @@ TEST(NoncentralT, PinnedValues) {
   };
   for (const Case& c : cdf) {
     SCOPED_TRACE(testing::Message() << "F, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
-    EXPECT_NEAR(tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x), c.value, Pinned_tolerance);
+    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Distribution_function(c.x)),
+                static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
   }
   const Case density[] = {
       {10, 1, 2, 0.2254240466L},
@@ -65,14 +67,15 @@ TEST(NoncentralT, PinnedValues) {
   };
   for (const Case& c : density) {
     SCOPED_TRACE(testing::Message() << "f, df " << double(c.df) << " delta " << double(c.delta) << " x " << double(c.x));
-    EXPECT_NEAR(tNon_central_t_distribution(c.df, c.delta).Density(c.x), c.value, Pinned_tolerance);
+    EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(c.df, c.delta).Density(c.x)),
+                static_cast<double>(c.value), static_cast<double>(Pinned_tolerance));
   }
   tNon_central_t_distribution t(10, 1);
-  EXPECT_NEAR(t.Quantile(0.5L), 1.0257209228L, Pinned_tolerance);
-  EXPECT_NEAR(t.Quantile(0.975L), 3.5405055351L, Pinned_tolerance);
-  EXPECT_NEAR(t.Quantile(0.025L), -1.0346256590L, Pinned_tolerance);
-  EXPECT_NEAR(t.Mean(), 1.0837223079L, Pinned_tolerance);
-  EXPECT_NEAR(t.Variance(), 1.3255459593L, Pinned_tolerance);
+  EXPECT_NEAR(static_cast<double>(t.Quantile(0.5L)), 1.0257209228L, static_cast<double>(Pinned_tolerance));
+  EXPECT_NEAR(static_cast<double>(t.Quantile(0.975L)), 3.5405055351L, static_cast<double>(Pinned_tolerance));
+  EXPECT_NEAR(static_cast<double>(t.Quantile(0.025L)), -1.0346256590L, static_cast<double>(Pinned_tolerance));
+  EXPECT_NEAR(static_cast<double>(t.Mean()), 1.0837223079L, static_cast<double>(Pinned_tolerance));
+  EXPECT_NEAR(static_cast<double>(t.Variance()), 1.3255459593L, static_cast<double>(Pinned_tolerance));
 }
 
 TEST(NoncentralT, ReflectionSymmetry) {
@@ -109,8 +112,8 @@ TEST(NoncentralT, DeltaNearZeroIsTheCentralT) {
   EXPECT_EQ(tNon_central_t_distribution(10, 0).Mean(), 0);
   EXPECT_GT(tNon_central_t_distribution(10, 4e-12L).Mean(), 0);
   // Just beyond the tolerance the series itself runs and still meets the central t.
-  EXPECT_NEAR(tNon_central_t_distribution(10, 6e-12L).Distribution_function(1.5L),
-              tT_distribution(10).Distribution_function(1.5L), 1e-11);
+  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(10, 6e-12L).Distribution_function(1.5L)),
+              static_cast<double>(tT_distribution(10).Distribution_function(1.5L)), 1e-11);
 }
 
 // Where the Poisson weights' rounding keeps rem above Lenth's bound (large
@@ -126,7 +129,7 @@ TEST(NoncentralT, LargestNoncentralitiesEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << double(c.df) << " delta " << double(c.delta));
     tNon_central_t_distribution t(c.df, c.delta);
-    for (Extended x : {c.delta, 2e9L * (c.delta < 0 ? -1 : 1)}) {
+    for (Extended x : {c.delta, Extended(2e9L) * (c.delta < 0 ? -1 : 1)}) {
       const Extended cdf = t.Distribution_function(x);
       EXPECT_GE(cdf, -1e-9L - Log_weight_rounding(c.delta));
       EXPECT_LE(cdf, 1 + 1e-9L + Log_weight_rounding(c.delta));
@@ -140,8 +143,8 @@ TEST(NoncentralT, DensityFollowsTermsThatRisePastTheStart) {
   // stopping at the first small term returned about 0 here (mpmath, 30 digits,
   // by integration of the chi-square mixture and by the Poisson series).
   // Tolerance: the library's absolute 1e-9 (the result is within 2.2e-11).
-  EXPECT_NEAR(tNon_central_t_distribution(5000, 20).Density(25.1L), 1.864753768392337e-6L, 1e-9);
-  EXPECT_NEAR(tNon_central_t_distribution(1000, 10).Density(15.6L), 3.080082573970220e-7L, 1e-9);
+  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(5000, 20).Density(25.1L)), 1.864753768392337e-6L, 1e-9);
+  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(1000, 10).Density(15.6L)), 3.080082573970220e-7L, 1e-9);
 }
 
 // For 5e-12 < |delta| < about 3.2e-6 the normal tail Phi(-delta) must stay
@@ -149,7 +152,8 @@ TEST(NoncentralT, DensityFollowsTermsThatRisePastTheStart) {
 // 5e-12 of 0 put the distribution function off by about 0.4 |delta| here.
 TEST(NoncentralT, TinyNoncentralityKeepsItsNormalTail) {
   // mpmath, 30 digits (the Poisson series of tests/reference).
-  EXPECT_NEAR(tNon_central_t_distribution(15, 1e-6L).Distribution_function(1), 0.83341468617831694L, 1e-9);
+  EXPECT_NEAR(static_cast<double>(tNon_central_t_distribution(15, 1e-6L).Distribution_function(1)),
+              0.83341468617831694L, 1e-9);
 }
 
 TEST(NoncentralT, QuantileRoundTrips) {
@@ -163,7 +167,7 @@ TEST(NoncentralT, QuantileRoundTrips) {
     tNon_central_t_distribution t(c.df, c.delta);
     for (Extended p : {1e-6L, 0.025L, 0.5L, 0.975L, 1 - 1e-6L}) {
       SCOPED_TRACE(testing::Message() << "n " << double(c.df) << " delta " << double(c.delta) << " p " << double(p));
-      EXPECT_NEAR(t.Distribution_function(t.Quantile(p)), p, 1e-10);
+      EXPECT_NEAR(static_cast<double>(t.Distribution_function(t.Quantile(p))), static_cast<double>(p), 1e-10);
     }
   }
 }
@@ -230,7 +234,7 @@ TEST(NoncentralT, SlopeInDeltaComesWithTheSameValue) {
   // Where the central t answers there is no series, and no slope.
   Extended slope = 0;
   tNon_central_t_distribution(10, 0).Distribution_and_slope(1, slope);
-  EXPECT_TRUE(std::isnan(slope));
+  EXPECT_TRUE(Is_nan(slope));
 }
 
 TEST(NoncentralT, EstimateLiesWithinItsBoundAndLeavesTheLibraryValue) {
@@ -258,9 +262,9 @@ TEST(NoncentralT, EstimateLiesWithinItsBoundAndLeavesTheLibraryValue) {
         const Extended estimate = estimated.Distribution_estimate(x, error, &estimated_slope);
         EXPECT_GE(error, 0);
         EXPECT_LE(error, 3e-11L);
-        EXPECT_LE(std::fabs(estimate - f), error);
-        if (!std::isnan(slope)) {
-          EXPECT_LE(std::fabs(estimated_slope - slope), 1e-9L * std::fabs(slope) + 1e-13L);
+        EXPECT_LE(Abs(estimate - f), error);
+        if (!Is_nan(slope)) {
+          EXPECT_LE(Abs(estimated_slope - slope), 1e-9L * Abs(slope) + 1e-13L);
         }
         EXPECT_EQ(estimated.Distribution_function(x), f);
       }
@@ -279,8 +283,8 @@ TEST(NoncentralT, MomentsWhereTheyExist) {
   EXPECT_TRUE(two.Mean_exists());
   EXPECT_FALSE(two.Variance_exists());
   // Mean 1 * sqrt(1) * Gamma(1/2)/Gamma(1) = sqrt(pi); bracket half-width 8 around it.
-  EXPECT_NEAR(two.Mean(), 1.7724538509L, 1e-10);
-  EXPECT_NEAR(two.Distribution_function(two.Quantile(0.9L)), 0.9L, 1e-10);
+  EXPECT_NEAR(static_cast<double>(two.Mean()), 1.7724538509L, 1e-10);
+  EXPECT_NEAR(static_cast<double>(two.Distribution_function(two.Quantile(0.9L))), 0.9L, 1e-10);
   // Where the moments do not exist: our choice is the library's errors.
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(1, 1).Mean(); }), No_mean);
   EXPECT_EQ(Error_text([] { tNon_central_t_distribution(0.5, 1).Mean(); }), No_mean);
@@ -302,7 +306,7 @@ TEST(NoncentralT, LimitsOfTheParameters) {
     const Extended cdf = tNon_central_t_distribution(10, edge).Distribution_function(edge);
     EXPECT_GT(cdf, 0.4L);
     EXPECT_LT(cdf, 0.6L);
-    tNon_central_t_distribution beyond(10, std::nextafter(edge, 2 * edge));
+    tNon_central_t_distribution beyond(10, test_support::Next_toward(edge, 2 * edge));
     EXPECT_EQ(Error_text([&] { beyond.Distribution_function(edge); }), Too_large);
     EXPECT_EQ(Error_text([&] { beyond.Density(edge); }), Too_large);
   }
@@ -315,7 +319,7 @@ TEST(NoncentralT, LimitsOfTheParameters) {
   EXPECT_EQ(moved.Distribution_function(2.5L), tNon_central_t_distribution(10, 3).Distribution_function(2.5L));
   // Many degrees of freedom (sample sizes above about 5300) construct and search.
   tNon_central_t_distribution many(20000, 1.5L);
-  EXPECT_NEAR(many.Distribution_function(many.Quantile(0.975L)), 0.975L, 1e-10);
+  EXPECT_NEAR(static_cast<double>(many.Distribution_function(many.Quantile(0.975L))), 0.975L, 1e-10);
 }
 
 // One row of tests/reference/noncentral_t_reference.txt.
@@ -356,8 +360,10 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
   for (const Reference_row& row : rows) {
     SCOPED_TRACE(row.text);
     tNon_central_t_distribution t(row.df, row.delta);
-    EXPECT_NEAR(t.Distribution_function(row.x), row.cdf, Tolerance + Log_weight_rounding(row.delta));
-    EXPECT_NEAR(t.Density(row.x), row.density, Tolerance + Log_weight_rounding(row.delta));
+    EXPECT_NEAR(static_cast<double>(t.Distribution_function(row.x)), static_cast<double>(row.cdf),
+                static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
+    EXPECT_NEAR(static_cast<double>(t.Density(row.x)), static_cast<double>(row.density),
+                static_cast<double>(Tolerance + Log_weight_rounding(row.delta)));
   }
 }
 
@@ -369,11 +375,7 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
 // as the limit search moves it.
 TEST(NoncentralT, BitIdenticalToTheStraightforwardSeries) {
   std::ifstream in(std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "noncentral_t_bits.txt");
-  const auto hex = [](Extended v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%La", v);
-    return std::string(text);
-  };
+  const auto hex = test_support::Hex_text;
   const auto result = [&](const std::function<Extended()>& call) {
     try {
       return hex(call());
@@ -421,7 +423,7 @@ TEST(NoncentralT, LargeDegreesOfFreedomWithLargeNoncentrality) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << double(c.n) << " delta " << double(c.delta) << " x " << double(c.x));
     tNon_central_t_distribution t(c.n, c.delta);
-    EXPECT_NEAR(t.Distribution_function(c.x), c.cdf, 1e-9);
-    EXPECT_NEAR(t.Density(c.x), c.density, 1e-9);
+    EXPECT_NEAR(static_cast<double>(t.Distribution_function(c.x)), static_cast<double>(c.cdf), 1e-9);
+    EXPECT_NEAR(static_cast<double>(t.Density(c.x)), static_cast<double>(c.density), 1e-9);
   }
 }

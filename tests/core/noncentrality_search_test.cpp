@@ -69,8 +69,9 @@ TEST(SameSearch, AtNearTies) {
         tNon_central_t_distribution distribution(df, delta);
         const Extended q = distribution.Quantile(p);
         constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
-        for (const Extended observed : {q, std::nextafter(q, -Infinity), std::nextafter(q, Infinity), q - 1e-11L,
-                                        q + 1e-11L, q - 1e-9L, q + 1e-9L}) {
+        for (const Extended observed :
+             {q, test_support::Next_toward(q, -Infinity), test_support::Next_toward(q, Infinity), q - 1e-11L,
+              q + 1e-11L, q - 1e-9L, q + 1e-9L}) {
           Expect_same_search(df, observed, p);
         }
       }

@@ -3,13 +3,13 @@
 // checks, powers, floor, floating-point faults and the uniform generator.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "distrib/distrib.h"
+#include "distrib/fp_faults.h"
 #include "test_support.h"
 
 namespace {
@@ -153,7 +153,8 @@ TEST(IntFloor, LargestIntegerNotAbove) {
       {-2147483648.0L, std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) EXPECT_EQ(Int_floor(c.x), c.expected) << static_cast<double>(c.x);
-  for (const Extended x : {2147483648.0L, -2147483648.5L, Nan}) EXPECT_THROW(Int_floor(x), EInvalidOp);
+  for (const Extended x : {Extended(2147483648.0L), Extended(-2147483648.5L), Nan})
+    EXPECT_THROW(Int_floor(x), EInvalidOp);
 }
 
 TEST(FloatingPointFaults, SurfaceAtTheFaultingOperation) {
@@ -173,12 +174,18 @@ TEST(FloatingPointFaults, SurfaceAtTheFaultingOperation) {
 }
 
 TEST(FloatingPointFaults, FlagsLeftByOtherCodeAreNotBlamedOnTheLibrary) {
-  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  // The flags are raised by operations on Extended, so that they are the
+  // flags the library reads in either build (the processor's or the class's);
+  // each operand is opaque, so that each operation runs where it stands.
+  const auto invalid = [] { Fp_complete(Opaque(0) / Opaque(0)); };
+  Fp_complete(1 / Opaque(0));
+  Fp_complete(Opaque(std::numeric_limits<Extended>::max()) * 2);
+  invalid();
   EXPECT_NO_THROW(Real_power(2, 0.5L));
-  std::feraiseexcept(FE_INVALID);
+  invalid();
   EXPECT_THROW(Fp_check(), EInvalidOp);
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT & ~FE_UNDERFLOW), 0) << "Fp_check clears the flags";
-  std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+  EXPECT_EQ(Fp_raised(), 0) << "Fp_check clears the flags";
+  Fp_complete(Opaque(1e-4000L) * Opaque(1e-4000L));  // underflow and inexact
   EXPECT_NO_THROW(Fp_check());
 }
 

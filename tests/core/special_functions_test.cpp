@@ -184,7 +184,7 @@ TEST(IncompleteBeta, LargestParametersConvergeWithinTheCap) {
   // 2^30), at the switch point where the fraction is slowest: some 6,000
   // rounds of the 100,000 allowed.  There I_x lies within O(1/sqrt(a)) of 1/2.
   const Extended a = 2147483647.5L;
-  for (const Extended b : {1073741823.5L, a}) {
+  for (const Extended b : {Extended(1073741823.5L), a}) {
     SCOPED_TRACE(static_cast<double>(b));
     EXPECT_NEAR(static_cast<double>(Incomplete_beta((a + 1) / (a + b + 2), a, b)), 0.5, 1e-4);
   }
