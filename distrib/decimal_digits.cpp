@@ -47,7 +47,7 @@ int Floor_log10_of_power_of_two(int b) {
 
 Decimal_digits Eighteen_digits(std::uint64_t significand, int exponent) {
   if (significand == 0) throw std::invalid_argument("Eighteen_digits: zero significand");
-  const int magnitude = std::bit_width(significand) + exponent;  // 2^(magnitude-1) <= v < 2^magnitude
+  const int magnitude = (64 - std::countl_zero(significand)) + exponent;  // 2^(magnitude-1) <= v < 2^magnitude
   if (magnitude < Lowest_binary_magnitude || magnitude > Highest_binary_magnitude) {
     throw std::invalid_argument("Eighteen_digits: value outside the extended range");
   }

@@ -63,7 +63,7 @@ enum class Half { below, tie, above };
 Shortest Shortest_digits(std::uint64_t m, int e, bool narrow_below) {
   const bool ends_included = m % 2 == 0;
   // v < 2^magnitude, so that v 10^-q < 10^18 and >= 10^16.
-  const int magnitude = std::bit_width(m) + e;
+  const int magnitude = (64 - std::countl_zero(m)) + e;
   const int q = Floor_log10_of_power_of_two(magnitude) + 1 - Scaled_digits;
   // In quarter gaps: v = 4m 2^(e-2); scaled by 10^-q = 2^-q 5^-q.
   const int two = e - 2 - q;
@@ -145,7 +145,10 @@ char* Write_whole_number(std::uint64_t m, int e, char* out) {
 }  // namespace
 
 char* Write_shortest_double(double value, char* out) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  // A copy of the bytes rather than std::bit_cast, which some C++ libraries
+  // of 2021 lack.
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   const bool negative = (bits >> 63) != 0;
   const int field = static_cast<int>(bits >> Significand_bits) & Exponent_field_max;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << Significand_bits) - 1);

@@ -72,10 +72,10 @@ std::vector<double> Doubles_to_compare() {
   std::mt19937_64 random(20240612);
   std::vector<double> values;
   for (int i = 0; i < Random_doubles; ++i) {
-    const double v = std::bit_cast<double>(random());
+    const double v = __builtin_bit_cast(double, random());
     if (std::isfinite(v)) values.push_back(v);
   }
-  for (int i = 0; i < 100000; ++i) values.push_back(std::bit_cast<double>(random() >> (12 + i % 52)));
+  for (int i = 0; i < 100000; ++i) values.push_back(__builtin_bit_cast(double, random() >> (12 + i % 52)));
   for (int e = -1074; e <= 1023; ++e) {
     const double p = std::ldexp(1.0, e);
     for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p)}) values.push_back(v);

@@ -13,6 +13,9 @@ namespace {
 using platform::Dialog_kind;
 
 TEST(Ui, ConsoleDefaultWritesToStandardErrorAndAnswersNo) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "GoogleTest cannot capture the standard error of a WebAssembly program";
+#endif
   platform::Ui& console = platform::Current_ui();
   testing::internal::CaptureStderr();
   console.Warning("INPUT ERROR\r\rEnter numeric data only.");
