@@ -30,10 +30,9 @@
 //
 // Accuracy: bit-exact with the x87 under 64-bit precision control and
 // rounding to nearest (the Linux default), flags included, as checked on
-// tens of millions of random operands per operation
+// ten million random operands or pairs per operation
 // (tests/core/soft_extended_test.cpp).
 //
-// Needs unsigned __int128 (g++, clang and emscripten's clang all have it).
 #pragma once
 
 #include <bit>
@@ -41,9 +40,7 @@
 #include <limits>
 #include <type_traits>
 
-#if !defined(__SIZEOF_INT128__)
-#error "SoftExtended needs the compiler's unsigned __int128"
-#endif
+#include "distrib/soft_extended_detail.h"
 
 struct Extended_bits {
   std::uint64_t significand;
@@ -58,73 +55,6 @@ inline constexpr int Soft_fp_overflow = 8;
 int Soft_fp_flags();
 void Soft_fp_clear();
 
-class SoftExtended;
-
-namespace soft_extended_detail {
-
-using U64 = std::uint64_t;
-using U128 = unsigned __int128;
-
-inline constexpr int Bias = 16383;
-inline constexpr int Max_exponent_field = 0x7fff;
-inline constexpr U64 Integer_bit = U64{1} << 63;
-inline constexpr U64 Quiet_bit = U64{1} << 62;
-inline constexpr U64 Indefinite_significand = Integer_bit | Quiet_bit;
-
-void Raise_flags(int flags);
-constexpr void Raise(int flags) {
-  if (!std::is_constant_evaluated()) Raise_flags(flags);
-}
-
-constexpr int Leading_zeros(U128 x) {
-  const U64 hi = static_cast<U64>(x >> 64);
-  return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<U64>(x));
-}
-
-// Quotient and remainder of n / d where n >> 64 < d (the quotient fits).
-inline void Divide_hw(U128 n, U64 d, U64& q, U64& r) {
-#if defined(__x86_64__)
-  const U64 lo = static_cast<U64>(n), hi = static_cast<U64>(n >> 64);
-  asm("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
-#else
-  q = static_cast<U64>(n / d);
-  r = static_cast<U64>(n - static_cast<U128>(q) * d);
-#endif
-}
-constexpr void Divide(U128 n, U64 d, U64& q, U64& r) {
-  if (std::is_constant_evaluated()) {
-    q = static_cast<U64>(n / d);
-    r = static_cast<U64>(n - static_cast<U128>(q) * d);
-  } else {
-    Divide_hw(n, d, q, r);
-  }
-}
-
-// sqrt((i + 1/2) * 2^56) for the leading byte i (64 to 255) of a number of
-// 64 bits with one of its two top bits set: the seed of its square root.
-struct Root_seed_table {
-  std::uint32_t root[256];
-};
-constexpr Root_seed_table Make_root_seeds() {
-  Root_seed_table t{};
-  for (U64 i = 64; i < 256; ++i) {
-    const U64 target = (2 * i + 1) << 55;
-    U64 lo = U64{1} << 30, hi = U64{1} << 32;
-    while (hi - lo > 1) {
-      const U64 mid = (lo + hi) / 2;
-      if (static_cast<U128>(mid) * mid <= target) {
-        lo = mid;
-      } else {
-        hi = mid;
-      }
-    }
-    t.root[i] = static_cast<std::uint32_t>(lo);
-  }
-  return t;
-}
-inline constexpr Root_seed_table Root_seeds = Make_root_seeds();
-
-}  // namespace soft_extended_detail
 
 class SoftExtended {
  public:
@@ -227,8 +157,7 @@ class SoftExtended {
   constexpr int Exponent_field() const { return sign_exponent & 0x7fff; }
   constexpr bool Negative() const { return (sign_exponent & 0x8000) != 0; }
   constexpr bool Signalling() const { return Is_nan(*this) && (significand & Quiet_bit) == 0; }
-  // Finite values with the integer bit as the exponent requires (exponent
-  // field 0 for zeros and subnormals, set otherwise).
+  // A zero of either sign.
   constexpr bool Zero() const { return Exponent_field() == 0 && significand == 0; }
 
   static constexpr U64 Magnitude(long long v) { return v < 0 ? U64{0} - static_cast<U64>(v) : static_cast<U64>(v); }
@@ -318,6 +247,9 @@ class SoftExtended {
   // A long double decoded by arithmetic alone (scalings by powers of two and
   // conversions of whole numbers, all exact), then rounded to 64 bits where
   // its format is wider.
+  // A literal inside an expression (x * 0.5L) is decoded when the
+  // expression runs, where long double arithmetic is a library call
+  // (WebAssembly: some 300 to 500 ns); a constexpr constant is decoded once.
   constexpr void Set_long_double(long double v) {
     // At run time, from the bits (the arithmetic below costs some hundred
     // operations, and literals such as 0.5L convert where they are used).
@@ -339,24 +271,26 @@ class SoftExtended {
       sign_exponent = static_cast<std::uint16_t>(sign | Max_field);
       return;
     }
+    // Into [2^63, 2^64) by the largest steps that keep it at or above 2^63
+    // (scaling down) or below 2^64 (scaling up): each is exact.
     constexpr long double Two_64 = 18446744073709551616.0L;
     constexpr long double Two_63 = 9223372036854775808.0L;
-    int e = 0;  // a = scaled a * 2^e
-    while (a >= Two_64 * Two_64) {
-      a /= Two_64;
-      e += 64;
-    }
-    while (a >= Two_64) {
-      a /= 2;
-      e += 1;
-    }
-    while (a < Two_63 / Two_64) {
-      a *= Two_64;
-      e -= 64;
-    }
-    while (a < Two_63) {
-      a *= 2;
-      e -= 1;
+    const soft_extended_detail::Long_double_steps& steps = soft_extended_detail::Scale_steps;
+    int e = 0;  // v = a * 2^e
+    if (a >= Two_64) {
+      for (int k = steps.count - 1; k >= 0; --k) {
+        if (a >= steps.down_threshold[k]) {
+          a *= steps.inverse[k];
+          e += steps.exponent[k];
+        }
+      }
+    } else if (a < Two_63) {
+      for (int k = steps.count - 1; k >= 0; --k) {
+        if (a < steps.up_threshold[k]) {
+          a *= steps.power[k];
+          e -= steps.exponent[k];
+        }
+      }
     }
     const U64 hi = static_cast<U64>(a);
     const long double rest = (a - static_cast<long double>(hi)) * Two_64;
@@ -408,14 +342,20 @@ class SoftExtended {
       return one * std::numeric_limits<long double>::quiet_NaN();
     }
     // Exact where long double is this format or wider: every partial
-    // product is the value scaled by a power of two, within range.
+    // product is the value scaled by a power of two, between the start and
+    // the end, so within range and of no more bits.
     long double a = static_cast<long double>(significand) * one;
     int e = (field == 0 ? 1 : field) - Bias - 63;
-    constexpr long double Two_64 = 18446744073709551616.0L;
-    for (; e >= 64; e -= 64) a *= Two_64;
-    for (; e > 0; --e) a *= 2;
-    for (; e <= -64; e += 64) a /= Two_64;
-    for (; e < 0; ++e) a /= 2;
+    const soft_extended_detail::Long_double_steps& steps = soft_extended_detail::Scale_steps;
+    for (int k = steps.count - 1; k >= 0; --k) {
+      if (e >= steps.exponent[k]) {
+        a *= steps.power[k];
+        e -= steps.exponent[k];
+      } else if (-e >= steps.exponent[k]) {
+        a *= steps.inverse[k];
+        e += steps.exponent[k];
+      }
+    }
     return a;
   }
 
@@ -546,6 +486,24 @@ class SoftExtended {
       negative = b.Negative();
     }
     const int d = ea - eb;
+    if (d < 64) {
+      // Exact in 128 bits: b's significand shifted right by d below a's.
+      const U128 big = static_cast<U128>(sa) << 64;
+      const U128 small = (static_cast<U128>(sb >> d) << 64) | ((sb << (63 - d)) << 1);
+      if (!subtract) {
+        const U128 sum = big + small;
+        if (sum < big) {  // carried out of bit 127: halve, keeping the lost bit as sticky
+          return Round_pack(negative, ea + 1, (sum >> 1) | (static_cast<U128>(1) << 127) | (sum & 1));
+        }
+        return Round_pack(negative, ea, sum);
+      }
+      const U128 difference = big - small;
+      if (difference == 0) return SoftExtended();
+      const int z = soft_extended_detail::Leading_zeros(difference);
+      return Round_pack(negative, ea - z, difference << z);
+    }
+    // Further apart: two bits of headroom above, 62 guard bits below and a
+    // sticky bit for whatever is shifted out.
     const U128 big = static_cast<U128>(sa) << 62;
     U128 small = static_cast<U128>(sb) << 62;
     if (d >= 127) {
@@ -576,7 +534,7 @@ class SoftExtended {
     if (a.Zero() || b.Zero()) return Of_bits(0, Sign_field(negative));
     U64 sa = 0, sb = 0;
     const int ea = a.Normalised(sa), eb = b.Normalised(sb);
-    U128 p = static_cast<U128>(sa) * sb;
+    U128 p = soft_extended_detail::Product(sa, sb);
     int exponent = ea + eb - Bias + 1;
     if ((p >> 127) == 0) {
       p <<= 1;
@@ -647,13 +605,13 @@ class SoftExtended {
     U64 a = soft_extended_detail::Root_seeds.root[top >> 56];
     a = (a + top / a) >> 1;
     a = (a + top / a) >> 1;
-    while (static_cast<U128>(a) * a > top) --a;
-    while (static_cast<U128>(a + 1) * (a + 1) <= top) ++a;
+    while (soft_extended_detail::Product(a, a) > top) --a;
+    while (soft_extended_detail::Product(a + 1, a + 1) <= top) ++a;
     U64 root = ~U64{0};
     if (a + 1 == (U64{1} << 32)) {
       // A start above the root from the top bits' root would not fit in 64
       // bits: start from 2^64 - 1, within 2^33 of the root.
-      if (static_cast<U128>(root) * root > n) {
+      if (soft_extended_detail::Product(root, root) > n) {
         U64 q = 0, r = 0;
         soft_extended_detail::Divide(n, root, q, r);
         root = static_cast<U64>((static_cast<U128>(root) + q) >> 1);
@@ -666,9 +624,16 @@ class SoftExtended {
       soft_extended_detail::Divide(n, start, q, r);
       root = static_cast<U64>((static_cast<U128>(start) + q) >> 1);
     }
-    while (static_cast<U128>(root) * root > n) --root;
-    while (root != ~U64{0} && static_cast<U128>(root + 1) * (root + 1) <= n) ++root;
-    const U128 remainder = n - static_cast<U128>(root) * root;
+    U128 square = soft_extended_detail::Product(root, root);
+    while (square > n) {
+      --root;
+      square = soft_extended_detail::Product(root, root);
+    }
+    while (root != ~U64{0} && soft_extended_detail::Product(root + 1, root + 1) <= n) {
+      ++root;
+      square = soft_extended_detail::Product(root, root);
+    }
+    const U128 remainder = n - square;
     round_up = remainder > root ? 1 : 0;
     return root;
   }

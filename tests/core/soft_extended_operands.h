@@ -44,30 +44,46 @@ class Operand_source {
     return From_bits(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field));
   }
 
-  SoftExtended Any() { return Make(Bits() & 1, Below(0x8000), Bits()); }
-  SoftExtended Moderate(int spread) { return Make(Bits() & 1, Bias + Between(-spread, spread), Bits()); }
-  SoftExtended Subnormal() { return Make(Bits() & 1, 0, Bits() >> Below(64)); }
+  // The random draws are made one per statement, so that every compiler
+  // draws the same operands (the order of evaluation of a call's arguments
+  // is unspecified).
+  SoftExtended Signed(int field, std::uint64_t significand) {
+    const bool negative = (Bits() & 1) != 0;
+    return Make(negative, field, significand);
+  }
+  SoftExtended Random(int field) {
+    const std::uint64_t significand = Bits();
+    return Signed(field, significand);
+  }
+  SoftExtended Any() { return Random(Below(0x8000)); }
+  SoftExtended Moderate(int spread) { return Random(Bias + Between(-spread, spread)); }
+  SoftExtended Subnormal() {
+    const std::uint64_t significand = Bits();
+    return Signed(0, significand >> Below(64));
+  }
   SoftExtended Special() {
     switch (Below(9)) {
-      case 0: return Make(Bits() & 1, 0, 0);
-      case 1: return Make(Bits() & 1, 0x7fff, 0);                                    // infinity
-      case 2: return Make(Bits() & 1, 0x7fff, (std::uint64_t{1} << 62) | Bits());     // quiet NaN
-      case 3: return Make(Bits() & 1, 0x7fff, (Bits() >> 2) | 1);                     // signalling NaN
-      case 4: return Make(Bits() & 1, 0x7ffe, ~std::uint64_t{0});                     // largest
-      case 5: return Make(Bits() & 1, 1, 0);                                          // smallest normal
-      case 6: return Make(Bits() & 1, 0, 1);                                          // smallest subnormal
-      case 7: return Make(Bits() & 1, 0, Top - 1);                                    // largest subnormal
-      default: return Make(Bits() & 1, 0x7fff, std::uint64_t{3} << 62);              // indefinite
+      case 0: return Signed(0, 0);
+      case 1: return Signed(0x7fff, 0);                                    // infinity
+      case 2: return Signed(0x7fff, (std::uint64_t{1} << 62) | Bits());     // quiet NaN
+      case 3: return Signed(0x7fff, (Bits() >> 2) | 1);                     // signalling NaN
+      case 4: return Signed(0x7ffe, ~std::uint64_t{0});                     // largest
+      case 5: return Signed(1, 0);                                          // smallest normal
+      case 6: return Signed(0, 1);                                          // smallest subnormal
+      case 7: return Signed(0, Top - 1);                                    // largest subnormal
+      default: return Signed(0x7fff, std::uint64_t{3} << 62);              // indefinite
     }
   }
   // A significand of few bits, so that sums and products of two of them
   // fall exactly on a tie at 64 bits.
   SoftExtended Short(int exponent) {
     const int bits = Between(1, 40);
-    return Make(Bits() & 1, exponent, (Bits() | 1) << (64 - bits));
+    const std::uint64_t significand = (Bits() | 1) << (64 - bits);
+    return Signed(exponent, significand);
   }
   SoftExtended Whole() {
-    const std::int64_t v = static_cast<std::int64_t>(Bits() >> Between(1, 63));
+    const int shift = Between(1, 63);
+    const std::int64_t v = static_cast<std::int64_t>(Bits() >> shift);
     SoftExtended x = (Bits() & 1) ? -v : v;
     if (Below(4) == 0) x = x + SoftExtended(0.5);  // halves, for rounding to even
     return x;
@@ -81,9 +97,11 @@ class Operand_source {
       case 2: {  // near-equal magnitudes: cancellation
         const SoftExtended a = Moderate(16000);
         const Extended_bits bits = Bits_of(a);
-        const std::uint64_t delta = Bits() >> Between(40, 63);
+        const int shift = Between(40, 63);
+        const std::uint64_t delta = Bits() >> shift;
         const int field = (bits.sign_exponent & 0x7fff) + Between(-1, 1);
-        return {a, Make(Bits() & 1, field, (Bits() & 1) ? bits.significand + delta : bits.significand - delta)};
+        const bool above = (Bits() & 1) != 0;
+        return {a, Signed(field, above ? bits.significand + delta : bits.significand - delta)};
       }
       case 3: {  // products and quotients at the edges of the range
         const int a_field = Between(1, 0x7ffe);
@@ -94,7 +112,7 @@ class Operand_source {
           case 2: b_field = a_field - 0x7ffe + Bias + Between(-2, 2); break;  // quotient overflows
           default: b_field = a_field + Between(-2, 70); break;                // quotient underflows
         }
-        return {Make(Bits() & 1, a_field, Bits()), Make(Bits() & 1, b_field, Bits())};
+        return {Random(a_field), Random(b_field)};
       }
       case 4: return {Subnormal(), Below(2) ? Subnormal() : Moderate(16382)};
       case 5: return {Moderate(16382), Subnormal()};
@@ -105,7 +123,9 @@ class Operand_source {
       case 7: {  // half a unit in the last place of a, exactly or nearly
         const SoftExtended a = Moderate(16000);
         const int field = (Bits_of(a).sign_exponent & 0x7fff) - Between(63, 65);
-        return {a, Make(Bits() & 1, field, Below(2) ? 0 : Bits() >> Between(1, 63))};
+        const int shift = Below(2) ? 64 : Between(1, 63);
+        const std::uint64_t significand = shift == 64 ? 0 : Bits() >> shift;
+        return {a, Signed(field, significand)};
       }
       case 8: return {Whole(), Whole()};
       case 9: return {Special(), Below(2) ? Special() : Any()};
@@ -125,9 +145,9 @@ class Operand_source {
       case 2: return Subnormal();
       case 3: return Special();
       case 4: return Whole();
-      case 5: return Make(Bits() & 1, Bias + Between(-3, 66), Bits());  // around the whole numbers
+      case 5: return Random(Bias + Between(-3, 66));  // around the whole numbers
       case 6: return Short(Bias + Between(-2, 66));
-      default: return Make(Bits() & 1, Between(1, 0x7ffe), Bits());
+      default: return Random(Between(1, 0x7ffe));
     }
   }
 

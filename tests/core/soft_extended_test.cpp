@@ -132,6 +132,19 @@ Outcome Hw_value(Op op) {
   std::memcpy(&o.low, &v, sizeof v);
   return o;
 }
+// The conversion to unsigned 64 bits as g++ compiles it, which the class
+// follows: clang branches otherwise on a NaN (giving 0 where g++ gives
+// 2^63), so under clang the g++ sequence is written out.
+unsigned long long Hw_to_uint64(long double x) {
+#if defined(__clang__)
+  constexpr long double Two_63 = 9223372036854775808.0L;
+  if (!(x >= Two_63)) return static_cast<unsigned long long>(static_cast<long long>(x));
+  return static_cast<unsigned long long>(static_cast<long long>(x - Two_63)) ^ (std::uint64_t{1} << 63);
+#else
+  return static_cast<unsigned long long>(x);
+#endif
+}
+
 template <class T>
 Outcome Soft_value(const std::function<T()>& op) {
   Soft_fp_clear();
@@ -179,30 +192,38 @@ void Expect_agreement(const char* operation, long count,
 }
 
 
+struct Binary_case {
+  const char* name;
+  long double (*hw)(long double, long double);
+  SoftExtended (*soft)(SoftExtended, SoftExtended);
+};
+
+void Expect_binary_agreement(const Binary_case& c, std::uint64_t seed) {
+  Operand_source source(seed);
+  Expect_agreement(c.name, Operands(), [&](Operands_seen& operands) {
+    const std::pair<SoftExtended, SoftExtended> pair = source.Pair();
+    const SoftExtended a = pair.first, b = pair.second;
+    operands.Set(a, b);
+    volatile long double ha = Hw(a), hb = Hw(b);
+    return std::pair{Hw_long_double([&] { return c.hw(ha, hb); }), Soft([&] { return c.soft(a, b); })};
+  });
+}
+
 TEST(SoftExtendedAgainstX87, Arithmetic) {
-  struct Case {
-    const char* name;
-    long double (*hw)(long double, long double);
-    SoftExtended (*soft)(SoftExtended, SoftExtended);
-  };
-  const Case cases[] = {
+  const Binary_case cases[] = {
       {"+", [](long double a, long double b) { return a + b; }, [](SoftExtended a, SoftExtended b) { return a + b; }},
       {"-", [](long double a, long double b) { return a - b; }, [](SoftExtended a, SoftExtended b) { return a - b; }},
       {"*", [](long double a, long double b) { return a * b; }, [](SoftExtended a, SoftExtended b) { return a * b; }},
       {"/", [](long double a, long double b) { return a / b; }, [](SoftExtended a, SoftExtended b) { return a / b; }},
-      {"fmod", [](long double a, long double b) { return std::fmod(a, b); }, Fmod},
   };
   std::uint64_t seed = 1;
-  for (const Case& c : cases) {
-    Operand_source source(seed++);
-    Expect_agreement(c.name, Operands(), [&](Operands_seen& operands) {
-      const std::pair<SoftExtended, SoftExtended> pair = source.Pair();
-      const SoftExtended a = pair.first, b = pair.second;
-      operands.Set(a, b);
-      volatile long double ha = Hw(a), hb = Hw(b);
-      return std::pair{Hw_long_double([&] { return c.hw(ha, hb); }), Soft([&] { return c.soft(a, b); })};
-    });
-  }
+  for (const Binary_case& c : cases) Expect_binary_agreement(c, seed++);
+}
+
+// The remainder of numbers far apart in magnitude takes the processor (and
+// the class) hundreds of steps: a test of its own.
+TEST(SoftExtendedAgainstX87, Remainder) {
+  Expect_binary_agreement({"fmod", [](long double a, long double b) { return std::fmod(a, b); }, Fmod}, 10);
 }
 
 TEST(SoftExtendedAgainstX87, UnaryFunctions) {
@@ -251,7 +272,10 @@ TEST(SoftExtendedAgainstX87, FrexpAndLdexp) {
     switch (source.Below(4)) {
       case 0: e = source.Between(-70, 70); break;
       case 1: e = source.Between(-33000, 33000); break;
-      case 2: e = (source.Bits() & 1 ? 1 : -1) * source.Between(16300, 16500); break;
+      case 2:
+        e = source.Between(16300, 16500);
+        if ((source.Bits() & 1) != 0) e = -e;
+        break;
       default: e = static_cast<int>(source.Bits());
     }
     operands.Set(a, static_cast<long long>(e));
@@ -302,15 +326,31 @@ TEST(SoftExtendedAgainstX87, ComparisonFlagsOnQuietNan) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(hw[i], expected[i]) << "comparison " << i;
 }
 
+TEST(SoftExtendedAgainstX87, LimitsAreLongDoubles) {
+  using S = std::numeric_limits<SoftExtended>;
+  using L = std::numeric_limits<long double>;
+  const std::pair<SoftExtended, long double> rows[] = {
+      {S::max(), L::max()},           {S::lowest(), L::lowest()},     {S::min(), L::min()},
+      {S::denorm_min(), L::denorm_min()}, {S::epsilon(), L::epsilon()}, {S::round_error(), L::round_error()},
+      {S::infinity(), L::infinity()}, {S::quiet_NaN(), L::quiet_NaN()}, {S::signaling_NaN(), L::signaling_NaN()},
+  };
+  for (const auto& [soft, hardware] : rows) EXPECT_EQ(Hex(soft), Hex(Soft_of(hardware)));
+  EXPECT_EQ(S::digits, L::digits);
+  EXPECT_EQ(S::min_exponent, L::min_exponent);
+  EXPECT_EQ(S::max_exponent, L::max_exponent);
+  EXPECT_EQ(S::max_digits10, L::max_digits10);
+}
+
 TEST(SoftExtendedAgainstX87, ConversionsOut) {
   Operand_source source(400);
   auto single = [&](Operands_seen& operands) {
     SoftExtended a = source.Single();
     // Values near the integer limits and the float and double edges.
+    const int side = (source.Bits() & 1) != 0 ? 1 : -1;
     switch (source.Below(4)) {
-      case 0: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + source.Between(29, 64), source.Bits()); break;
-      case 1: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + (source.Bits() & 1 ? 1 : -1) * source.Between(120, 130), source.Bits()); break;
-      case 2: a = soft_extended_test::Operand_source::Make(source.Bits() & 1, Bias + (source.Bits() & 1 ? 1 : -1) * source.Between(1018, 1080), source.Bits()); break;
+      case 0: a = source.Random(Bias + source.Between(29, 64)); break;
+      case 1: a = source.Random(Bias + side * source.Between(120, 130)); break;
+      case 2: a = source.Random(Bias + side * source.Between(1018, 1080)); break;
       default: break;
     }
     operands.Set(a);
@@ -349,7 +389,7 @@ TEST(SoftExtendedAgainstX87, ConversionsOut) {
   Expect_agreement("to uint64", Operands(), [&](Operands_seen& operands) {
     const SoftExtended a = single(operands);
     volatile long double ha = Hw(a);
-    return std::pair{Hw_value<unsigned long long>([&] { return static_cast<unsigned long long>(ha); }),
+    return std::pair{Hw_value<unsigned long long>([&] { return Hw_to_uint64(ha); }),
                      Soft_value<unsigned long long>([&] { return static_cast<unsigned long long>(a); })};
   });
   Expect_agreement("to long double", Operands(), [&](Operands_seen& operands) {
@@ -417,13 +457,16 @@ TEST(SoftExtendedAgainstX87, Arithmetic) { GTEST_SKIP() << "long double is not t
 
 #endif
 
-// Literals decoded at compile time, as the library's constants are.
+// Literals decoded at compile time, as the library's constants are, and
+// arithmetic on them there.
 constexpr SoftExtended Largest_noncentrality = 0xf.ffffffeffffffffp+12L;
 constexpr SoftExtended Tenth = 0.1L;
 constexpr SoftExtended Smallest = 0x1p-16445L;
 constexpr SoftExtended Largest = 0xf.fffffffffffffffp+16380L;
 constexpr SoftExtended Negative_zero = -0.0L;
 constexpr SoftExtended Sum = Largest_noncentrality * 2 + Tenth;
+constexpr SoftExtended Third = SoftExtended(1) / 3;
+constexpr SoftExtended Root_two = Sqrt(SoftExtended(2));
 
 TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
   struct Row {
@@ -431,9 +474,9 @@ TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
     std::uint64_t significand;
     std::uint16_t sign_exponent;
   };
-  // The bits of each literal: its hexadecimal digits, or for 0.1 and the
-  // sum the exact value rounded to 64 bits by rational arithmetic (Python's
-  // fractions).
+  // The bits of each: a hexadecimal literal's own digits; for 0.1, the sum,
+  // 1/3 and sqrt(2) the exact value rounded to 64 bits by rational
+  // arithmetic (Python's fractions; the integer square root for sqrt(2)).
   const Row rows[] = {
       {Largest_noncentrality, 0xfffffffeffffffff, Bias + 15},
       {Tenth, 0xcccccccccccccccd, Bias - 4},
@@ -441,6 +484,8 @@ TEST(SoftExtended, LongDoubleLiteralsDecodeExactly) {
       {Largest, 0xffffffffffffffff, 0x7ffe},
       {Negative_zero, 0, 0x8000},
       {Sum, 0x80000665e6666666, Bias + 17},
+      {Third, 0xaaaaaaaaaaaaaaab, Bias - 2},
+      {Root_two, 0xb504f333f9de6484, Bias},  // sqrt(2) = 0x1.6a09e667f3bcc908b2fb...
   };
   for (const Row& row : rows) {
     const Extended_bits bits = Bits_of(row.value);
@@ -566,6 +611,26 @@ TEST(SoftExtended, IntegerConversionsOutOfRange) {
     EXPECT_EQ(row.op(), row.expected) << row.what;
     EXPECT_EQ(Soft_fp_flags(), row.flags) << row.what;
   }
+}
+
+// The product by 32-bit halves that serves where the processor has no
+// 64-by-64-bit multiplication, against the compiler's 128-bit product, on
+// the extremes and on random pairs.
+TEST(SoftExtended, ProductByHalves) {
+  using soft_extended_detail::U128;
+  Operand_source source(600);
+  const std::uint64_t extremes[] = {0, 1, 0xffffffff, 0x100000000, ~std::uint64_t{0}, Top, Top - 1};
+  for (std::uint64_t a : extremes) {
+    for (std::uint64_t b : extremes) {
+      EXPECT_TRUE(soft_extended_detail::Product_by_halves(a, b) == static_cast<U128>(a) * b) << a << " * " << b;
+    }
+  }
+  long wrong = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t a = source.Bits() >> source.Below(64), b = source.Bits() >> source.Below(64);
+    if (soft_extended_detail::Product_by_halves(a, b) != static_cast<U128>(a) * b) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SoftExtended, ComparisonsWithNan) {
