@@ -299,10 +299,10 @@ class SoftExtended {
     *this = Round_pack(negative, e + Bias + 63, (static_cast<U128>(hi) << 64) | lo | (sticky ? 1 : 0));
   }
 
-  // Set_long_double from the bits of an x87 or IEEE quadruple long double
-  // (both with this exponent field); false where the arithmetic must serve
-  // (another format, or a quadruple below the normal range).  A NaN becomes
-  // the quiet NaN of its sign, as the arithmetic gives it.
+  // Set_long_double from the bits of an x87, IEEE quadruple or double long
+  // double; false where the arithmetic must serve (another format, or a
+  // quadruple below the normal range).  A NaN becomes the quiet NaN of its
+  // sign, as the arithmetic gives it.
   bool Set_long_double_bits(long double v) {
     using soft_extended_detail::Integer_bit;
     using soft_extended_detail::U128;
@@ -328,6 +328,10 @@ class SoftExtended {
         return true;
       }
       *this = Round_pack(negative, field, (U128{1} << 127) | (fraction << 15));
+      return true;
+    } else if constexpr (Digits == 53) {
+      if (v != v) return false;  // the double's NaN would keep its payload
+      *this = SoftExtended(static_cast<double>(v));  // long double is double
       return true;
     } else {
       return false;
