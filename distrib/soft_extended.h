@@ -246,13 +246,13 @@ class SoftExtended {
 
   // A long double decoded by arithmetic alone (scalings by powers of two and
   // conversions of whole numbers, all exact), then rounded to 64 bits where
-  // its format is wider.
+  // its format is wider: at compile time, and at run time for a format that
+  // Set_long_double_bits does not read.
   // A literal inside an expression (x * 0.5L) is decoded when the
   // expression runs, where long double arithmetic is a library call
-  // (WebAssembly: some 300 to 500 ns); a constexpr constant is decoded once.
+  // (WebAssembly: some 300 to 500 ns); at run time the bits serve instead
+  // (the core's literals made the arithmetic two thirds of a case's time).
   constexpr void Set_long_double(long double v) {
-    // At run time, from the bits (the arithmetic below costs some hundred
-    // operations, and literals such as 0.5L convert where they are used).
     if (!std::is_constant_evaluated() && Set_long_double_bits(v)) return;
     const bool negative = __builtin_copysignl(1.0L, v) < 0;
     const std::uint16_t sign = Sign_field(negative);
@@ -441,34 +441,6 @@ class SoftExtended {
   }
 
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint16_t negate_b) {
-    // Normal operands within 62 binades of each other, nearly every sum: the
-    // smaller one's bits all stay inside the 128-bit sum, so one shift aligns
-    // it and no sticky bit is needed (the general path below gives the same).
-    const int fa = a.Exponent_field(), fb = b.Exponent_field();
-    if (fa != 0 && fb != 0 && fa != Max_field && fb != Max_field &&
-        (a.significand & b.significand & Integer_bit) != 0) {
-      U64 sa = a.significand, sb = b.significand;
-      int ea = fa, eb = fb;
-      const bool b_negative = b.Negative() != (negate_b != 0);
-      bool negative = a.Negative();
-      if (eb > ea || (eb == ea && sb > sa)) {
-        const U64 s = sa;
-        sa = sb;
-        sb = s;
-        const int e = ea;
-        ea = eb;
-        eb = e;
-        negative = b_negative;
-      }
-      if (ea - eb <= 62) {
-        const U128 big = static_cast<U128>(sa) << 62;
-        const U128 small = static_cast<U128>(sb) << (62 - (ea - eb));
-        const U128 sum = a.Negative() != b_negative ? big - small : big + small;
-        if (sum == 0) return SoftExtended();
-        const int z = soft_extended_detail::Leading_zeros(sum);
-        return Round_pack(negative, ea + 2 - z, sum << z);
-      }
-    }
     if (!a.Ordinary() || !b.Ordinary()) return Add_special(a, b, negate_b);
     b.sign_exponent ^= negate_b;
     if (a.Zero() || b.Zero()) {
