@@ -31,7 +31,7 @@
 #if QUILLMAR_SOFT_EXTENDED
 // The class sets its flags in memory as it computes, so the program's own
 // order already puts each operation before the read of the flags that
-// follows it: no barrier is needed (nor one that wasm32 would compile).
+// follows it: no barrier is needed, and none keeps values from registers.
 inline void Fp_complete(const Extended&) {}
 #else
 inline void Fp_complete(const Extended& v) { asm volatile("" : : "m"(v) : "memory"); }

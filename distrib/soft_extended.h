@@ -246,13 +246,13 @@ class SoftExtended {
 
   // A long double decoded by arithmetic alone (scalings by powers of two and
   // conversions of whole numbers, all exact), then rounded to 64 bits where
-  // its format is wider.
+  // its format is wider: at compile time, and at run time for a format that
+  // Set_long_double_bits does not read.
   // A literal inside an expression (x * 0.5L) is decoded when the
   // expression runs, where long double arithmetic is a library call
-  // (WebAssembly: some 300 to 500 ns); a constexpr constant is decoded once.
+  // (WebAssembly: some 300 to 500 ns); at run time the bits serve instead
+  // (the core's literals made the arithmetic two thirds of a case's time).
   constexpr void Set_long_double(long double v) {
-    // At run time, from the bits (the arithmetic below costs some hundred
-    // operations, and literals such as 0.5L convert where they are used).
     if (!std::is_constant_evaluated() && Set_long_double_bits(v)) return;
     const bool negative = __builtin_copysignl(1.0L, v) < 0;
     const std::uint16_t sign = Sign_field(negative);
@@ -299,10 +299,10 @@ class SoftExtended {
     *this = Round_pack(negative, e + Bias + 63, (static_cast<U128>(hi) << 64) | lo | (sticky ? 1 : 0));
   }
 
-  // Set_long_double from the bits of an x87 or IEEE quadruple long double
-  // (both with this exponent field); false where the arithmetic must serve
-  // (another format, or a quadruple below the normal range).  A NaN becomes
-  // the quiet NaN of its sign, as the arithmetic gives it.
+  // Set_long_double from the bits of an x87, IEEE quadruple or double long
+  // double; false where the arithmetic must serve (another format, or a
+  // quadruple below the normal range).  A NaN becomes the quiet NaN of its
+  // sign, as the arithmetic gives it.
   bool Set_long_double_bits(long double v) {
     using soft_extended_detail::Integer_bit;
     using soft_extended_detail::U128;
@@ -328,6 +328,10 @@ class SoftExtended {
         return true;
       }
       *this = Round_pack(negative, field, (U128{1} << 127) | (fraction << 15));
+      return true;
+    } else if constexpr (Digits == 53) {
+      if (v != v) return false;  // the double's NaN would keep its payload
+      *this = SoftExtended(static_cast<double>(v));  // long double is double
       return true;
     } else {
       return false;
@@ -437,34 +441,6 @@ class SoftExtended {
   }
 
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint16_t negate_b) {
-    // Normal operands within 62 binades of each other, nearly every sum: the
-    // smaller one's bits all stay inside the 128-bit sum, so one shift aligns
-    // it and no sticky bit is needed (the general path below gives the same).
-    const int fa = a.Exponent_field(), fb = b.Exponent_field();
-    if (fa != 0 && fb != 0 && fa != Max_field && fb != Max_field &&
-        (a.significand & b.significand & Integer_bit) != 0) {
-      U64 sa = a.significand, sb = b.significand;
-      int ea = fa, eb = fb;
-      const bool b_negative = b.Negative() != (negate_b != 0);
-      bool negative = a.Negative();
-      if (eb > ea || (eb == ea && sb > sa)) {
-        const U64 s = sa;
-        sa = sb;
-        sb = s;
-        const int e = ea;
-        ea = eb;
-        eb = e;
-        negative = b_negative;
-      }
-      if (ea - eb <= 62) {
-        const U128 big = static_cast<U128>(sa) << 62;
-        const U128 small = static_cast<U128>(sb) << (62 - (ea - eb));
-        const U128 sum = a.Negative() != b_negative ? big - small : big + small;
-        if (sum == 0) return SoftExtended();
-        const int z = soft_extended_detail::Leading_zeros(sum);
-        return Round_pack(negative, ea + 2 - z, sum << z);
-      }
-    }
     if (!a.Ordinary() || !b.Ordinary()) return Add_special(a, b, negate_b);
     b.sign_exponent ^= negate_b;
     if (a.Zero() || b.Zero()) {
