@@ -183,7 +183,7 @@ double TrapezoidStage(std::int32_t n, double a, double b) {
   } else {
     const double tnm = static_cast<double>(TrapezoidPointCount);
     const double del = static_cast<double>((static_cast<Extended>(b) - a) / tnm);
-    double x = static_cast<double>(0.5L * del + a);
+    double x = static_cast<double>(0.5L * static_cast<Extended>(del) + a);
     double sum = 0;
     for (std::int32_t k = 0; k < TrapezoidPointCount; ++k) {
       sum = static_cast<double>(static_cast<Extended>(NormalDensity(x)) + sum);
@@ -217,7 +217,7 @@ double Simpson_rule(double a, double b, bool& converged) {
     os = s;
     const double ost = st;
     st = TrapezoidStage(j, a, b);
-    s = static_cast<double>((4.0L * st - ost) / 3.0L);
+    s = static_cast<double>((4.0L * static_cast<Extended>(st) - ost) / 3.0L);
     ++j;
   }
   converged = j <= Max_simpson_stages;
@@ -302,7 +302,7 @@ double NormalCdf(double x) {
   bool converged;
   const double s = Simpson_rule(0, x, converged);
   if (!converged) throw ENoConvergence(Msg_normal_rule_no_convergence, Max_simpson_stages);
-  const double rule = static_cast<double>(s + 0.5L);
+  const double rule = static_cast<double>(static_cast<Extended>(s) + 0.5L);
   // 1 - rule is exact for a rule value above 1/2 (Sterbenz).
   if (rule < Tail_bound || 1 - rule < Tail_bound) return Tail_cdf(x);
   return rule;

@@ -64,7 +64,7 @@ double StudentTCdf(std::int32_t df, double t) {
     sum = static_cast<double>(static_cast<Extended>(s) * sum);
   }
   if (df % 2 != 0) sum = static_cast<double>((static_cast<Extended>(sum) + theta) * Two_over_pi);
-  return static_cast<double>((1.0L + sum) * 0.5L);
+  return static_cast<double>((static_cast<Extended>(1.0L) + sum) * 0.5L);
 }
 
 Extended StudentTUpperTail(std::int32_t df, double t) {

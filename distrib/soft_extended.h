@@ -253,7 +253,19 @@ class SoftExtended {
   // (WebAssembly: some 300 to 500 ns); at run time the bits serve instead
   // (the core's literals made the arithmetic two thirds of a case's time).
   constexpr void Set_long_double(long double v) {
-    if (!std::is_constant_evaluated() && Set_long_double_bits(v)) return;
+    if (!std::is_constant_evaluated()) {
+      // For the x87 and quadruple formats the bits always serve at run time,
+      // so what follows is constant evaluation only there: no long double
+      // arithmetic is left in the program (a build check on WebAssembly
+      // proves it).
+      constexpr int Digits = std::numeric_limits<long double>::digits;
+      if constexpr (Digits == 64 || Digits == 113) {
+        Set_long_double_bits(v);
+        return;
+      } else if (Set_long_double_bits(v)) {
+        return;
+      }
+    }
     const bool negative = __builtin_copysignl(1.0L, v) < 0;
     const std::uint16_t sign = Sign_field(negative);
     if (v != v) {
@@ -321,7 +333,19 @@ class SoftExtended {
       const bool negative = (bits >> 127) != 0;
       const int field = static_cast<int>(bits >> 112) & Max_field;
       const U128 fraction = bits & ((U128{1} << 112) - 1);
-      if (field == 0) return fraction == 0 ? (*this = Of_bits(0, Sign_field(negative)), true) : false;
+      if (field == 0) {
+        if (fraction == 0) {
+          *this = Of_bits(0, Sign_field(negative));
+          return true;
+        }
+        // A quadruple subnormal: fraction * 2^(1 - 16383 - 112), its top bit
+        // at place p; normalised to the top of the 128 bits, its field
+        // (the same bias as the x87's) is p - 111, below the normal range,
+        // where Round_pack denormalises.
+        const int p = 127 - soft_extended_detail::Leading_zeros(fraction);
+        *this = Round_pack(negative, p - 111, fraction << (127 - p));
+        return true;
+      }
       if (field == Max_field) {
         *this = Of_bits(fraction == 0 ? Integer_bit : soft_extended_detail::Indefinite_significand,
                         static_cast<std::uint16_t>(Sign_field(negative) | Max_field));
@@ -339,6 +363,19 @@ class SoftExtended {
   }
 
   constexpr long double To_long_double() const {
+    if constexpr (std::numeric_limits<long double>::digits == 113) {
+      if (!std::is_constant_evaluated()) {
+        // The quadruple format has the same bias and takes every x87 value
+        // exactly (x87 subnormals among its own): the fraction is the
+        // significand without its integer bit, 49 places up.
+        using soft_extended_detail::U128;
+        const U128 bits = (static_cast<U128>(sign_exponent) << 112) |
+                          (static_cast<U128>(significand & ~soft_extended_detail::Integer_bit) << 49);
+        long double v;
+        __builtin_memcpy(&v, &bits, sizeof v);
+        return v;
+      }
+    }
     const int field = Exponent_field();
     const long double one = Negative() ? -1.0L : 1.0L;
     if (field == Max_field) {

@@ -40,7 +40,7 @@ Extended Uniform_random() {
 
   std::int32_t z = Random_seed_1 - Random_seed_2;
   if (z < 1) z += 2147483562;
-  return z * 4.656613e-10L;
+  return static_cast<Extended>(z) * 4.656613e-10L;
 }
 
 namespace {

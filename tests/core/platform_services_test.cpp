@@ -61,12 +61,17 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotWithOneCapital) {
 TEST(Services, DefaultsWorkWithoutAWindowSystem) {
   platform::Application& application = platform::Current_application();
   // This test program is tests/core_tests in the build folder.
-#ifdef _WIN32
+#if defined(_WIN32)
   EXPECT_TRUE(application.Executable_path().ends_with("\\core_tests.exe")) << application.Executable_path();
+  EXPECT_EQ(application.Title(), "core_tests");
+#elif defined(__EMSCRIPTEN__)
+  // Under node the running executable is node itself, which runs the
+  // program's script.
+  EXPECT_FALSE(application.Executable_path().empty());
 #else
   EXPECT_TRUE(application.Executable_path().ends_with("/core_tests")) << application.Executable_path();
-#endif
   EXPECT_EQ(application.Title(), "core_tests");
+#endif
 
   try {
     platform::Current_printer().Print_text("report\n", "Courier New", 8);
