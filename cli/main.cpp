@@ -21,6 +21,8 @@
 #include "cli/case_run.h"
 #include "cli/messages.h"
 #include "cli/result_columns.h"
+#include "cli/stop_request.h"
+#include "cli/whole_write_output.h"
 
 namespace {
 
@@ -338,5 +340,14 @@ int main(int argc, char** argv) {
   options.format = format;
   options.notes = cli::Notes_lines(notes);
   options.jobs = jobs != 0 ? jobs : cli::Default_jobs();
+  cli::Install_stop_handlers();
+#ifdef _WIN32
   return cli::Run_batch(options, std::cout, std::cerr);
+#else
+  // Standard output as whole rows, not through the C library's buffer,
+  // which may split a row between two writes.
+  cli::Whole_write_buffer whole_rows(1);
+  std::ostream output(&whole_rows);
+  return cli::Run_batch(options, output, std::cerr);
+#endif
 }
