@@ -64,6 +64,7 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
   std::optional<Result_writer> writer;
   std::optional<Ordered_pipeline> pipeline;
   std::optional<std::string> read_failure;
+  bool decimal_comma = false;
   bool more = true;
   while (more && !(pipeline && pipeline->Stopped()) && Stop_signal() == 0) {
     try {
@@ -80,18 +81,30 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
     }
     for (Csv_row& row : rows) {
       if (pipeline) {
-        if (Stop_signal() != 0 || !pipeline->Add(Check_row(std::move(row), columns, *header, options.default_kind))) break;
+        if (Stop_signal() != 0 ||
+            !pipeline->Add(Check_row(std::move(row), columns, *header, options.default_kind, decimal_comma))) {
+          break;
+        }
         continue;
       }
       try {
         if (!row.problem.empty()) throw Header_error("malformed CSV in the header: " + row.problem);
         columns = Map_batch_columns(row.fields);
       } catch (const Header_error& failure) {
-        errors << Message_line(name + ":" + std::to_string(row.line) + ": " + failure.what());
+        // What the reader took the line for, in case it was not that.
+        std::string text = failure.what();
+        if (failure.Lacks_columns()) {
+          const std::size_t count = row.fields.size();
+          text = "the header lacks the column(s) " + failure.Missing() + " (" +
+                 (failure.Kind().empty() ? "" : failure.Kind() + "; ") + "the line read as " + std::to_string(count) +
+                 (count == 1 ? " field" : " fields") + " separated by " + Separator_name(reader.Separator()) + ")";
+        }
+        errors << Message_line(name + ":" + std::to_string(row.line) + ": " + text);
         return Exit_unusable;
       }
       header = std::move(row.fields);
-      writer.emplace(options, name, *header, columns, output, errors);
+      decimal_comma = reader.Separator() != ',';
+      writer.emplace(options, name, *header, columns, reader.Separator(), output, errors);
       AssessmentSettings settings;
       settings.heading.notes = options.notes;
       settings.report = options.format == Batch_format::Report;

@@ -185,7 +185,7 @@ struct Option_spec {
 };
 constexpr Option_spec Options[] = {
     {"--help", false}, {"--columns", false}, {"--version", false}, {"--paired-t", false}, {"--limits", true},
-    {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true},
+    {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true}, {"--output-dialect", true},
 };
 constexpr const char* Short_help = "-h";
 // Ends the options: every argument after it is a value.
@@ -274,6 +274,11 @@ std::optional<std::size_t> Jobs_from_text(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc <= 1) {
+    // Nothing asked: what can be asked.
+    std::cerr << Usage_text;
+    return Exit_unusable;
+  }
   Command_line line;
   try {
     line = Read_command_line(argc, argv);
@@ -294,6 +299,14 @@ int main(int argc, char** argv) {
       format = cli::Batch_format::Report;
     } else if (*name != "csv") {
       return Usage_error("--format: " + Quoted(*name) + " is not csv, json or report");
+    }
+  }
+  bool input_dialect = false;
+  if (const std::string* name = line.Value("--output-dialect")) {
+    if (*name == "input") {
+      input_dialect = true;
+    } else if (*name != "standard") {
+      return Usage_error("--output-dialect: " + Quoted(*name) + " is not standard or input");
     }
   }
   std::size_t jobs = 0;
@@ -326,6 +339,7 @@ int main(int argc, char** argv) {
   if (!line.Has("--batch")) {
     if (line.Has("--format")) return Usage_error("--format needs --batch");
     if (line.Has("--jobs")) return Usage_error("--jobs needs --batch");
+    if (line.Has("--output-dialect")) return Usage_error("--output-dialect needs --batch");
     if (values.size() != cli::Case_field_count) {
       return Usage_error("expected 8 values, got " + std::to_string(values.size()));
     }
@@ -338,6 +352,7 @@ int main(int argc, char** argv) {
   options.file = *line.Value("--batch");
   options.default_kind = kind;
   options.format = format;
+  options.input_dialect = input_dialect;
   options.notes = cli::Notes_lines(notes);
   options.jobs = jobs != 0 ? jobs : cli::Default_jobs();
   cli::Install_stop_handlers();

@@ -70,9 +70,8 @@ std::optional<Regression_columns> Map_regression_columns(
   for (int i = 0; i < k; ++i) columns.case_x.push_back(need(Indexed("case_x", i)));
   columns.case_y = need("case_y");
   if (!missing.empty()) {
-    throw Header_error("the header lacks the column(s) " + missing +
-                       (columns.equation ? " (a published equation with " : " (summary data with ") +
-                       std::to_string(k) + (k == 1 ? " predictor)" : " predictors)"));
+    throw Header_error(missing, (columns.equation ? "a published equation with " : "summary data with ") +
+                                    std::to_string(k) + (k == 1 ? " predictor" : " predictors"));
   }
   return columns;
 }

@@ -141,6 +141,9 @@ TEST(CliReport, MatchesGoldenFiles) {
       // Two rows of a batch, each report headed by its input line and its own
       // column, the second after the results memo's separator.
       {{"--batch", Golden("two_rows.csv"), "--format", "report"}, "two_reports.txt"},
+      // Its twin as a spreadsheet saves it where a comma is the decimal
+      // mark: semicolons, a byte-order mark, CRLF, a quoted value.
+      {{"--batch", Golden("two_rows_semicolon.csv"), "--format", "report"}, "two_reports.txt"},
       {With({"--paired-t"}, Paired_worked_check), "paired_t_worked_check.txt"},
       {With({"--paired-t"}, Paired_first_example), "paired_t_first_example.txt"},
   };
@@ -269,7 +272,6 @@ TEST(CliMessages, OneLineEachWithTheReason) {
   };
   const std::string missing = "/nonexistent/cases.csv";
   const Row rows[] = {
-      {{}, "", 2, "expected 8 values, got 0 (quillmar-es --help shows the usage)"},
       {{"1", "2", "3"}, "", 2, "expected 8 values, got 3 (quillmar-es --help shows the usage)"},
       {With({"--limits", "sideways"}, Example), "", 2,
        "--limits: \"sideways\" is not two-sided, lower or upper (quillmar-es --help shows the usage)"},
@@ -309,7 +311,7 @@ TEST(CliMessages, OneLineEachWithTheReason) {
       {{"--batch", "-"},
        "\n\nmean_x,sd_x,mean_y,sd_y,r_xy,n,case_x\n1,2,3,4,0.5,10,7\n",
        2,
-       "<stdin>:3: the header lacks the column(s) case_y"},
+       "<stdin>:3: the header lacks the column(s) case_y (the line read as 7 fields separated by commas)"},
       {{"--batch", "-"},
        std::string(Header) + ",n\n",
        2,
@@ -535,14 +537,14 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
 }
 
 // The result columns of a CSV output line: what follows the input's columns.
-std::vector<std::string> Result_fields(const std::string& line, std::size_t input_columns) {
+std::vector<std::string> Result_fields(const std::string& line, std::size_t input_columns, char separator = ',') {
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false;
   for (const char ch : line) {
     if (ch == '"') {
       quoted = !quoted;
-    } else if (ch == ',' && !quoted) {
+    } else if (ch == separator && !quoted) {
       fields.push_back(field);
       field.clear();
     } else {
@@ -597,6 +599,55 @@ TEST(CliBatch, SpreadsheetCsvReadsAsPlainCsv) {
   EXPECT_EQ(line_three.status, 1);
   EXPECT_EQ(line_three.err, "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n");
   EXPECT_EQ(Lines(line_three.out).size(), 2u);
+}
+
+TEST(CliBatch, SemicolonsAndTabsWithDecimalCommas) {
+  // The twins of one file: the comma file, and as spreadsheets with a
+  // decimal comma save it, separated by semicolons or by tabs.  The same
+  // results, written with commas and points unless the input's own dialect
+  // is asked for.
+  const std::string semicolons = Read_file(Golden("two_rows_semicolon.csv"));
+  std::string tabs = semicolons;
+  std::replace(tabs.begin(), tabs.end(), ';', '\t');
+  const std::vector<std::string> twin = Lines(Run_cli({"--batch", Golden("two_rows.csv")}).out);
+  ASSERT_EQ(twin.size(), 3u);
+  struct Row {
+    const char* what;
+    std::string input;
+    char separator;
+  };
+  for (const Row& row : {Row{"semicolons", semicolons, ';'}, Row{"tabs", tabs, '\t'}}) {
+    SCOPED_TRACE(row.what);
+    const Run_result standard = Run_cli({"--batch", "-"}, row.input);
+    EXPECT_EQ(standard.status, 0) << standard.err;
+    const std::vector<std::string> lines = Lines(standard.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Result_fields(lines[i], 10), Result_fields(twin[i], 10));
+    // The input's fields pass through as written, the quoted one quoted again.
+    EXPECT_EQ(lines[1].rfind("first,100,15,50,10,\"0,6\",100,110,41,,", 0), 0u) << lines[1];
+
+    const Run_result own = Run_cli({"--batch", "-", "--output-dialect", "input"}, row.input);
+    EXPECT_EQ(own.status, 0) << own.err;
+    const std::vector<std::string> own_lines = Lines(own.out);
+    ASSERT_EQ(own_lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::vector<std::string> expected = Result_fields(twin[i], 10);
+      for (std::string& field : expected) std::replace(field.begin(), field.end(), '.', ',');
+      EXPECT_EQ(Result_fields(own_lines[i], 10, row.separator), expected);
+    }
+    EXPECT_EQ(own_lines[2].rfind(std::string("second") + row.separator + "50", 0), 0u) << own_lines[2];
+  }
+
+  // A header whose separator is none of these is read as one field, and the
+  // message says so.
+  const Run_result pipes = Run_cli({"--batch", "-"}, "mean_x|sd_x|mean_y|sd_y|r_xy|n|case_x|case_y\n");
+  EXPECT_EQ(pipes.status, 2);
+  EXPECT_EQ(pipes.err,
+            "quillmar-es: <stdin>:1: the header lacks the column(s) mean_x, sd_x, mean_y, sd_y, r_xy (or paired_t), "
+            "n, case_x, case_y (the line read as 1 field separated by commas)\n");
+  // A comma file keeps its points: a decimal comma there is another field.
+  const Run_result comma = Run_cli({"--batch", "-"}, std::string(Header) + "\n100,15,50,10,\"0,6\",100,110,41\n");
+  EXPECT_EQ(comma.err, "quillmar-es: <stdin>:2: r_xy: Enter numeric data only.\n");
 }
 
 TEST(CliBatch, MalformedInputStopsAfterTheRowsBeforeIt) {
@@ -729,7 +780,10 @@ TEST(CliBatch, JsonReadsBack) {
   const nlohmann::json first = nlohmann::json::parse(lines[0]);
   const nlohmann::json second = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(first["case"], "first");
-  EXPECT_EQ(first["r_xy"], "0.6");  // input columns as written
+  // The case's values as the numbers read, the other input columns as written.
+  EXPECT_EQ(first["r_xy"], 0.6);
+  EXPECT_EQ(first["n"], 100);
+  EXPECT_TRUE(first["n"].is_number_integer());
   EXPECT_EQ(first["df"], 98);
   // The worked example's values (see the core tests for their digits).
   ExpectRelNear(first["ZOPLower"].get<double>(), -1.94126, 1e-5);

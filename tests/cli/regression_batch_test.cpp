@@ -157,7 +157,7 @@ TEST(CliRegression, RefusalsNameTheColumnOrTheCause) {
   const Case cases[] = {
       {"missing columns", "mean_x1,mean_x2,sd_x1,sd_x2,mean_y,sd_y,r_x1_y,r_x2_y,n,case_x1,case_y\n1,2\n", 2,
        "quillmar-es: norms.csv:1: the header lacks the column(s) r_x1_x2, case_x2 (summary data with 2 "
-       "predictors)\n"},
+       "predictors; the line read as 11 fields separated by commas)\n"},
       {"a gap in the numbering", "mean_x1,mean_x3\n", 2,
        "quillmar-es: norms.csv:1: the predictors must be numbered from 1 without a gap: there is mean_x3 but no "
        "mean_x2\n"},
