@@ -48,7 +48,7 @@ std::vector<std::size_t> Own_columns(const Batch_columns& columns, std::size_t h
 // doubled) when it is empty or holds a comma or a quote, so that where one
 // value ends and the next begins stays plain.
 std::string Heading_value(const std::string& field) {
-  const std::string text = One_line(field);
+  const std::string text = Printable(One_line(field));
   if (!text.empty() && text.find_first_of(",\"") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char ch : text) (quoted += ch) += ch == '"' ? "\"" : "";
@@ -231,7 +231,7 @@ void Result_writer::Append_json_row(const Row_slot& row) {
 void Result_writer::Append_report_entry(const Row_slot& row, const std::string& reason) {
   Start_entry(row.line, &row.fields);
   if (!reason.empty()) {
-    (pending_ += " Not computed: " + One_line(reason)) += "\n\n";
+    (pending_ += " Not computed: " + Printable(One_line(reason))) += "\n\n";
     return;
   }
   for (const std::string& warning : row.outcome.warnings) (pending_ += " Warning: " + One_line(warning)) += '\n';
@@ -245,7 +245,7 @@ void Result_writer::Start_entry(std::size_t line, const Csv_record* fields) {
   if (fields != nullptr && fields->size() == header_.size()) {
     const char* between = ": ";
     for (const std::size_t i : own_columns_) {
-      ((pending_ += between) += One_line(header_[i]) + " = ") += Heading_value((*fields)[i]);
+      ((pending_ += between) += Printable(One_line(header_[i])) + " = ") += Heading_value((*fields)[i]);
       between = ", ";
     }
   }

@@ -133,6 +133,7 @@ TEST(CliReport, MatchesGoldenFiles) {
       {Example, "example_two_sided.txt"},
       {With({"--limits", "two-sided"}, Example), "example_two_sided.txt"},
       {With({"--limits", "lower"}, Example), "example_lower.txt"},
+      {With({"--limits", " Lower"}, Example), "example_lower.txt"},
       {With({"--limits", "upper"}, Example), "example_upper.txt"},
       {With({"--notes", "The case was seen twice.\nSecond session after a week."}, Example), "notes_two_lines.txt"},
       // A final empty notes line is not a line of the notes.
@@ -344,6 +345,12 @@ TEST(CliMessages, OneLineEachWithTheReason) {
     EXPECT_EQ(batch.err, "quillmar-es: cannot write the results: No space left on device\n");
   }
 
+  // Nothing asked: the usage, as a usage error.
+  const Run_result nothing = Run_cli({});
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err.rfind("Usage:", 0), 0u) << nothing.err;
+
   const Run_result help = Run_cli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
@@ -352,6 +359,47 @@ TEST(CliMessages, OneLineEachWithTheReason) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(Lines(version.out).size(), 1u);
   EXPECT_EQ(version.out.rfind("quillmar-es 1.", 0), 0u) << version.out;
+}
+
+TEST(CliMessages, ControlCharactersAndInvalidBytesAreShownEscaped) {
+  // What would retitle the terminal (OSC ... BEL), clear it (CSI 2J, also
+  // as the one-character C1 CSI) or is no text at all (a lone 0xFF) reaches
+  // standard error and the report's headings as \xHH; other UTF-8 text is
+  // kept.
+  const std::string retitle = "\x1b]0;owned\x07";
+  const std::string clear = "\x1b[2J";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;  // after "quillmar-es: "
+  };
+  const Row rows[] = {
+      {"an option's value", {"--limits", clear}, "", "--limits: \"\\x1b[2J\" is not two-sided, lower or upper"},
+      {"a file name", {"--batch", "/nonexistent/\xff" + retitle}, "",
+       "cannot open /nonexistent/\\xff\\x1b]0;owned\\x07: No such file or directory"},
+      {"a header's name", {"--batch", "-"}, std::string(Header) + ",id" + clear + ",id" + clear + "\n",
+       "<stdin>:1: column \"id\\x1b[2J\" appears more than once in the header"},
+      {"a C1 control beside other UTF-8 text", {"--batch", "-"}, "caf\xc3\xa9\xc2\x9b" "2J,caf\xc3\xa9\xc2\x9b" "2J\n",
+       "<stdin>:1: column \"caf\xc3\xa9\\xc2\\x9b2J\" appears more than once in the header"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Run_result run = Run_cli(row.args, row.input);
+    EXPECT_EQ(run.status, 2);
+    // "--limits" asks for the usage too; the rest is the text.
+    EXPECT_EQ(run.err.rfind("quillmar-es: " + row.err, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
+  // A report's headings: the row's own columns, named and valued, and the notes.
+  const std::string input = "id" + retitle + ",note," + Header + "\n" + "a" + clear + ",\xc2\x9b,100,15,50,10,0.6,100,110,41\n";
+  const Run_result report = Run_cli({"--batch", "-", "--format", "report", "--notes", "seen " + clear}, input);
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out.rfind("Input line 2: id\\x1b]0;owned\\x07 = a\\x1b[2J, note = \\xc2\\x9b\n", 0), 0u)
+      << report.out;
+  EXPECT_NE(report.out.find("seen \\x1b[2J"), std::string::npos);
+  EXPECT_EQ(report.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(report.out.find("\xc2\x9b"), std::string::npos);
 }
 
 TEST(CliPairedT, FirstExampleBackwardsIsTheMainReportWithThePairedT) {
