@@ -251,6 +251,8 @@ TEST(CliReport, RefusedValueNamesItAndItsRule) {
       {{"100", "0", "50", "10", "0.6", "2", "110", "41"},
        "quillmar-es: SD_X: Standard deviations must have a positive value.\n"},
       {{"100", "15", "50", "10", "0.6", "100", "1e3", "41"}, "quillmar-es: CASE_X: Enter numeric data only.\n"},
+      {{"100", "15", "50", "10", "0.6", "-5", "110", "41"},
+       "quillmar-es: N: The sample size is 0 or less; it must be an integer greater than 3.\n"},
       {{"100", "15", "50", "10", "-.6.", "100", "110", "41"}, "quillmar-es: R_XY: Enter numeric data only.\n"},
       // Every argument is itself: none stands for another that starts with "-.".
       {{std::string(1, '\x1a') + "5", "15", "50", "10", "-.6", "100", "110", "41"},
