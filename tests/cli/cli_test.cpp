@@ -491,7 +491,8 @@ TEST(CliPairedT, BatchRowsGiveExactlyOneOfRAndPairedT) {
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {
   const std::string huge = "1" + std::string(400, '0');  // beyond the largest double: refused
   // An SD of Y of 1e-300 with an obtained score of 1e300 passes every check,
-  // but t (about 1e600) overflows a double on its way to the t distribution.
+  // but t (about 1e600) overflows a double: the row is refused naming the
+  // more extreme of the two.
   const std::string tiny = "0." + std::string(299, '0') + "1";
   const std::string vast = "1" + std::string(300, '0');
   const std::string input = std::string("id,") + Header + ",limits\n" +
@@ -522,7 +523,7 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
             "quillmar-es: <stdin>:9: mean_x: Enter numeric data only.\n"
             "quillmar-es: <stdin>:10: limits: The limits must be two-sided, lower or upper.\n"
             "quillmar-es: <stdin>:11: 3 fields where the header has 10\n"
-            "quillmar-es: <stdin>:12: Floating point overflow.\n"
+            "quillmar-es: <stdin>:12: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n"
             "quillmar-es: <stdin>:13: malformed CSV: text after the closing quote of a field\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
@@ -565,7 +566,7 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
       separator + "Input line 4: id = \"a\"\"3\", note = x\n" +
       report("upper", {"50", "10", "50", "10", "0.5", "21", "60", "75"}) + separator +
       "Input line 5\n Not computed: 4 fields where the header has 11\n\n" + separator +
-      "Input line 6: id = a5, note = overflow\n Not computed: Floating point overflow.\n\n" + separator +
+      "Input line 6: id = a5, note = overflow\n Not computed: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n\n" + separator +
       "Input line 7: id = a6 next, note = y\n" + report("lower", {"100", "15", "50", "10", "-.6", "100", "110", "41"}) +
       separator +
       "Input line 9\n Reading stopped here: the quoted field that starts on this line is not closed before the end "
@@ -574,7 +575,7 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
   const std::string messages =
       "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n"
       "quillmar-es: <stdin>:5: 4 fields where the header has 11\n"
-      "quillmar-es: <stdin>:6: Floating point overflow.\n"
+      "quillmar-es: <stdin>:6: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n"
       "quillmar-es: <stdin>:9: the quoted field that starts on this line is not closed before the end of the input\n";
   EXPECT_EQ(Run_cli({"--batch", "-"}, input).err, messages);
   for (const char* jobs : {"1", "3"}) {
