@@ -13,10 +13,17 @@ namespace cli {
 
 namespace {
 
-// The row's texts as the entry reads them: a decimal comma made a point.
+// The row's texts as the entry reads them: in a field that is a number
+// written with a decimal comma (digits, a sign, spaces and one comma) the
+// comma made a point.  Other fields, such as a predictor's name "Smith, A.",
+// stay as they are.
 Csv_record With_decimal_points(const Csv_record& fields) {
   Csv_record texts = fields;
-  for (std::string& text : texts) std::replace(text.begin(), text.end(), ',', '.');
+  for (std::string& text : texts) {
+    const bool number = text.find_first_not_of("0123456789-, ") == std::string::npos &&
+                        std::count(text.begin(), text.end(), ',') == 1;
+    if (number) std::replace(text.begin(), text.end(), ',', '.');
+  }
   return texts;
 }
 

@@ -216,6 +216,14 @@ TEST(CliRegression, NameColumnsNameThePredictorsInTheReport) {
   }
   const Batch_run blank = Run_text(header + "Age, ,Reasoning," + values, cli::Batch_format::Report);
   EXPECT_NE(blank.out.find("(0.6324 * x2)"), std::string::npos) << blank.out;
+  // Separated by semicolons, the values' decimal commas are points, a comma
+  // in a name is a comma.
+  std::string semicolons = header;
+  std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+  semicolons += "Age;\"Years, school\";Reasoning;50;12;100;15;3;15;50;10;0,2;0,3;0,5;0,3;0,4;0,5;200;60;14;110;40\n";
+  const Batch_run european = Run_text(semicolons, cli::Batch_format::Report);
+  ASSERT_EQ(european.status, 0) << european.err << semicolons;
+  EXPECT_NE(european.out.find("(0.6324 * Years, school)"), std::string::npos) << european.out;
 }
 
 }  // namespace
