@@ -17,10 +17,12 @@
 // sqrt(theta), t by sqrt(1 + theta)), and on 2 df, the fewest, c is the
 // 97.5th percentile only of a non-central t whose non-centrality exceeds
 // c / 6.3 (6.3 = sqrt(2 / 0.0506), 0.0506 the 2.5th percentile of chi-square
-// on 2 df), beyond the library's 65536 once c passes 4.2e5: the cap leaves
-// a headroom of some 24 times over that, and keeps t in a message to eight
-// digits before its point.
-inline constexpr double Max_case_t = 1e7;
+// on 2 df), beyond the library's 65536 once c passes 4.2e5.  The cap lies far
+// above that, and above the largest t that the worksheets' six-character
+// inputs can give (about 5e13: a discrepancy of 2e6 over an SD of 1e-5 with
+// a correlation of .99999), so that every case a window can hold keeps the
+// limits' own message; it keeps t in a message to 16 digits before its point.
+inline constexpr double Max_case_t = 1e15;
 
 // The refusal of a case whose statistics (results of the entry's reading
 // `read`) are not finite doubles or whose t exceeds Max_case_t; nothing

@@ -113,10 +113,11 @@ void Expect_no_impossible_value(const Sweep& sweep, const std::vector<std::strin
     const bool named = std::any_of(columns.begin(), columns.end(),
                                    [&](const std::string& column) { return message.rfind(column + ": ", 0) == 0; });
     EXPECT_TRUE(limits || named);
-    // Numbers in a message stay short: no run of more than 12 digits.
+    // Numbers in a message stay short: t below its cap of 1e15 has at most
+    // 16 digits before its point.
     std::size_t run = 0, longest = 0;
     for (const char ch : message) longest = std::max(longest, run = std::isdigit(static_cast<unsigned char>(ch)) ? run + 1 : 0);
-    EXPECT_LE(longest, 12u);
+    EXPECT_LE(longest, 16u);
   }
 }
 

@@ -203,9 +203,9 @@ TEST_F(CaseEntryTest, StatisticsBeyondTheRangeOfNumbersAreRefusedAtTheMostExtrem
        {{3, power(-300)}, {7, power(307)}}, 7, "case_y",
        "At 1E307 this value takes the case's statistics out of the range of numbers; check it and the case's other "
        "values."},
-      {"t past its cap", {{3, power(-7)}}, 3, "sd_y",
-       "At 1E-7 this value takes the case's t to about -1.199E8, too far out for its limits to be found; check it "
-       "and the case's other values."},
+      {"t past its cap", {{3, power(-15)}}, 3, "sd_y",
+       "At 1E-15 this value takes the case's t to about -1.199E16, too far out for its limits to be found; check "
+       "it and the case's other values."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -221,10 +221,13 @@ TEST_F(CaseEntryTest, StatisticsBeyondTheRangeOfNumbersAreRefusedAtTheMostExtrem
     EXPECT_EQ(refusal.warning.rfind("INPUT ERROR\r(  " + refusal.caption + "  ", 0), 0u) << refusal.warning;
     EXPECT_LT(refusal.warning.size(), 300u);
   }
-  // t at the cap's edge still reaches the limits, which say it is too extreme.
-  CaseTexts near = Example;
-  near[3] = power(-5);  // t about -1.2e6
-  EXPECT_THROW(Assess(OnePredictorRequest(NormKind::OnePredictor, near)), ELimitsError);
+  // Below the cap, as for anything the worksheet's six characters hold, the
+  // limits say that t is too extreme.
+  for (const int exponent : {-5, -13}) {  // t about -1.2e6, -1.2e14
+    CaseTexts near = Example;
+    near[3] = power(exponent);
+    EXPECT_THROW(Assess(OnePredictorRequest(NormKind::OnePredictor, near)), ELimitsError);
+  }
   // A weight of a published equation is a suspect too.
   AssessmentRequest equation = Summary_on(2, "100");
   equation.norm.kind = NormKind::PublishedEquation;
