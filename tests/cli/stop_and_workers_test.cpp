@@ -222,35 +222,24 @@ int Thread_count(pid_t pid) {
   return count;
 }
 
-TEST(CliWorkers, DefaultIsOnePerProcessorTheProcessMayUse) {
-  // The tool inherits this thread's processors: two of them, or one on a
-  // machine that lets this test use only one.  It is kept waiting on its
-  // input after a first row, with its workers started: the reading thread
-  // and one worker per processor.
+// The threads of the tool run with `args` on the processors `chosen`, once
+// it has written the result of a first row and waits for more input (its
+// workers have started by then).
+int Threads_while_waiting(const std::vector<std::string>& args, const cpu_set_t& chosen) {
   cpu_set_t previous;
-  ASSERT_EQ(sched_getaffinity(0, sizeof previous, &previous), 0);
-  cpu_set_t chosen;
-  CPU_ZERO(&chosen);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-    if (CPU_ISSET(cpu, &previous)) {
-      CPU_SET(cpu, &chosen);
-      ++taken;
-    }
-  }
-  ASSERT_EQ(sched_setaffinity(0, sizeof chosen, &chosen), 0);
+  if (sched_getaffinity(0, sizeof previous, &previous) != 0) return -1;
+  if (sched_setaffinity(0, sizeof chosen, &chosen) != 0) return -1;
   int to_tool[2];
   int from_tool[2];
-  ASSERT_EQ(pipe(to_tool), 0);
-  ASSERT_EQ(pipe(from_tool), 0);
+  if (pipe(to_tool) != 0 || pipe(from_tool) != 0) return -1;
   const std::string err_path = Temp_path();
-  const pid_t pid = Spawn({"--batch", "-"}, to_tool[0], from_tool[1], err_path, to_tool[1]);
+  const pid_t pid = Spawn(args, to_tool[0], from_tool[1], err_path, to_tool[1]);
   sched_setaffinity(0, sizeof previous, &previous);
   close(to_tool[0]);
   close(from_tool[1]);
-  ASSERT_GT(pid, 0);
+  if (pid <= 0) return -1;
   const std::string first = std::string(Header) + "\n0,100,15,50,10,0.6,100,110,41\n";
-  ASSERT_EQ(write(to_tool[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  EXPECT_EQ(write(to_tool[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
   std::string out;
   char buffer[4096];
   while (std::count(out.begin(), out.end(), '\n') < 2) {
@@ -258,7 +247,7 @@ TEST(CliWorkers, DefaultIsOnePerProcessorTheProcessMayUse) {
     if (count <= 0) break;
     out.append(buffer, static_cast<std::size_t>(count));
   }
-  EXPECT_EQ(Thread_count(pid), 1 + taken);
+  const int threads = Thread_count(pid);
   close(to_tool[1]);
   while (read(from_tool[0], buffer, sizeof buffer) > 0) {
   }
@@ -267,6 +256,31 @@ TEST(CliWorkers, DefaultIsOnePerProcessorTheProcessMayUse) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read_file(err_path);
   std::remove(err_path.c_str());
+  return threads;
+}
+
+TEST(CliWorkers, DefaultIsOnePerProcessorTheProcessMayUse) {
+  // The tool inherits this thread's processors: two of them, or one on a
+  // machine that lets this test use only one.  Its threads are the reading
+  // thread, one worker per processor and whatever a runtime adds (a
+  // sanitizer's): against a run with three workers, the default has as many
+  // more or fewer as the processors differ from three.
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  int taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &chosen);
+      ++taken;
+    }
+  }
+  const int by_default = Threads_while_waiting({"--batch", "-"}, chosen);
+  const int three = Threads_while_waiting({"--batch", "-", "--jobs", "3"}, chosen);
+  ASSERT_GT(by_default, 0);
+  ASSERT_GT(three, 0);
+  EXPECT_EQ(by_default - three, taken - 3);
 }
 #endif
 
