@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "analysis/program_description.h"
+#include "analysis/statistics_range.h"
+#include "distrib/distrib.h"
 
 namespace {
 
@@ -78,13 +80,18 @@ Refusal Refusal_of(const ERegressionRefused& refused, const RegressionReportInpu
   return refusal;
 }
 
-Assessment Compute_one_predictor(ReadAssessment read, const AssessmentSettings& settings) {
+std::variant<Refusal, Assessment> Compute_one_predictor(ReadAssessment read, const AssessmentSettings& settings) {
   Assessment outcome;
   const CaseInputs& inputs = std::get<CaseInputs>(read.read);
   CaseResults& point = outcome.results.Point;
-  ComputeCaseStatistics(inputs, point);
-  ComputeCaseLimits(inputs, settings.limits, point);
+  try {
+    ComputeCaseStatistics(inputs, point);
+  } catch (const EMathError&) {
+    return StatisticsFaultRefusal(read);
+  }
   outcome.results.Weights = {point.Slope};
+  if (std::optional<Refusal> refusal = CheckStatisticsRange(read, outcome.results)) return std::move(*refusal);
+  ComputeCaseLimits(inputs, settings.limits, point);
   const ReportHeading& heading = settings.heading;
   if (settings.report) {
     const std::string& title = heading.title.empty() ? Default_title(read.kind) : heading.title;
@@ -115,7 +122,10 @@ std::variant<Refusal, Assessment> Compute_several_predictors(ReadAssessment read
     }
   } catch (const ERegressionRefused& refused) {
     return Refusal_of(refused, in, read.names);
+  } catch (const EMathError&) {
+    return StatisticsFaultRefusal(read);
   }
+  if (std::optional<Refusal> refusal = CheckStatisticsRange(read, outcome.results)) return std::move(*refusal);
   as_case.CaseY = in.case_scores.CaseY;
   ComputeCaseLimits(as_case, settings.limits, outcome.results.Point);
   if (settings.report) {

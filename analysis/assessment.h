@@ -122,8 +122,10 @@ struct Assessment {
 
 // Reads and checks every text in the worksheet's order (the first refusal
 // wins), then computes the statistics, the limits of settings.limits, the
-// report and the plot.  The analysis's refusals come back as a Refusal; the
-// library's failures (ELimitsError, EArgumentError, EMathError) propagate.
+// report and the plot.  The analysis's refusals come back as a Refusal, and
+// so does a case whose statistics leave the range of numbers
+// (analysis/statistics_range.h), naming the input most likely at fault; the
+// library's failures of the limits (ELimitsError, EArgumentError) propagate.
 std::variant<Refusal, Assessment> Assess(const AssessmentRequest& request);
 
 // One predictor's request from the worksheet's eight texts in input order.

@@ -76,6 +76,12 @@ std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double val
                      whole >= std::numeric_limits<std::int32_t>::min() &&
                      whole <= std::numeric_limits<std::int32_t>::max() &&
                      static_cast<std::int64_t>(whole) > least_above;
-  return Unless(valid, caption, value,
-                "The value for sample size must be an integer greater than " + std::to_string(least_above) + ".");
+  const std::string sentence =
+      "The value for sample size must be an integer greater than " + std::to_string(least_above) + ".";
+  std::optional<RuleBreach> breach = Unless(valid, caption, value, sentence);
+  // A count of 0 or less is no sample at all: the message line says so
+  // (the worksheet's warning stays as it is).
+  if (breach && value <= 0) breach->rule = "The sample size is 0 or less; it must be an integer greater than " +
+                                           std::to_string(least_above) + ".";
+  return breach;
 }

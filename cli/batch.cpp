@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <optional>
 #include <thread>
 #include <utility>
@@ -13,10 +17,23 @@
 #include "cli/batch_writer.h"
 #include "cli/csv_table.h"
 #include "cli/messages.h"
+#include "cli/stop_request.h"
 
 namespace cli {
 
-std::size_t Default_jobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+std::size_t Default_jobs() {
+#ifdef __linux__
+  // The processors this process may run on (taskset, a container's CPU
+  // set), which may be fewer than the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<std::size_t>(count);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 namespace {
 
@@ -47,8 +64,9 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
   std::optional<Result_writer> writer;
   std::optional<Ordered_pipeline> pipeline;
   std::optional<std::string> read_failure;
+  bool decimal_comma = false;
   bool more = true;
-  while (more && !(pipeline && pipeline->Stopped())) {
+  while (more && !(pipeline && pipeline->Stopped()) && Stop_signal() == 0) {
     try {
       const std::string_view bytes = input.Read(buffer.data(), buffer.size());
       if (bytes.empty()) {
@@ -63,18 +81,30 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
     }
     for (Csv_row& row : rows) {
       if (pipeline) {
-        if (!pipeline->Add(Check_row(std::move(row), columns, *header, options.default_kind))) break;
+        if (Stop_signal() != 0 ||
+            !pipeline->Add(Check_row(std::move(row), columns, *header, options.default_kind, decimal_comma))) {
+          break;
+        }
         continue;
       }
       try {
         if (!row.problem.empty()) throw Header_error("malformed CSV in the header: " + row.problem);
         columns = Map_batch_columns(row.fields);
       } catch (const Header_error& failure) {
-        errors << Message_line(name + ":" + std::to_string(row.line) + ": " + failure.what());
+        // What the reader took the line for, in case it was not that.
+        std::string text = failure.what();
+        if (failure.Lacks_columns()) {
+          const std::size_t count = row.fields.size();
+          text = "the header lacks the column(s) " + failure.Missing() + " (" +
+                 (failure.Kind().empty() ? "" : failure.Kind() + "; ") + "the line read as " + std::to_string(count) +
+                 (count == 1 ? " field" : " fields") + " separated by " + Separator_name(reader.Separator()) + ")";
+        }
+        errors << Message_line(name + ":" + std::to_string(row.line) + ": " + text);
         return Exit_unusable;
       }
       header = std::move(row.fields);
-      writer.emplace(options, name, *header, columns, output, errors);
+      decimal_comma = reader.Separator() != ',';
+      writer.emplace(options, name, *header, columns, reader.Separator(), output, errors);
       AssessmentSettings settings;
       settings.heading.notes = options.notes;
       settings.report = options.format == Batch_format::Report;
@@ -83,7 +113,11 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
     }
     rows.clear();
   }
-  if (pipeline) pipeline->Finish();
+  const int stop_signal = Stop_signal();
+  if (pipeline) {
+    if (stop_signal != 0) pipeline->Cancel();
+    pipeline->Finish();
+  }
 
   const auto output_failed = [&] {
     if (!writer || writer->Output_failure().empty()) return false;
@@ -92,6 +126,13 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
   };
   // A failed write stopped the batch: the rest of the input is not read.
   if (output_failed()) return Exit_unusable;
+  if (stop_signal != 0) {
+    if (writer) writer->Pass_on();
+    if (output_failed()) return Exit_unusable;
+    errors << Message_line(name + ": stopped by " + Stop_signal_name(stop_signal) +
+                           (writer ? "; the rows finished before it are written" : ""));
+    return Exit_signal_base + stop_signal;
+  }
   if (read_failure) {
     errors << Message_line(*read_failure);
     return Exit_unusable;

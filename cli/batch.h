@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Batch mode: many cases from a comma-separated file, one per data row,
+// Batch mode: many cases from a comma-separated file (or one separated by
+// semicolons or tabs, whose numbers may have decimal commas), one per data row,
 // computed by several workers and written in input order as CSV, JSON lines
 // or the accumulated report.  The input is read as a stream and each result
 // written as soon as it and every row before it are done, so the output
@@ -25,6 +26,9 @@ struct Batch_options {
   Batch_format format = Batch_format::Csv;
   std::vector<std::string> notes;  // for the report format
   std::size_t jobs = 1;            // workers computing cases
+  // CSV output in the input's own separator, with decimal commas when that
+  // is a semicolon or a tab; otherwise commas and decimal points.
+  bool input_dialect = false;
 };
 
 // Where a batch's bytes come from: a file, standard input, or a test's

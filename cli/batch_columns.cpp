@@ -56,7 +56,7 @@ Batch_columns Map_batch_columns(const Csv_record& header) {
       if (f == Correlation_field) missing += std::string(" (or ") + Paired_t_column + ")";
     }
   }
-  if (!missing.empty()) throw Header_error("the header lacks the column(s) " + missing);
+  if (!missing.empty()) throw Header_error(missing, "");
   columns.limits = find(Limits_column);
   return columns;
 }

@@ -36,7 +36,20 @@ struct Batch_columns {
 // give what the batch needs.
 class Header_error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Header_error(const std::string& what) : std::runtime_error(what) {}
+  // The header does not name a column the case needs (perhaps because its
+  // fields were not split as the file meant): `missing` lists them, `kind`
+  // says what kind of file the header was read as ("" when plain).
+  Header_error(const std::string& missing, const std::string& kind)
+      : std::runtime_error("the header lacks the column(s) " + missing + (kind.empty() ? "" : " (" + kind + ")")),
+        missing_(missing),
+        kind_(kind) {}
+  bool Lacks_columns() const { return !missing_.empty(); }
+  const std::string& Missing() const { return missing_; }
+  const std::string& Kind() const { return kind_; }
+
+ private:
+  std::string missing_, kind_;
 };
 
 // The name as it is matched: without surrounding spaces and tabs, ASCII

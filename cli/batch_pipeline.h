@@ -99,6 +99,13 @@ class Ordered_pipeline {
   // Whether the output failed, so that the batch should read no further.
   bool Stopped() const { return stopped_; }
 
+  // Rows not yet taken by a worker are dropped: those being computed are
+  // finished, and Finish writes every row before them.
+  void Cancel() {
+    std::lock_guard lock(mutex_);
+    added_ = claimed_;
+  }
+
   // Returns when every row added is written.
   void Finish() {
     {

@@ -26,8 +26,10 @@ struct Row_slot {
 };
 
 // Reads and checks one row with the entry: the row's shape and limits name,
-// then the case's texts where the header puts them.  Keeps no state, so any
-// thread may check rows.
-Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, const Csv_record& header, LimitsKind default_kind);
+// then the case's texts where the header puts them (with `decimal_comma`, as
+// a file separated by semicolons or tabs writes them: a comma is the decimal
+// point).  Keeps no state, so any thread may check rows.
+Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, const Csv_record& header, LimitsKind default_kind,
+                   bool decimal_comma = false);
 
 }  // namespace cli

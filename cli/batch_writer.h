@@ -20,8 +20,10 @@ namespace cli {
 // Writes finished rows, in order; used by one thread at a time.
 class Result_writer {
  public:
+  // `separator` is the input's; CSV output uses it when the options ask for
+  // the input's dialect.
   Result_writer(const Batch_options& options, std::string input_name, Csv_record header,
-                const Batch_columns& columns, std::ostream& output, std::ostream& errors);
+                const Batch_columns& columns, char separator, std::ostream& output, std::ostream& errors);
 
   void Write(const Row_slot& row);
 
@@ -48,8 +50,8 @@ class Result_writer {
 
   void Append_csv_row(const Row_slot& row);
 
-  // The input's columns as strings, then the results: numbers, null where
-  // not computed.
+  // The input's columns (the case's values as the numbers read, the others
+  // as strings), then the results: numbers, null where not computed.
   void Append_json_row(const Row_slot& row);
 
   // The row's place in the report: its heading, then what the computation
@@ -62,10 +64,13 @@ class Result_writer {
   void Start_entry(std::size_t line, const Csv_record* fields);
 
   const Batch_options& options_;
+  Batch_columns columns_;
   std::vector<Output_column> result_columns_;
   std::vector<std::size_t> own_columns_;  // header positions of the columns that are not the case's
   std::string input_name_;
   Csv_record header_;
+  char separator_ = ',';        // of the CSV output
+  bool decimal_comma_ = false;  // in its numbers
   std::ostream& output_;
   std::ostream& errors_;
   std::string pending_;

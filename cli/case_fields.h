@@ -21,7 +21,7 @@ inline constexpr int Correlation_field = CorrelationField;
 // Column names of a batch file, in the worksheet's order.
 inline const std::array<const char*, Case_field_count>& Case_field_columns = OnePredictorColumns;
 
-// "two-sided", "lower", "upper".
+// "two-sided", "lower", "upper", in any letter case and with spaces around.
 std::optional<LimitsKind> Limits_kind_from_name(const std::string& name);
 
 }  // namespace cli

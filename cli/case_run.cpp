@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "cli/messages.h"
 #include "platform/ui.h"
 
 namespace cli {
@@ -43,10 +44,10 @@ std::vector<std::string> Notes_lines(const std::string& text) {
   for (;;) {
     const std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
+      lines.push_back(Printable(text.substr(start)));
       return lines;
     }
-    lines.push_back(text.substr(start, end - start));
+    lines.push_back(Printable(text.substr(start, end - start)));
     start = end + 1;
   }
 }

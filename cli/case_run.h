@@ -26,7 +26,8 @@ Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& set
 std::string Refusal_text(const Refusal& refusal, bool upper_case_column = false);
 
 // The lines of a notes text: split at each "\n" (a final empty line is left
-// for the report to drop, as a memo shows it).
+// for the report to drop, as a memo shows it), each safe to print
+// (messages.h: Printable).
 std::vector<std::string> Notes_lines(const std::string& text);
 
 }  // namespace cli

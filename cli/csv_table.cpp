@@ -17,6 +17,17 @@ bool Line_break(unsigned char byte) { return byte == '\r' || byte == '\n'; }
 
 }  // namespace
 
+const char* Separator_name(char separator) {
+  switch (separator) {
+    case ';':
+      return "semicolons";
+    case '\t':
+      return "tabs";
+    default:
+      return "commas";
+  }
+}
+
 bool Csv_reader::Feed(std::string_view bytes, std::vector<Csv_row>& rows) {
   if (fault_) return false;
   if (!head_done_) {
@@ -38,6 +49,7 @@ bool Csv_reader::Finish(std::vector<Csv_row>& rows) {
     head_done_ = true;
     if (!Bytes(head_, rows)) return false;
   }
+  if (separator_ == 0 && !Choose_separator(rows)) return false;
   if (utf8_pending_ > 0) return Stop(utf8_line_, "the input is not UTF-8 text (it ends inside a character)");
   switch (state_) {
     case State::Record_start:
@@ -121,14 +133,50 @@ bool Csv_reader::Byte(unsigned char byte, std::vector<Csv_row>& rows) {
 }
 
 bool Csv_reader::Bytes(std::string_view bytes, std::vector<Csv_row>& rows) {
+  if (separator_ == 0) return First_line(bytes, rows);
   for (const char ch : bytes) {
     if (!Byte(static_cast<unsigned char>(ch), rows)) return false;
   }
   return true;
 }
 
+bool Csv_reader::First_line(std::string_view bytes, std::vector<Csv_row>& rows) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char ch = bytes[i];
+    first_line_ += ch;
+    if (ch == '"') first_quoted_ = !first_quoted_;
+    const bool ends = !first_quoted_ && Line_break(static_cast<unsigned char>(ch)) && first_has_text_;
+    if (!Line_break(static_cast<unsigned char>(ch))) first_has_text_ = true;
+    // A line longer than a record may be is read as it is, to be refused.
+    if (ends || first_line_.size() > record_limit_) {
+      return Choose_separator(rows) && Bytes(bytes.substr(i + 1), rows);
+    }
+  }
+  return true;
+}
+
+bool Csv_reader::Choose_separator(std::vector<Csv_row>& rows) {
+  std::size_t most = 0;
+  separator_ = ',';
+  for (const char candidate : Csv_separators) {
+    std::size_t count = 0;
+    bool quoted = false;
+    for (const char ch : first_line_) {
+      if (ch == '"') quoted = !quoted;
+      count += !quoted && ch == candidate;
+    }
+    if (count > most) {
+      most = count;
+      separator_ = candidate;
+    }
+  }
+  const std::string held = std::move(first_line_);
+  first_line_.clear();
+  return Bytes(held, rows);
+}
+
 bool Csv_reader::End_at_delimiter(unsigned char byte, std::vector<Csv_row>& rows) {
-  if (byte == ',') {
+  if (byte == static_cast<unsigned char>(separator_)) {
     End_field();
     state_ = State::Field_start;
     return true;
@@ -187,10 +235,11 @@ bool Csv_reader::Stop(std::size_t line, std::string message) {
   return false;
 }
 
-std::string Csv_field(const std::string& field) {
+std::string Csv_field(const std::string& field, char separator) {
   // A field that starts with a byte-order mark is quoted too: written first
   // in a table, it would otherwise be read as the mark.
-  if (field.find_first_of(",\"\r\n") == std::string::npos && field.rfind(Byte_order_mark, 0) != 0) return field;
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  if (field.find_first_of(special) == std::string::npos && field.rfind(Byte_order_mark, 0) != 0) return field;
   std::string quoted = "\"";
   for (char ch : field) {
     if (ch == '"') quoted += '"';
@@ -200,11 +249,11 @@ std::string Csv_field(const std::string& field) {
   return quoted;
 }
 
-std::string Csv_line(const std::vector<std::string>& fields) {
+std::string Csv_line(const std::vector<std::string>& fields, char separator) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    line += Csv_field(fields[i]);
+    if (i > 0) line += separator;
+    line += Csv_field(fields[i], separator);
   }
   line += '\n';
   return line;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated tables (RFC 4180) as spreadsheets write them: read as a
 // stream, record by record, each with the line it starts on; and one field
-// written with the quoting that the format asks for.
+// written with the quoting that the format asks for.  Spreadsheets where a
+// comma is the decimal mark separate fields by semicolons (or tabs): the
+// separator is found from the first line.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +33,18 @@ struct Csv_fault {
   std::string message;
 };
 
+// The separators a table may use; a comma unless the first line says
+// otherwise.
+inline constexpr char Csv_separators[] = {',', ';', '\t'};
+
+// "commas", "semicolons", "tabs".
+const char* Separator_name(char separator);
+
 // Reads a table from consecutive pieces of its bytes, in any split.
 //
+// The separator is the one of Csv_separators that occurs most often outside
+// quotes in the first line that is not blank (a comma when none does or on a
+// tie); the bytes of that line are held until its end.
 // The input must be UTF-8 text; a byte-order mark at its start is skipped.
 // A record ends at a line break outside quotes: LF, CRLF or a lone CR.
 // Blank lines are skipped.  Line breaks inside a quoted field are kept.
@@ -45,6 +57,9 @@ class Csv_reader {
   static constexpr std::size_t Default_record_limit = std::size_t{1} << 20;
 
   explicit Csv_reader(std::size_t record_limit = Default_record_limit) : record_limit_(record_limit) {}
+
+  // The separator found; a comma until the first line is read.
+  char Separator() const { return separator_ != 0 ? separator_ : ','; }
 
   // Reads the next bytes; each record that they complete is appended to
   // `rows`.  Returns false once reading has stopped (see Fault).
@@ -61,7 +76,11 @@ class Csv_reader {
 
   bool Byte(unsigned char byte, std::vector<Csv_row>& rows);
   bool Bytes(std::string_view bytes, std::vector<Csv_row>& rows);
-  // Outside quotes a comma ends the field and a line break the record: true
+  // Holds the first line's bytes until its end, then finds the separator
+  // and reads them.
+  bool First_line(std::string_view bytes, std::vector<Csv_row>& rows);
+  bool Choose_separator(std::vector<Csv_row>& rows);
+  // Outside quotes the separator ends the field and a line break the record: true
   // when `byte` was one of them and has done so.
   bool End_at_delimiter(unsigned char byte, std::vector<Csv_row>& rows);
   bool Utf8_ok(unsigned char byte);
@@ -74,6 +93,11 @@ class Csv_reader {
 
   std::string head_;  // the first bytes, held until a byte-order mark is ruled in or out
   bool head_done_ = false;
+
+  char separator_ = 0;     // 0 until the first line is read
+  std::string first_line_;  // its bytes so far
+  bool first_quoted_ = false;
+  bool first_has_text_ = false;
 
   int utf8_pending_ = 0;                              // continuation bytes still expected
   unsigned char utf8_low_ = 0x80, utf8_high_ = 0xBF;  // range of the next continuation byte
@@ -90,11 +114,11 @@ class Csv_reader {
 };
 
 // The field as it must appear in a record: quoted, inner quotes doubled,
-// when it holds a comma, a quote or a line break or starts with a byte-order
-// mark; otherwise unchanged.
-std::string Csv_field(const std::string& field);
+// when it holds the separator, a quote or a line break or starts with a
+// byte-order mark; otherwise unchanged.
+std::string Csv_field(const std::string& field, char separator = ',');
 
-// The fields joined by commas and ended by "\n".
-std::string Csv_line(const std::vector<std::string>& fields);
+// The fields joined by the separator and ended by "\n".
+std::string Csv_line(const std::vector<std::string>& fields, char separator = ',');
 
 }  // namespace cli

@@ -21,6 +21,8 @@
 #include "cli/case_run.h"
 #include "cli/messages.h"
 #include "cli/result_columns.h"
+#include "cli/stop_request.h"
+#include "cli/whole_write_output.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ const char* const Usage_text =
     "  quillmar-es --paired-t [--limits ...] [--notes TEXT]\n"
     "              MEAN_X SD_X MEAN_Y SD_Y PAIRED_T N CASE_X CASE_Y\n"
     "  quillmar-es --batch FILE [--limits two-sided|lower|upper]\n"
-    "              [--format csv|json|report] [--jobs N] [--notes TEXT]\n"
+    "              [--format csv|json|report] [--output-dialect standard|input]\n"
+    "              [--jobs N] [--notes TEXT]\n"
     "  quillmar-es --help | --columns | --version\n"
     "\n"
     "Builds the regression equation of Y on X from a normative sample's summary\n"
@@ -46,7 +49,8 @@ const char* const Usage_text =
     "percentage of the population with a more extreme discrepancy, with 95% limits.\n"
     "\n"
     "Options:\n"
-    "  --limits KIND    95% limits: two-sided (default), lower or upper (one-sided).\n"
+    "  --limits KIND    95% limits: two-sided (default), lower or upper (one-sided),\n"
+    "                   in any letter case.\n"
     "  --notes TEXT     notes for the report, one notes line per line of TEXT.\n"
     "  --paired-t       the fifth value is the t of a paired-samples t test on X\n"
     "                   and Y (signed as mean X minus mean Y), for studies that\n"
@@ -62,15 +66,28 @@ const char* const Usage_text =
     "                   for each pair i < j, r_xi_y for each predictor, n,\n"
     "                   case_x1 .. case_xk and case_y; for a published equation,\n"
     "                   intercept, b_x1 .. b_xk and see in place of the r_xi_y\n"
-    "                   columns, mean_y and sd_y.  The file is\n"
-    "                   UTF-8 text (a byte-order mark is skipped) with LF or CRLF\n"
-    "                   line ends; results are written in input order as they\n"
-    "                   are done.\n"
+    "                   columns, mean_y and sd_y (a header with both is refused);\n"
+    "                   optional name_x1 .. name_xk name the predictors in\n"
+    "                   reports.  The file is UTF-8 text (a byte-order mark is\n"
+    "                   skipped) with LF or CRLF line ends, its fields separated\n"
+    "                   by commas, or by semicolons or tabs as spreadsheets save\n"
+    "                   it where a comma is the decimal mark: the separator is\n"
+    "                   found from the header line, and with a semicolon or a tab\n"
+    "                   a decimal comma in a value is read as a point.  Results\n"
+    "                   are written in input order as they are done.\n"
     "  --format FORMAT  batch output: csv (default), json (one object per line) or\n"
     "                   report (row after row: each headed by its input line and\n"
     "                   its own columns, then its report or why it was refused).\n"
-    "  --jobs N         compute a batch on N threads (default: one per processor).\n"
-    "  --columns        describe the columns of the batch output.\n"
+    "  --output-dialect DIALECT\n"
+    "                   CSV output in the standard dialect (default: commas and\n"
+    "                   decimal points) or in the input's (its separator, and\n"
+    "                   decimal commas when that is a semicolon or a tab).\n"
+    "  --jobs N         compute a batch on N threads (default: one per processor\n"
+    "                   this process may run on, as taskset or a container's CPU\n"
+    "                   set allows; more than that are allowed but only share\n"
+    "                   those processors).\n"
+    "  --columns        describe the columns of the batch output and how many of\n"
+    "                   their digits to trust.\n"
     "  --version        show the version.\n"
     "  -h, --help       show this text.\n"
     "\n"
@@ -78,17 +95,23 @@ const char* const Usage_text =
     "the first character (\"-.6\" is a value; after -- every argument is one).\n"
     "\n"
     "Messages go to standard error, one line each; those of a batch name the file\n"
-    "and line of their row, then the column (\"cases.csv:3: sd_x: ...\").  A row\n"
-    "whose value is refused or whose case fails is left out of CSV and JSON output\n"
-    "(a report says why in its place); a row with a warning is written.\n"
+    "and line of their row, then the column (\"cases.csv:3: sd_x: ...\").  Control\n"
+    "characters and bytes that are not UTF-8 are shown as \\xHH.  A row whose value\n"
+    "is refused or whose case fails is left out of CSV and JSON output (a report\n"
+    "says why in its place); a row with a warning is written.  A case whose\n"
+    "statistics would leave the range of numbers is refused, naming its most\n"
+    "extreme value.  The output always ends on a whole row.\n"
     "\n"
     "Exit status:\n"
     "  0  every case computed without a warning;\n"
     "  1  a value or row refused, a case failed or gave a warning, or the batch\n"
     "     input stopped at a malformed line (the rows before it are written);\n"
-    "  2  a usage error, a batch input that cannot be opened or read or whose\n"
-    "     header lacks a column the case needs, or output that cannot be written (a\n"
-    "     batch stops at the first write that fails).\n";
+    "  2  a usage error (no arguments at all show this text), a batch input that\n"
+    "     cannot be opened or read or whose header lacks a column the case needs,\n"
+    "     or output that cannot be written (a batch stops at the first write that\n"
+    "     fails);\n"
+    "  130, 143  a batch stopped by SIGINT or SIGTERM: it reads no further and\n"
+    "     writes the rows already finished (a second signal ends it at once).\n";
 
 const char* const Columns_intro =
     "Columns of the batch output (CSV; the keys of each JSON object): the input's\n"
@@ -101,7 +124,37 @@ const char* const Columns_outro =
     "PercentageUpper empty, upper leaves par_l and PercentageLower empty.\n"
     "ZOPLower and ZOPUpper are always given; with one-sided limits each is a\n"
     "one-sided 95% limit.  A file on k predictors has Weight_x1 .. Weight_xk in\n"
-    "place of Slope, and R2; r_derived is only for a file with a paired_t column.\n";
+    "place of Slope, and R2; r_derived is only for a file with a paired_t column.\n"
+    "\n"
+    "How many digits to trust.  Up to 17 digits are written so that the value\n"
+    "read back is the one computed, not because all of them are exact:\n"
+    "- Slope, Intercept, PredictedY, Discrepancy, SEest, SEnewCase, t, theta,\n"
+    "  cdivtheta, ZOP, Weight_x and R2 are exact to a few units in a double's\n"
+    "  last digit.\n"
+    "- OneTailedP, TwoTailedP and Percentage come from the method's t\n"
+    "  distribution function, which keeps its nine-digit 2/pi for odd df: eight\n"
+    "  to nine digits near the centre, fewer in the far tail (an error of about\n"
+    "  1.1e-4 relative at a probability of 2.6e-6).\n"
+    "- par_l and par_u are found by a search that stops within 1e-6 of the\n"
+    "  non-centrality parameter, and ZOPLower, ZOPUpper, PercentageLower and\n"
+    "  PercentageUpper follow from them: some six to seven digits.  The limits on\n"
+    "  the percentage also pass through the method's normal distribution\n"
+    "  function, an integration by Simpson's rule good to six to nine digits,\n"
+    "  falling to about 1.7% relative for |z| between 4.4 and 4.76, where an\n"
+    "  accurate tail takes over.\n"
+    "These constants of the method are kept on purpose, so that the results are\n"
+    "the method's own, digit for digit.\n"
+    "\n"
+    "ZOP and its limits are on different scales: ZOP divides the discrepancy by\n"
+    "the sample's residual SD, sd_y sqrt(1 - R^2), while the limits scale the\n"
+    "non-centrality by the standard error of estimate, which is larger by the\n"
+    "factor sqrt((n - 1) / (n - k - 1)) (k = 1 on one predictor).  With few\n"
+    "degrees of freedom the point can therefore lie outside its own limits\n"
+    "(n = 7 on 5 predictors: ZOP -54.761, limits -50.125 to -0.668); that is the\n"
+    "method, not an error.  The point of Percentage is the t test's probability\n"
+    "and its limits come from the normal distribution at ZOP's limits, so where\n"
+    "the t's tail is much heavier (2 df, or a discrepancy of seven or more\n"
+    "standard errors) it can lie above its upper limit.\n";
 
 constexpr std::size_t Text_width = 79;
 constexpr std::size_t Name_width = 20;
@@ -183,7 +236,7 @@ struct Option_spec {
 };
 constexpr Option_spec Options[] = {
     {"--help", false}, {"--columns", false}, {"--version", false}, {"--paired-t", false}, {"--limits", true},
-    {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true},
+    {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true}, {"--output-dialect", true},
 };
 constexpr const char* Short_help = "-h";
 // Ends the options: every argument after it is a value.
@@ -272,6 +325,11 @@ std::optional<std::size_t> Jobs_from_text(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc <= 1) {
+    // Nothing asked: what can be asked.
+    std::cerr << Usage_text;
+    return Exit_unusable;
+  }
   Command_line line;
   try {
     line = Read_command_line(argc, argv);
@@ -292,6 +350,14 @@ int main(int argc, char** argv) {
       format = cli::Batch_format::Report;
     } else if (*name != "csv") {
       return Usage_error("--format: " + Quoted(*name) + " is not csv, json or report");
+    }
+  }
+  bool input_dialect = false;
+  if (const std::string* name = line.Value("--output-dialect")) {
+    if (*name == "input") {
+      input_dialect = true;
+    } else if (*name != "standard") {
+      return Usage_error("--output-dialect: " + Quoted(*name) + " is not standard or input");
     }
   }
   std::size_t jobs = 0;
@@ -324,6 +390,7 @@ int main(int argc, char** argv) {
   if (!line.Has("--batch")) {
     if (line.Has("--format")) return Usage_error("--format needs --batch");
     if (line.Has("--jobs")) return Usage_error("--jobs needs --batch");
+    if (line.Has("--output-dialect")) return Usage_error("--output-dialect needs --batch");
     if (values.size() != cli::Case_field_count) {
       return Usage_error("expected 8 values, got " + std::to_string(values.size()));
     }
@@ -336,7 +403,17 @@ int main(int argc, char** argv) {
   options.file = *line.Value("--batch");
   options.default_kind = kind;
   options.format = format;
+  options.input_dialect = input_dialect;
   options.notes = cli::Notes_lines(notes);
   options.jobs = jobs != 0 ? jobs : cli::Default_jobs();
+  cli::Install_stop_handlers();
+#ifdef _WIN32
   return cli::Run_batch(options, std::cout, std::cerr);
+#else
+  // Standard output as whole rows, not through the C library's buffer,
+  // which may split a row between two writes.
+  cli::Whole_write_buffer whole_rows(1);
+  std::ostream output(&whole_rows);
+  return cli::Run_batch(options, output, std::cerr);
+#endif
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/multiple_regression.h"
 #include "cli/batch_columns.h"
+#include "cli/messages.h"
 
 namespace cli {
 
@@ -22,6 +23,9 @@ std::vector<std::size_t> Regression_columns::Positions() const {
     all.insert(all.end(), {mean_y, sd_y});
   }
   all.insert(all.end(), {n, case_y});
+  for (const auto& position : name) {
+    if (position) all.push_back(*position);
+  }
   return all;
 }
 
@@ -42,6 +46,21 @@ std::optional<Regression_columns> Map_regression_columns(
   }
   const int k = columns.k;
   columns.equation = find("intercept").has_value();
+  if (columns.equation) {
+    // Both kinds of norm: which one the file means cannot be told.
+    std::string summary;
+    for (const std::string& name : {std::string("mean_y"), std::string("sd_y")}) {
+      if (find(name)) summary += (summary.empty() ? "" : ", ") + name;
+    }
+    for (int i = 0; i < k; ++i) {
+      if (find(CriterionColumn(i))) summary += (summary.empty() ? "" : ", ") + CriterionColumn(i);
+    }
+    if (!summary.empty()) {
+      throw Header_error("the header names both a published equation (intercept) and summary data (" + summary +
+                         "): give the columns of one of them");
+    }
+  }
+  for (int i = 0; i < k; ++i) columns.name.push_back(find(Indexed("name_x", i)));
 
   std::string missing;
   const auto need = [&](const std::string& name) -> std::size_t {
@@ -70,9 +89,8 @@ std::optional<Regression_columns> Map_regression_columns(
   for (int i = 0; i < k; ++i) columns.case_x.push_back(need(Indexed("case_x", i)));
   columns.case_y = need("case_y");
   if (!missing.empty()) {
-    throw Header_error("the header lacks the column(s) " + missing +
-                       (columns.equation ? " (a published equation with " : " (summary data with ") +
-                       std::to_string(k) + (k == 1 ? " predictor)" : " predictors)"));
+    throw Header_error(missing, (columns.equation ? "a published equation with " : "summary data with ") +
+                                    std::to_string(k) + (k == 1 ? " predictor" : " predictors"));
   }
   return columns;
 }
@@ -95,7 +113,10 @@ AssessmentRequest Regression_request(const Csv_record& fields, const Regression_
   }
   for (int i = 0; i < k; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    norm.predictors.push_back({Indexed("x", i), text(columns.mean_x[at]), text(columns.sd_x[at]),
+    const std::string* given = columns.name[at] ? &fields[*columns.name[at]] : nullptr;
+    const bool named = given != nullptr && given->find_first_not_of(" \t") != std::string::npos;
+    norm.predictors.push_back({named ? Printable(One_line(*given)) : Indexed("x", i), text(columns.mean_x[at]),
+                               text(columns.sd_x[at]),
                                columns.equation ? text(columns.b[at]) : std::string()});
     request.case_scores.scores.push_back(text(columns.case_x[at]));
   }

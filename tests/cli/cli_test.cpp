@@ -133,6 +133,7 @@ TEST(CliReport, MatchesGoldenFiles) {
       {Example, "example_two_sided.txt"},
       {With({"--limits", "two-sided"}, Example), "example_two_sided.txt"},
       {With({"--limits", "lower"}, Example), "example_lower.txt"},
+      {With({"--limits", " Lower"}, Example), "example_lower.txt"},
       {With({"--limits", "upper"}, Example), "example_upper.txt"},
       {With({"--notes", "The case was seen twice.\nSecond session after a week."}, Example), "notes_two_lines.txt"},
       // A final empty notes line is not a line of the notes.
@@ -141,6 +142,9 @@ TEST(CliReport, MatchesGoldenFiles) {
       // Two rows of a batch, each report headed by its input line and its own
       // column, the second after the results memo's separator.
       {{"--batch", Golden("two_rows.csv"), "--format", "report"}, "two_reports.txt"},
+      // Its twin as a spreadsheet saves it where a comma is the decimal
+      // mark: semicolons, a byte-order mark, CRLF, a quoted value.
+      {{"--batch", Golden("two_rows_semicolon.csv"), "--format", "report"}, "two_reports.txt"},
       {With({"--paired-t"}, Paired_worked_check), "paired_t_worked_check.txt"},
       {With({"--paired-t"}, Paired_first_example), "paired_t_first_example.txt"},
   };
@@ -247,6 +251,8 @@ TEST(CliReport, RefusedValueNamesItAndItsRule) {
       {{"100", "0", "50", "10", "0.6", "2", "110", "41"},
        "quillmar-es: SD_X: Standard deviations must have a positive value.\n"},
       {{"100", "15", "50", "10", "0.6", "100", "1e3", "41"}, "quillmar-es: CASE_X: Enter numeric data only.\n"},
+      {{"100", "15", "50", "10", "0.6", "-5", "110", "41"},
+       "quillmar-es: N: The sample size is 0 or less; it must be an integer greater than 3.\n"},
       {{"100", "15", "50", "10", "-.6.", "100", "110", "41"}, "quillmar-es: R_XY: Enter numeric data only.\n"},
       // Every argument is itself: none stands for another that starts with "-.".
       {{std::string(1, '\x1a') + "5", "15", "50", "10", "-.6", "100", "110", "41"},
@@ -269,7 +275,6 @@ TEST(CliMessages, OneLineEachWithTheReason) {
   };
   const std::string missing = "/nonexistent/cases.csv";
   const Row rows[] = {
-      {{}, "", 2, "expected 8 values, got 0 (quillmar-es --help shows the usage)"},
       {{"1", "2", "3"}, "", 2, "expected 8 values, got 3 (quillmar-es --help shows the usage)"},
       {With({"--limits", "sideways"}, Example), "", 2,
        "--limits: \"sideways\" is not two-sided, lower or upper (quillmar-es --help shows the usage)"},
@@ -309,7 +314,7 @@ TEST(CliMessages, OneLineEachWithTheReason) {
       {{"--batch", "-"},
        "\n\nmean_x,sd_x,mean_y,sd_y,r_xy,n,case_x\n1,2,3,4,0.5,10,7\n",
        2,
-       "<stdin>:3: the header lacks the column(s) case_y"},
+       "<stdin>:3: the header lacks the column(s) case_y (the line read as 7 fields separated by commas)"},
       {{"--batch", "-"},
        std::string(Header) + ",n\n",
        2,
@@ -342,6 +347,12 @@ TEST(CliMessages, OneLineEachWithTheReason) {
     EXPECT_EQ(batch.err, "quillmar-es: cannot write the results: No space left on device\n");
   }
 
+  // Nothing asked: the usage, as a usage error.
+  const Run_result nothing = Run_cli({});
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err.rfind("Usage:", 0), 0u) << nothing.err;
+
   const Run_result help = Run_cli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
@@ -350,6 +361,47 @@ TEST(CliMessages, OneLineEachWithTheReason) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(Lines(version.out).size(), 1u);
   EXPECT_EQ(version.out.rfind("quillmar-es 1.", 0), 0u) << version.out;
+}
+
+TEST(CliMessages, ControlCharactersAndInvalidBytesAreShownEscaped) {
+  // What would retitle the terminal (OSC ... BEL), clear it (CSI 2J, also
+  // as the one-character C1 CSI) or is no text at all (a lone 0xFF) reaches
+  // standard error and the report's headings as \xHH; other UTF-8 text is
+  // kept.
+  const std::string retitle = "\x1b]0;owned\x07";
+  const std::string clear = "\x1b[2J";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;  // after "quillmar-es: "
+  };
+  const Row rows[] = {
+      {"an option's value", {"--limits", clear}, "", "--limits: \"\\x1b[2J\" is not two-sided, lower or upper"},
+      {"a file name", {"--batch", "/nonexistent/\xff" + retitle}, "",
+       "cannot open /nonexistent/\\xff\\x1b]0;owned\\x07: No such file or directory"},
+      {"a header's name", {"--batch", "-"}, std::string(Header) + ",id" + clear + ",id" + clear + "\n",
+       "<stdin>:1: column \"id\\x1b[2J\" appears more than once in the header"},
+      {"a C1 control beside other UTF-8 text", {"--batch", "-"}, "caf\xc3\xa9\xc2\x9b" "2J,caf\xc3\xa9\xc2\x9b" "2J\n",
+       "<stdin>:1: column \"caf\xc3\xa9\\xc2\\x9b2J\" appears more than once in the header"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Run_result run = Run_cli(row.args, row.input);
+    EXPECT_EQ(run.status, 2);
+    // "--limits" asks for the usage too; the rest is the text.
+    EXPECT_EQ(run.err.rfind("quillmar-es: " + row.err, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
+  // A report's headings: the row's own columns, named and valued, and the notes.
+  const std::string input = "id" + retitle + ",note," + Header + "\n" + "a" + clear + ",\xc2\x9b,100,15,50,10,0.6,100,110,41\n";
+  const Run_result report = Run_cli({"--batch", "-", "--format", "report", "--notes", "seen " + clear}, input);
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out.rfind("Input line 2: id\\x1b]0;owned\\x07 = a\\x1b[2J, note = \\xc2\\x9b\n", 0), 0u)
+      << report.out;
+  EXPECT_NE(report.out.find("seen \\x1b[2J"), std::string::npos);
+  EXPECT_EQ(report.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(report.out.find("\xc2\x9b"), std::string::npos);
 }
 
 TEST(CliPairedT, FirstExampleBackwardsIsTheMainReportWithThePairedT) {
@@ -439,7 +491,8 @@ TEST(CliPairedT, BatchRowsGiveExactlyOneOfRAndPairedT) {
 TEST(CliBatch, GoodRowsComputedBadRowsReported) {
   const std::string huge = "1" + std::string(400, '0');  // beyond the largest double: refused
   // An SD of Y of 1e-300 with an obtained score of 1e300 passes every check,
-  // but t (about 1e600) overflows a double on its way to the t distribution.
+  // but t (about 1e600) overflows a double: the row is refused naming the
+  // more extreme of the two.
   const std::string tiny = "0." + std::string(299, '0') + "1";
   const std::string vast = "1" + std::string(300, '0');
   const std::string input = std::string("id,") + Header + ",limits\n" +
@@ -470,7 +523,7 @@ TEST(CliBatch, GoodRowsComputedBadRowsReported) {
             "quillmar-es: <stdin>:9: mean_x: Enter numeric data only.\n"
             "quillmar-es: <stdin>:10: limits: The limits must be two-sided, lower or upper.\n"
             "quillmar-es: <stdin>:11: 3 fields where the header has 10\n"
-            "quillmar-es: <stdin>:12: Floating point overflow.\n"
+            "quillmar-es: <stdin>:12: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n"
             "quillmar-es: <stdin>:13: malformed CSV: text after the closing quote of a field\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
@@ -513,7 +566,7 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
       separator + "Input line 4: id = \"a\"\"3\", note = x\n" +
       report("upper", {"50", "10", "50", "10", "0.5", "21", "60", "75"}) + separator +
       "Input line 5\n Not computed: 4 fields where the header has 11\n\n" + separator +
-      "Input line 6: id = a5, note = overflow\n Not computed: Floating point overflow.\n\n" + separator +
+      "Input line 6: id = a5, note = overflow\n Not computed: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n\n" + separator +
       "Input line 7: id = a6 next, note = y\n" + report("lower", {"100", "15", "50", "10", "-.6", "100", "110", "41"}) +
       separator +
       "Input line 9\n Reading stopped here: the quoted field that starts on this line is not closed before the end "
@@ -522,7 +575,7 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
   const std::string messages =
       "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n"
       "quillmar-es: <stdin>:5: 4 fields where the header has 11\n"
-      "quillmar-es: <stdin>:6: Floating point overflow.\n"
+      "quillmar-es: <stdin>:6: case_y: At 1E300 this value takes the case's statistics out of the range of numbers; check it and the case's other values.\n"
       "quillmar-es: <stdin>:9: the quoted field that starts on this line is not closed before the end of the input\n";
   EXPECT_EQ(Run_cli({"--batch", "-"}, input).err, messages);
   for (const char* jobs : {"1", "3"}) {
@@ -535,14 +588,14 @@ TEST(CliBatch, ReportHeadsEachRowAndSaysWhyRowsWereRefused) {
 }
 
 // The result columns of a CSV output line: what follows the input's columns.
-std::vector<std::string> Result_fields(const std::string& line, std::size_t input_columns) {
+std::vector<std::string> Result_fields(const std::string& line, std::size_t input_columns, char separator = ',') {
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false;
   for (const char ch : line) {
     if (ch == '"') {
       quoted = !quoted;
-    } else if (ch == ',' && !quoted) {
+    } else if (ch == separator && !quoted) {
       fields.push_back(field);
       field.clear();
     } else {
@@ -597,6 +650,55 @@ TEST(CliBatch, SpreadsheetCsvReadsAsPlainCsv) {
   EXPECT_EQ(line_three.status, 1);
   EXPECT_EQ(line_three.err, "quillmar-es: <stdin>:3: sd_x: Standard deviations must have a positive value.\n");
   EXPECT_EQ(Lines(line_three.out).size(), 2u);
+}
+
+TEST(CliBatch, SemicolonsAndTabsWithDecimalCommas) {
+  // The twins of one file: the comma file, and as spreadsheets with a
+  // decimal comma save it, separated by semicolons or by tabs.  The same
+  // results, written with commas and points unless the input's own dialect
+  // is asked for.
+  const std::string semicolons = Read_file(Golden("two_rows_semicolon.csv"));
+  std::string tabs = semicolons;
+  std::replace(tabs.begin(), tabs.end(), ';', '\t');
+  const std::vector<std::string> twin = Lines(Run_cli({"--batch", Golden("two_rows.csv")}).out);
+  ASSERT_EQ(twin.size(), 3u);
+  struct Row {
+    const char* what;
+    std::string input;
+    char separator;
+  };
+  for (const Row& row : {Row{"semicolons", semicolons, ';'}, Row{"tabs", tabs, '\t'}}) {
+    SCOPED_TRACE(row.what);
+    const Run_result standard = Run_cli({"--batch", "-"}, row.input);
+    EXPECT_EQ(standard.status, 0) << standard.err;
+    const std::vector<std::string> lines = Lines(standard.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Result_fields(lines[i], 10), Result_fields(twin[i], 10));
+    // The input's fields pass through as written, the quoted one quoted again.
+    EXPECT_EQ(lines[1].rfind("first,100,15,50,10,\"0,6\",100,110,41,,", 0), 0u) << lines[1];
+
+    const Run_result own = Run_cli({"--batch", "-", "--output-dialect", "input"}, row.input);
+    EXPECT_EQ(own.status, 0) << own.err;
+    const std::vector<std::string> own_lines = Lines(own.out);
+    ASSERT_EQ(own_lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::vector<std::string> expected = Result_fields(twin[i], 10);
+      for (std::string& field : expected) std::replace(field.begin(), field.end(), '.', ',');
+      EXPECT_EQ(Result_fields(own_lines[i], 10, row.separator), expected);
+    }
+    EXPECT_EQ(own_lines[2].rfind(std::string("second") + row.separator + "50", 0), 0u) << own_lines[2];
+  }
+
+  // A header whose separator is none of these is read as one field, and the
+  // message says so.
+  const Run_result pipes = Run_cli({"--batch", "-"}, "mean_x|sd_x|mean_y|sd_y|r_xy|n|case_x|case_y\n");
+  EXPECT_EQ(pipes.status, 2);
+  EXPECT_EQ(pipes.err,
+            "quillmar-es: <stdin>:1: the header lacks the column(s) mean_x, sd_x, mean_y, sd_y, r_xy (or paired_t), "
+            "n, case_x, case_y (the line read as 1 field separated by commas)\n");
+  // A comma file keeps its points: a decimal comma there is another field.
+  const Run_result comma = Run_cli({"--batch", "-"}, std::string(Header) + "\n100,15,50,10,\"0,6\",100,110,41\n");
+  EXPECT_EQ(comma.err, "quillmar-es: <stdin>:2: r_xy: Enter numeric data only.\n");
 }
 
 TEST(CliBatch, MalformedInputStopsAfterTheRowsBeforeIt) {
@@ -729,7 +831,10 @@ TEST(CliBatch, JsonReadsBack) {
   const nlohmann::json first = nlohmann::json::parse(lines[0]);
   const nlohmann::json second = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(first["case"], "first");
-  EXPECT_EQ(first["r_xy"], "0.6");  // input columns as written
+  // The case's values as the numbers read, the other input columns as written.
+  EXPECT_EQ(first["r_xy"], 0.6);
+  EXPECT_EQ(first["n"], 100);
+  EXPECT_TRUE(first["n"].is_number_integer());
   EXPECT_EQ(first["df"], 98);
   // The worked example's values (see the core tests for their digits).
   ExpectRelNear(first["ZOPLower"].get<double>(), -1.94126, 1e-5);

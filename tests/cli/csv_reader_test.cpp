@@ -82,6 +82,14 @@ TEST(CsvReader, RecordsLinesAndFaultsInAnySplit) {
        "still open after 16 bytes",
        16},
       {"a long unquoted record", "a\nb," + std::string(40, 'x'), {{1, {"a"}}}, 2, "longer than 16 bytes", 16},
+      // The separator, from the first line that is not blank.
+      {"semicolons, commas kept in fields", bom + "a;b\r\n1,5;\"2;3\"\r\n", {{1, {"a", "b"}}, {2, {"1,5", "2;3"}}}},
+      {"tabs", "\n\na\tb,c\td\n1\t2\n", {{3, {"a", "b,c", "d"}}, {4, {"1", "2"}}}},
+      {"the most frequent outside quotes", "\"a;b;c\",d,e\nf;g\n", {{1, {"a;b;c", "d", "e"}}, {2, {"f;g"}}}},
+      {"a tie goes to commas", "a,b;c\n", {{1, {"a", "b;c"}}}},
+      {"a quoted line break in the first line", "\"a\nb\";c\nd;e\n", {{1, {"a\nb", "c"}}, {3, {"d", "e"}}}},
+      {"one line without a line break", "a;b", {{1, {"a", "b"}}}},
+      {"a first line longer than a record may be", "a;" + std::string(40, 'x'), {}, 1, "longer than 16 bytes", 16},
   };
   for (const Case& c : cases) {
     for (const std::size_t piece : {c.text.size() + 1, std::size_t{1}, std::size_t{3}}) {
@@ -114,6 +122,7 @@ TEST(CsvReader, WrittenFieldsReadBack) {
                              "\xEF\xBB\xBF"
                              "first"};
   const std::string line = cli::Csv_line(record);
+  EXPECT_EQ(cli::Csv_line({"a;b", "c,d"}, ';'), "\"a;b\";c,d\n");
   // Written first in a table, a field that starts with a byte-order mark
   // must keep it.
   const std::string text = cli::Csv_line({record.back()}) + line;

@@ -157,7 +157,11 @@ TEST(CliRegression, RefusalsNameTheColumnOrTheCause) {
   const Case cases[] = {
       {"missing columns", "mean_x1,mean_x2,sd_x1,sd_x2,mean_y,sd_y,r_x1_y,r_x2_y,n,case_x1,case_y\n1,2\n", 2,
        "quillmar-es: norms.csv:1: the header lacks the column(s) r_x1_x2, case_x2 (summary data with 2 "
-       "predictors)\n"},
+       "predictors; the line read as 11 fields separated by commas)\n"},
+      {"summary data and an equation at once",
+       "mean_x1,sd_x1,Intercept,b_x1,see,mean_y,r_x1_y,n,case_x1,case_y\n", 2,
+       "quillmar-es: norms.csv:1: the header names both a published equation (intercept) and summary data (mean_y, "
+       "r_x1_y): give the columns of one of them\n"},
       {"a gap in the numbering", "mean_x1,mean_x3\n", 2,
        "quillmar-es: norms.csv:1: the predictors must be numbered from 1 without a gap: there is mean_x3 but no "
        "mean_x2\n"},
@@ -193,6 +197,33 @@ TEST(CliRegression, ReportNamesThePredictorsAndHeadsTheRow) {
   EXPECT_EQ(run.out.rfind("Input line 2: id = p1\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("x3"), std::string::npos);
   EXPECT_NE(run.out.find("Z-OP"), std::string::npos);
+}
+
+TEST(CliRegression, NameColumnsNameThePredictorsInTheReport) {
+  // The three predictors of the worksheet's example, named by name_x1 ...
+  // name_x3 (a blank name leaves its predictor x2); the names are the
+  // case's columns, not the row's own, so the heading has none.
+  const std::string header =
+      "name_x1,name_x2,name_x3,mean_x1,mean_x2,mean_x3,sd_x1,sd_x2,sd_x3,mean_y,sd_y,r_x1_x2,r_x1_x3,r_x2_x3,r_x1_y,"
+      "r_x2_y,r_x3_y,n,case_x1,case_x2,case_x3,case_y\n";
+  const std::string values = "50,12,100,15,3,15,50,10,.2,.3,.5,.3,.4,.5,200,60,14,110,40\n";
+  const Batch_run named = Run_text(header + "Age,Education,Reasoning," + values, cli::Batch_format::Report);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.rfind("Input line 2\n\n", 0), 0u) << named.out;
+  for (const char* shown : {"  1 Age  ", "  2 Education  ", "  3 Reasoning  ",
+                            "Predicted Y =  13.3431 + (0.1029 * Age) + (0.6324 * Education) + (0.2392 * Reasoning)"}) {
+    EXPECT_NE(named.out.find(shown), std::string::npos) << shown;
+  }
+  const Batch_run blank = Run_text(header + "Age, ,Reasoning," + values, cli::Batch_format::Report);
+  EXPECT_NE(blank.out.find("(0.6324 * x2)"), std::string::npos) << blank.out;
+  // Separated by semicolons, the values' decimal commas are points, a comma
+  // in a name is a comma.
+  std::string semicolons = header;
+  std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+  semicolons += "Age;\"Years, school\";Reasoning;50;12;100;15;3;15;50;10;0,2;0,3;0,5;0,3;0,4;0,5;200;60;14;110;40\n";
+  const Batch_run european = Run_text(semicolons, cli::Batch_format::Report);
+  ASSERT_EQ(european.status, 0) << european.err << semicolons;
+  EXPECT_NE(european.out.find("(0.6324 * Years, school)"), std::string::npos) << european.out;
 }
 
 }  // namespace

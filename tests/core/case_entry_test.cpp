@@ -173,4 +173,74 @@ TEST_F(CaseEntryTest, EveryTextOnSeveralPredictorsNeedsADigitAndNamesItsColumn) 
   }
 }
 
+TEST_F(CaseEntryTest, StatisticsBeyondTheRangeOfNumbersAreRefusedAtTheMostExtremeInput) {
+  // Inputs that pass their rules but take a statistic out of the doubles'
+  // range, or t past the largest whose limits can exist: refused before the
+  // limits, at the input whose decimal exponent is the most extreme, its
+  // value and the statistic in a few digits; nothing shown.
+  const auto power = [](int exponent) {
+    return exponent >= 0 ? "1" + std::string(static_cast<std::size_t>(exponent), '0')
+                         : "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
+  };
+  struct Case {
+    const char* why;
+    std::vector<std::pair<int, std::string>> changes;  // (input index, text)
+    int field;
+    const char* column;
+    std::string rule;
+  };
+  const Case cases[] = {
+      {"SD of X 1e-301: theta overflows", {{1, power(-301)}}, 1, "sd_x",
+       "At 1E-301 this value takes the case's theta out of the range of numbers; check it and the case's other "
+       "values."},
+      {"SD of Y 1e-301: t far beyond its limits", {{3, power(-301)}}, 3, "sd_y",
+       "At 1E-301 this value takes the case's t to about -1.199E302, too far out for its limits to be found; check "
+       "it and the case's other values."},
+      {"SD of Y below the normal doubles: a fault on the way", {{3, power(-322)}}, 3, "sd_y",
+       "At 9.881E-323 this value takes the case's statistics out of the range of numbers; check it and the case's "
+       "other values."},
+      {"a 308-digit score on Y, an SD of Y of 1e-300: the score is the more extreme",
+       {{3, power(-300)}, {7, power(307)}}, 7, "case_y",
+       "At 1E307 this value takes the case's statistics out of the range of numbers; check it and the case's other "
+       "values."},
+      {"t past its cap", {{3, power(-15)}}, 3, "sd_y",
+       "At 1E-15 this value takes the case's t to about -1.199E16, too far out for its limits to be found; check "
+       "it and the case's other values."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CaseTexts texts = Example;
+    for (const auto& [index, text] : c.changes) texts[static_cast<std::size_t>(index)] = text;
+    const auto outcome = Assess(OnePredictorRequest(NormKind::OnePredictor, texts));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
+    const Refusal& refusal = std::get<Refusal>(outcome);
+    EXPECT_EQ(refusal.place.input, c.field);
+    EXPECT_EQ(refusal.place.csv_column, c.column);
+    EXPECT_EQ(refusal.caption, OnePredictorCaptions[static_cast<std::size_t>(c.field)]);
+    EXPECT_EQ(refusal.rule, c.rule);
+    EXPECT_EQ(refusal.warning.rfind("INPUT ERROR\r(  " + refusal.caption + "  ", 0), 0u) << refusal.warning;
+    EXPECT_LT(refusal.warning.size(), 300u);
+  }
+  // Below the cap, as for anything the worksheet's six characters hold, the
+  // limits say that t is too extreme.
+  for (const int exponent : {-5, -13}) {  // t about -1.2e6, -1.2e14
+    CaseTexts near = Example;
+    near[3] = power(exponent);
+    EXPECT_THROW(Assess(OnePredictorRequest(NormKind::OnePredictor, near)), ELimitsError);
+  }
+  // A weight of a published equation is a suspect too.
+  AssessmentRequest equation = Summary_on(2, "100");
+  equation.norm.kind = NormKind::PublishedEquation;
+  equation.norm.texts = {"", "", "100", "10", "5"};
+  equation.norm.criterion_correlation_texts.clear();
+  equation.norm.predictors[0].weight = "2";
+  equation.norm.predictors[1].weight = power(307);
+  const auto weighed = Assess(equation);
+  ASSERT_TRUE(std::holds_alternative<Refusal>(weighed));
+  EXPECT_EQ(std::get<Refusal>(weighed).place.csv_column, "b_x2");
+  EXPECT_EQ(std::get<Refusal>(weighed).place.row, 1);
+  EXPECT_EQ(std::get<Refusal>(weighed).place.column, WeightColumn);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 }  // namespace

@@ -174,6 +174,11 @@ TEST_F(EntryTest, RangeCheckMessages) {
        "INPUT ERROR\r(  Sample size:  3.000  )\rThe value for sample size must be an integer greater than 3."},
       {CheckSampleSize("Sample size:", 5, 3), "The value for sample size must be an integer greater than 5.",
        "INPUT ERROR\r(  Sample size:  5.000  )\rThe value for sample size must be an integer greater than 5."},
+      // No sample at all: the rule says so, the worksheet's warning is the usual one.
+      {CheckSampleSize("Sample size:", 0), "The sample size is 0 or less; it must be an integer greater than 3.",
+       "INPUT ERROR\r(  Sample size:  0.000  )\rThe value for sample size must be an integer greater than 3."},
+      {CheckSampleSize("Sample size:", -5, 3), "The sample size is 0 or less; it must be an integer greater than 5.",
+       "INPUT ERROR\r(  Sample size:  -5.000  )\rThe value for sample size must be an integer greater than 5."},
       // The warning keeps the worksheet's trailing space; the rule does not.
       {CheckCorrelation("Correlation:", -1), "The correlation must lie between  -1.0 and 1.0.",
        "INPUT ERROR\r(  Correlation:  -1.000  )\rThe correlation must lie between  -1.0 and 1.0. "},
