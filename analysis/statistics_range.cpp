@@ -83,7 +83,8 @@ std::vector<Suspect> Suspects(const ReadAssessment& read) {
   return suspects;
 }
 
-std::string Short(long double value) { return General_text(value, 4); }
+std::string Short(double value) { return General_text(static_cast<Extended>(value), 4); }
+std::string Short(Extended value) { return General_text(value, 4); }
 
 const std::string Out_of_range = "out of the range of numbers";
 
@@ -124,16 +125,16 @@ std::optional<Refusal> CheckStatisticsRange(const ReadAssessment& read, const Re
   };
   constexpr auto Largest = static_cast<Extended>(std::numeric_limits<double>::max());
   for (const Statistic& statistic : statistics) {
-    if (std::isnan(statistic.value) || std::fabs(statistic.value) > Largest) {
+    if (Is_nan(statistic.value) || Abs(statistic.value) > Largest) {
       return Refused(read, statistic.name, Out_of_range);
     }
   }
   for (std::size_t i = 0; i < results.Weights.size(); ++i) {
-    if (!(std::fabs(results.Weights[i]) <= Largest)) {
+    if (!(Abs(results.Weights[i]) <= Largest)) {
       return Refused(read, "weight of predictor " + std::to_string(i + 1), Out_of_range);
     }
   }
-  if (std::fabs(point.t) > Max_case_t) {
+  if (Abs(point.t) > Max_case_t) {
     return Refused(read, "t", "to about " + Short(point.t) + ", too far out for its limits to be found");
   }
   return std::nullopt;
