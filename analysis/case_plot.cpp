@@ -75,6 +75,8 @@ void Sample(Extended from, Extended to, int count, F&& at) {
 }  // namespace
 
 PlotAxis NiceAxis(Extended low, Extended high, int intervals) {
+  // A fault that other code left unreported is not this axis's.
+  Fp_clear();
   const Extended raw = (high - low) / intervals;
   int exponent = static_cast<int>(Floor(Log10(raw)));
   const Extended fraction = raw / Pow(10.0L, exponent);

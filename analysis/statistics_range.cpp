@@ -123,7 +123,7 @@ std::optional<Refusal> CheckStatisticsRange(const ReadAssessment& read, const Re
       {"SEnewCase", point.SEnewCase},
       {"cdivtheta", point.cdivtheta},
   };
-  constexpr auto Largest = static_cast<Extended>(std::numeric_limits<double>::max());
+  const auto Largest = static_cast<Extended>(std::numeric_limits<double>::max());
   for (const Statistic& statistic : statistics) {
     if (Is_nan(statistic.value) || Abs(statistic.value) > Largest) {
       return Refused(read, statistic.name, Out_of_range);
