@@ -79,3 +79,7 @@ std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double val
   return Unless(valid, caption, value,
                 "The value for sample size must be an integer greater than " + std::to_string(least_above) + ".");
 }
+
+std::optional<RuleBreach> CheckControlSampleSize(const std::string& caption, double value) {
+  return CheckSampleSize(caption, value, -1);
+}

@@ -33,7 +33,9 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, const Csv_record
     slot.kind = *named;
   }
   AssessmentRequest request;
-  if (columns.regression) {
+  if (columns.control) {
+    request = Control_request(slot.fields, *columns.control);
+  } else if (columns.regression) {
     request = Regression_request(slot.fields, *columns.regression);
   } else {
     // Exactly one of r_xy and paired_t when the header has both.
