@@ -3,6 +3,7 @@
 // its event interface, which hands over each number's own text.
 #include "analysis/json_tree.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -131,6 +132,8 @@ std::string PlainDecimal(const std::string& json_number) {
   }
   if (static_cast<std::size_t>(new_point) > digits.size()) digits.append(static_cast<std::size_t>(new_point) - digits.size(), '0');
   std::string plain = digits.substr(0, static_cast<std::size_t>(new_point));
+  const std::size_t first_digit = std::min(plain.find_first_not_of('0'), plain.size() - 1);
+  plain.erase(0, first_digit);
   if (static_cast<std::size_t>(new_point) < digits.size()) plain += "." + digits.substr(static_cast<std::size_t>(new_point));
   if (plain.size() > Max_plain_decimal) return "";
   return (negative ? "-" : "") + plain;

@@ -208,8 +208,9 @@ void Battery_writer::Append_report(const Battery_patient& patient) {
       continue;
     }
     const CaseResults& r = test.outcome.assessment->results.Point;
-    const Extended obtained = r.PredictedY + r.Discrepancy;
-    line += Figure("%1.3f", obtained, 11) + Figure("%1.3f", r.PredictedY, 11) + Figure("%1.3f", r.ZOP, 8) + " (" +
+    std::string obtained = One_line(patient.fields[settings_.columns->norms[test.norm]]);
+    if (obtained.size() < 11) obtained.insert(0, 11 - obtained.size(), ' ');
+    line += obtained + Figure("%1.3f", r.PredictedY, 11) + Figure("%1.3f", r.ZOP, 8) + " (" +
             Figure("%1.3f", r.ZOPLower, 7) + " to " + Figure("%1.3f", r.ZOPUpper, 7) + ")" +
             Figure("%1.4f", test.figures.OneTailedP, 9) + Figure("%1.4f%%", test.figures.Percentage, 12) + " (" +
             Figure("%1.4f%%", test.figures.PercentageLower, 8) + " to " +

@@ -39,6 +39,8 @@ const char* const Usage_text =
     "  quillmar-es --paired-t [--limits ...] [--notes TEXT]\n"
     "              MEAN_X SD_X MEAN_Y SD_Y PAIRED_T N CASE_X CASE_Y\n"
     "  quillmar-es --control [--limits ...] [--notes TEXT] MEAN SD N CASE\n"
+    "  quillmar-es --norms LIBRARY.json --battery PATIENTS.csv [--cutoff PERCENT]\n"
+    "              [--limits ...] [--format csv|json|report] [--plot DIR] [--jobs N]\n"
     "  quillmar-es --batch FILE [--limits two-sided|lower|upper]\n"
     "              [--format csv|json|report] [--jobs N] [--notes TEXT]\n"
     "  quillmar-es --help | --columns | --version\n"
