@@ -106,7 +106,8 @@ void Battery_writer::Write(const Battery_patient& patient) {
       warned_ = true;
     }
     if (!test.refusal.empty()) {
-      Message(patient.line, name + ": " + test.refusal);
+      // A refused obtained score is named by its column, the test's name.
+      Message(patient.line, test.refusal.rfind(name + ": ", 0) == 0 ? test.refusal : name + ": " + test.refusal);
       refused_ = true;
     }
   }
