@@ -159,8 +159,11 @@ Extended StandardNormalQuantile(Extended p) {
   return x;
 }
 
-std::vector<Extended> AbnormalCountPercentages(const std::vector<double>& correlations,
-                                               const std::vector<bool>& abnormal_high, Extended cutoff) {
+namespace {
+
+// The integral's sums for each count 0 .. k.
+std::vector<Extended> Count_sums(const std::vector<double>& correlations, const std::vector<bool>& abnormal_high,
+                                 Extended cutoff) {
   const int k = static_cast<int>(abnormal_high.size());
   Check(k >= 1 && k <= Max_base_rate_tests, "it takes from 1 to " + std::to_string(Max_base_rate_tests) + " tests");
   Check(correlations.size() == static_cast<std::size_t>(k) * static_cast<std::size_t>(k),
@@ -204,10 +207,11 @@ std::vector<Extended> AbnormalCountPercentages(const std::vector<double>& correl
   }
   std::vector<std::uint32_t> index(static_cast<std::size_t>(k), 0);
   std::vector<Extended> f(static_cast<std::size_t>(k));
-  std::vector<Extended> dist(static_cast<std::size_t>(k) + 1);
-  std::vector<Extended> sums(static_cast<std::size_t>(k) + 1, 0);
+  const std::size_t counts = static_cast<std::size_t>(k) + 1;
+  std::vector<Extended> dist(counts);
+  std::vector<Extended> sums(counts, 0);
   for (std::uint32_t point = 0; point < Lattice_points; ++point) {
-    dist.assign(static_cast<std::size_t>(k) + 1, 0);
+    dist.assign(counts, 0);
     dist[0] = 1;
     for (int i = 0; i < k; ++i) {
       // The baker's transformation of (m + 1/2) / N is (2m' + 1) / N with
@@ -222,14 +226,24 @@ std::vector<Extended> AbnormalCountPercentages(const std::vector<double>& correl
       for (int j = 0; j <= i; ++j) mean += row[j] * f[static_cast<std::size_t>(j)];
       const Extended p = Phi(phi, (mean - q) * scale);
       // The Poisson-binomial recursion: test i added to the first i.
-      for (int count = i + 1; count >= 1; --count) {
+      dist[static_cast<std::size_t>(i + 1)] = dist[static_cast<std::size_t>(i)] * p;
+      for (int count = i; count >= 1; --count) {
         dist[static_cast<std::size_t>(count)] =
             dist[static_cast<std::size_t>(count)] * (1 - p) + dist[static_cast<std::size_t>(count - 1)] * p;
       }
       dist[0] *= 1 - p;
     }
-    for (int count = 0; count <= k; ++count) sums[static_cast<std::size_t>(count)] += dist[static_cast<std::size_t>(count)];
+    for (std::size_t count = 0; count < counts; ++count) sums[count] += dist[count];
   }
+  return sums;
+}
+
+}  // namespace
+
+std::vector<Extended> AbnormalCountPercentages(const std::vector<double>& correlations,
+                                               const std::vector<bool>& abnormal_high, Extended cutoff) {
+  const int k = static_cast<int>(abnormal_high.size());
+  const std::vector<Extended> sums = Count_sums(correlations, abnormal_high, cutoff);
   std::vector<Extended> percentages(static_cast<std::size_t>(k) + 1);
   Extended at_least = 0;
   for (int count = k; count >= 0; --count) {

@@ -29,7 +29,9 @@ BatteryBaseRates::BatteryBaseRates(const NormLibrary& library, Extended cutoff_p
     : library_(library), cutoff_(cutoff_percent / 100) {}
 
 Extended BatteryBaseRates::AtLeast(const std::vector<std::size_t>& taken, int count) {
-  if (taken.empty()) return 100;
+  // No abnormal result, or no test: everyone shows as many.  (The
+  // library's whole matrix has been checked, so each set's is valid.)
+  if (taken.empty() || count == 0) return 100;
   {
     std::lock_guard lock(mutex_);
     const auto found = known_.find(taken);
