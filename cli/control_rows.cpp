@@ -7,7 +7,14 @@ namespace cli {
 
 std::optional<Control_columns> Map_control_columns(
     const std::function<std::optional<std::size_t>(const std::string&)>& find) {
-  if (find("mean_x") || find("mean_x1") || !find("mean_y")) return std::nullopt;
+  if (!find("mean_y")) return std::nullopt;
+  // Any column of a predictor or an equation makes it another kind of file
+  // (one that lacks a column says so rather than be read as a control
+  // sample).
+  for (const char* other : {"mean_x", "sd_x", "r_xy", "paired_t", "case_x", "mean_x1", "sd_x1", "case_x1", "intercept",
+                            "see"}) {
+    if (find(other)) return std::nullopt;
+  }
   std::string missing;
   std::size_t positions[ControlSampleInputCount] = {};
   for (int i = 0; i < ControlSampleInputCount; ++i) {

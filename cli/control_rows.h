@@ -20,8 +20,9 @@ struct Control_columns {
   std::vector<std::size_t> Positions() const { return {mean_y, sd_y, n, case_y}; }
 };
 
-// The columns of a control-sample file: a header that names mean_y but
-// neither mean_x nor mean_x1.  `find` is as for Map_regression_columns.
+// The columns of a control-sample file: a header that names mean_y and no
+// column of a predictor or an equation (mean_x, sd_x, r_xy, paired_t,
+// case_x, mean_x1, sd_x1, case_x1, intercept, see).  `find` is as for Map_regression_columns.
 // Throws Header_error when one of the four is missing.
 std::optional<Control_columns> Map_control_columns(
     const std::function<std::optional<std::size_t>(const std::string&)>& find);

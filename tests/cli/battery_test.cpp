@@ -3,7 +3,8 @@
 // bit for bit (the same entry, from the same texts), in the norm's abnormal
 // direction; and the command line's battery as a process: its rows, the
 // summary's count and base rate, the faults of the library and the
-// patients' file with their exit status, the report and the pictures.
+// patients' file with their exit status, the report and the pictures; and a
+// case against a control sample alone from the command line and a batch file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -265,6 +266,47 @@ TEST(BatteryCommand, DrawsEachPatientsProfile) {
   }
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "P3.svg"));
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlSampleCommand, OneCaseAndABatchFileGiveTheSameNumbers) {
+  const Run_result one = Run_tool({"--control", "0", "1", "15", "-2"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.out.find(" t value on  14 df =      -1.9365\n"), std::string::npos);
+  EXPECT_NE(one.out.find(" Estimated percentage of the control population scoring below the case = 3.662922%\n"),
+            std::string::npos);
+  const std::string file = Write_temp("control.csv", "id,mean_y,sd_y,n,case_y\nc1,0,1,15,-2\n");
+  const Run_result batch = Run_tool({"--batch", file});
+  std::filesystem::remove(file);
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const auto lines = Lines(batch.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("id,mean_y,sd_y,n,case_y,Intercept,PredictedY,Discrepancy,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("c1,0,1,15,-2,,0,-2,1,1.0327955589886446,-1.9364916731037085,14,", 0), 0u) << lines[1];
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } refused[] = {
+      {{"--control", "0", "1", "15"}, 2,
+       "quillmar-es: --control expects 4 values (MEAN SD N CASE), got 3 (quillmar-es --help shows the usage)\n"},
+      {{"--control", "0", "1", "1", "-2"}, 1, "quillmar-es: N: The value for sample size must be an integer greater than 1.\n"},
+  };
+  for (const auto& c : refused) {
+    const Run_result run = Run_tool(c.args);
+    EXPECT_EQ(run.status, c.status) << c.message;
+    EXPECT_EQ(run.err, c.message);
+  }
+  // A single-predictor file that lacks mean_x is not taken for a control sample.
+  const std::string lacking = Write_temp("lacking.csv", "sd_x,mean_y,sd_y,r_xy,n,case_x,case_y\n15,50,10,.6,30,110,40\n");
+  const Run_result run = Run_tool({"--batch", lacking});
+  std::filesystem::remove(lacking);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("lacks the column(s) mean_x"), std::string::npos) << run.err;
 }
 
 }  // namespace
