@@ -49,6 +49,9 @@ Extended BatteryBaseRates::AtLeast(const std::vector<std::size_t>& taken, int co
   std::vector<Extended> percentages = AbnormalCountPercentages(r, high, cutoff_);
   const Extended value = percentages[static_cast<std::size_t>(count)];
   std::lock_guard lock(mutex_);
+  // Patients who take sets of their own would otherwise grow the store
+  // without end: it starts again when full.
+  if (known_.size() >= Max_known_sets) known_.clear();
   known_.emplace(taken, std::move(percentages));
   return value;
 }

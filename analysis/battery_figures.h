@@ -43,6 +43,9 @@ class BatteryBaseRates {
   Extended AtLeast(const std::vector<std::size_t>& taken, int count);
 
  private:
+  // Sets kept at most: a few hundred kilobytes.  A battery given whole to
+  // every patient needs one; each set costs up to 0.6 s to compute.
+  static constexpr std::size_t Max_known_sets = 1024;
   const NormLibrary& library_;
   Extended cutoff_;
   std::mutex mutex_;
