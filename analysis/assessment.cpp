@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "analysis/control_sample_report.h"
 #include "analysis/program_description.h"
 #include "analysis/statistics_range.h"
 #include "distrib/distrib.h"
@@ -14,6 +15,7 @@ namespace {
 const std::string& Default_title(NormKind kind) {
   switch (kind) {
     case NormKind::OnePredictor:
+    case NormKind::ControlSample:
       return QuillmarEsProgram().title;
     case NormKind::PairedT:
       return QuillmarTEsProgram().title;
@@ -146,6 +148,32 @@ std::variant<Refusal, Assessment> Compute_several_predictors(ReadAssessment read
   return outcome;
 }
 
+Assessment Compute_control_sample(ReadAssessment read, const AssessmentSettings& settings) {
+  Assessment outcome;
+  const ControlSampleInputs& in = std::get<ControlSampleInputs>(read.read);
+  outcome.results = ComputeControlSampleStatistics(in.sample, in.CaseY);
+  CaseInputs as_case;
+  as_case.MeanY = in.sample.Mean;
+  as_case.SdY = in.sample.Sd;
+  as_case.N = in.sample.N;
+  as_case.CaseY = in.CaseY;
+  ComputeCaseLimits(as_case, settings.limits, outcome.results.Point);
+  if (settings.report) {
+    const ReportHeading& heading = settings.heading;
+    const std::string& title = heading.title.empty() ? Default_title(read.kind) : heading.title;
+    outcome.report_lines = Report_lines(settings.memo_has_lines, [&](std::vector<std::string>& memo) {
+      AppendControlSampleReport(memo, title, in.sample, in.CaseY, outcome.results.Point, settings.limits,
+                                heading.notes, heading.notes_caption);
+    });
+  }
+  if (settings.plot) {
+    outcome.plot = ComputePredictedScorePlot(outcome.results.Point, in.CaseY,
+                                             "control sample; N = " + std::to_string(in.sample.N));
+  }
+  outcome.read = std::move(read);
+  return outcome;
+}
+
 }  // namespace
 
 std::variant<Refusal, Assessment> Compute(ReadAssessment read, const AssessmentSettings& settings) {
@@ -153,6 +181,8 @@ std::variant<Refusal, Assessment> Compute(ReadAssessment read, const AssessmentS
     case NormKind::OnePredictor:
     case NormKind::PairedT:
       return Compute_one_predictor(std::move(read), settings);
+    case NormKind::ControlSample:
+      return Compute_control_sample(std::move(read), settings);
     case NormKind::SeveralPredictors:
     case NormKind::PublishedEquation:
       break;

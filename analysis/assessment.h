@@ -55,7 +55,8 @@ struct PredictorTexts {
 struct NormTexts {
   NormKind kind = NormKind::OnePredictor;
   // OnePredictor, PairedT: mean_x, sd_x, mean_y, sd_y, r_xy (or the paired
-  // t), n.  SeveralPredictors, PublishedEquation: the RegressionInput
+  // t), n.  ControlSample: mean_y, sd_y, n (the case's score is the
+  // obtained score, and it has no predictor scores).  SeveralPredictors, PublishedEquation: the RegressionInput
   // texts mean_y, sd_y, n, intercept, see (those the kind does not use are
   // not read).
   std::vector<std::string> texts;
@@ -102,12 +103,18 @@ struct AssessmentRequest {
   int input_count = CaseFieldCount;
 };
 
+// A control sample and the case's score, as read.
+struct ControlSampleInputs {
+  ControlSample sample;
+  double CaseY = 0;
+};
+
 // The norm and case as read and checked.
 struct ReadAssessment {
   NormKind kind = NormKind::OnePredictor;
   // CaseInputs for one predictor (with a paired t, RXY the derived r),
-  // RegressionReportInputs for k.
-  std::variant<CaseInputs, RegressionReportInputs> read;
+  // RegressionReportInputs for k, ControlSampleInputs for a control sample.
+  std::variant<CaseInputs, RegressionReportInputs, ControlSampleInputs> read;
   std::optional<double> paired_t;
   std::vector<std::string> names;  // the predictors' names (k predictors)
 };

@@ -102,6 +102,35 @@ std::variant<Refusal, ReadAssessment> Read_one_predictor(const AssessmentRequest
   return read;
 }
 
+std::variant<Refusal, ReadAssessment> Read_control_sample(const AssessmentRequest& request) {
+  const NormTexts& norm = request.norm;
+  Check_count("The norm's texts", norm.texts.size(), ControlNInput + 1);
+  Check_count("The case's scores", request.case_scores.scores.size(), 0);
+  std::array<double, ControlSampleInputCount> values{};
+  for (int i = 0; i < ControlSampleInputCount; ++i) {
+    const std::string& text = i == ControlCaseInput ? request.case_scores.obtained : norm.texts[static_cast<std::size_t>(i)];
+    InputPlace place;
+    place.input = i;
+    place.csv_column = ControlSampleColumns[static_cast<std::size_t>(i)];
+    const std::string caption = ControlSampleCaptions[static_cast<std::size_t>(i)];
+    Reading read = i == ControlSdInput  ? Read(text, caption, place, CheckStandardDeviation)
+                   : i == ControlNInput ? Read(text, caption, place, CheckControlSampleSize)
+                                        : Read(text, caption, place, Any_number);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+    values[static_cast<std::size_t>(i)] = std::get<double>(read);
+  }
+  ControlSampleInputs inputs;
+  inputs.sample.Mean = values[ControlMeanInput];
+  inputs.sample.Sd = values[ControlSdInput];
+  // The sample size's rule has made sure that it is whole and fits.
+  inputs.sample.N = static_cast<std::int32_t>(values[ControlNInput]);
+  inputs.CaseY = values[ControlCaseInput];
+  ReadAssessment read;
+  read.kind = NormKind::ControlSample;
+  read.read = inputs;
+  return read;
+}
+
 bool Uses_input(NormKind kind, int input) {
   switch (input) {
     case MeanYInput:
@@ -262,6 +291,8 @@ std::variant<Refusal, ReadAssessment> ReadRequest(const AssessmentRequest& reque
     case NormKind::OnePredictor:
     case NormKind::PairedT:
       return Read_one_predictor(request);
+    case NormKind::ControlSample:
+      return Read_control_sample(request);
     case NormKind::SeveralPredictors:
     case NormKind::PublishedEquation:
       break;

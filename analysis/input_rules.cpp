@@ -85,3 +85,7 @@ std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double val
                                            std::to_string(least_above) + ".";
   return breach;
 }
+
+std::optional<RuleBreach> CheckControlSampleSize(const std::string& caption, double value) {
+  return CheckSampleSize(caption, value, -1);
+}

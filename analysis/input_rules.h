@@ -34,3 +34,7 @@ std::optional<RuleBreach> CheckStandardDeviation(const std::string& caption, dou
 // predictors + 2, so that the t test on N - predictors - 1 degrees of
 // freedom has at least 2 of them.
 std::optional<RuleBreach> CheckSampleSize(const std::string& caption, double value, int predictors = 1);
+// A control sample's N: a whole number above 1 (fitting the 32-bit
+// integer), so that the modified t has N - 1 >= 1 degrees of freedom; the
+// non-centrality search of the limits works on one degree of freedom too.
+std::optional<RuleBreach> CheckControlSampleSize(const std::string& caption, double value);

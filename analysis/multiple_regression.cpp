@@ -14,7 +14,12 @@
  *  are what the limit searches start from, as for one predictor.  A
  *  published equation gives the weights, the intercept and SEest directly;
  *  theta still needs the predictors' means, SDs and correlations, and
- *  sd_Y sqrt(1 - R^2) is SEest sqrt((N - k - 1)/(N - 1)).
+ *  sd_Y sqrt(1 - R^2) is SEest sqrt((N - k - 1)/(N - 1)).  A control sample
+ *  alone is k = 0: the prediction is the sample's mean, SEest its SD, theta
+ *  = 1/N, so that t = d / (SD sqrt(1 + 1/N)) on N - 1 degrees of freedom is
+ *  the modified t for a case against a small control sample, Z-OP is Z-CC
+ *  = d / SD, and c = sqrt(N) d / SD follows a non-central t on N - 1 degrees
+ *  of freedom whose non-centrality is sqrt(N) times the population's Z-CC.
  *
  *  Linear algebra: the Cholesky factor L of R, its inverse by forward
  *  substitution, R^-1 = L^-T L^-1 (k is at most 10).  A pivot below -1e-8
@@ -349,6 +354,27 @@ RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, c
   Finish(results, Leverage(p, case_scores, inverse, n_less_1), n, equation.N - k - 1, k);
   // sd_Y sqrt(1 - R^2) = SEest sqrt((N - k - 1)/(N - 1)).
   results.ZOP = results.Discrepancy / (results.SEest * Sqrt(n_less_k1 / n_less_1));
+  Fp_check();
+  return out;
+}
+
+RegressionResults ComputeControlSampleStatistics(const ControlSample& sample, double case_y) {
+  if (Missing(sample.Mean)) Refuse("The control sample's mean is missing.");
+  if (!(sample.Sd > 0)) Refuse("The control sample's SD must be above 0.");
+  if (Missing(case_y)) Refuse("The case's obtained score is missing.");
+  if (sample.N < 2) Refuse("N must be above 1: the t test takes N - 1 degrees of freedom.");
+
+  Fp_clear();
+  RegressionResults out;
+  CaseResults& results = out.Point;
+  const Extended n = sample.N;
+  results.Slope = CaseResults::NotComputed;
+  results.Intercept = CaseResults::NotComputed;
+  results.PredictedY = sample.Mean;
+  results.Discrepancy = static_cast<Extended>(case_y) - results.PredictedY;
+  results.SEest = sample.Sd;
+  Finish(results, 0, n, sample.N - 1, 0);
+  results.ZOP = results.Discrepancy / static_cast<Extended>(sample.Sd);
   Fp_check();
   return out;
 }

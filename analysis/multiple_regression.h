@@ -89,5 +89,18 @@ class ERegressionRefused : public std::runtime_error {
 // concerns as `predictor` ("predictor 2", "x2").
 std::string RegressionDefectSentence(RegressionDefect defect, const std::string& predictor);
 
+// A control sample alone (no predictor): its mean, SD and N.  The case is
+// compared with it by the modified t for a case against a small control
+// sample, t = (case - mean) / (SD sqrt((N + 1) / N)) on N - 1 degrees of
+// freedom: the analysis on k predictors with k = 0, whose prediction is the
+// mean and whose leverage is 0.  ZOP is then Z-CC, (case - mean) / SD.
+struct ControlSample {
+  double Mean = 0;
+  double Sd = 0;
+  std::int32_t N = 0;
+};
+
 RegressionResults ComputeRegressionStatistics(const RegressionSummary& sample, const RegressionCase& case_scores);
 RegressionResults ComputeEquationStatistics(const PublishedEquation& equation, const RegressionCase& case_scores);
+// Weights stay empty and RSquared not computed.
+RegressionResults ComputeControlSampleStatistics(const ControlSample& sample, double case_y);

@@ -27,6 +27,14 @@ const char* OnePredictorColumn(NormKind kind, int field) {
   return OnePredictorColumns[static_cast<std::size_t>(field)];
 }
 
+const std::array<const char*, ControlSampleInputCount> ControlSampleCaptions = {
+    "Mean of the control sample:",
+    "Standard deviation of the control sample:",
+    "Size of the control sample:",
+    "Case's score :",
+};
+const std::array<const char*, ControlSampleInputCount> ControlSampleColumns = {"mean_y", "sd_y", "n", "case_y"};
+
 const std::array<const char*, RegressionInputCount> RegressionInputCaptions = {
     "Mean for the criterion variable (Y) in sample (summary data):",
     "Standard deviation for the criterion variable (Y) in sample (summary data):",

@@ -13,6 +13,7 @@ enum class NormKind : int {
   PairedT,            // the same with the paired t in r_xy's place
   SeveralPredictors,  // summary data on k = 1..10 predictors
   PublishedEquation,  // intercept, weights, SEE, N, the predictors' means, SDs and correlations
+  ControlSample,      // no predictor: a control sample's mean, SD and N
 };
 
 // One predictor: the eight inputs in the worksheet's order.
@@ -28,6 +29,12 @@ extern const char* const PairedTColumn;                                     // "
 // or PairedT).
 const char* OnePredictorCaption(NormKind kind, int field);
 const char* OnePredictorColumn(NormKind kind, int field);
+
+// A control sample alone: its mean, SD and N, then the case's score.
+enum ControlSampleInput : int { ControlMeanInput = 0, ControlSdInput, ControlNInput, ControlCaseInput };
+inline constexpr int ControlSampleInputCount = 4;
+extern const std::array<const char*, ControlSampleInputCount> ControlSampleCaptions;
+extern const std::array<const char*, ControlSampleInputCount> ControlSampleColumns;  // mean_y, sd_y, n, case_y
 
 // k predictors: the worksheet's inputs, 0-based.
 enum RegressionInput : int { MeanYInput = 0, SdYInput, NInput, InterceptInput, SeeInput, CaseYInput };

@@ -37,6 +37,11 @@ Batch_columns Map_batch_columns(const Csv_record& header) {
   };
 
   Batch_columns columns;
+  if (auto control = Map_control_columns(find)) {
+    columns.control = control;
+    columns.limits = find(Limits_column);
+    return columns;
+  }
   // A header that names mean_x is a single-predictor file whatever else it
   // names (a column of one's own may be called mean_x1).
   if (auto regression = find(Case_field_columns[0]) ? std::nullopt : Map_regression_columns(find)) {

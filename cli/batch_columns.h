@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/case_fields.h"
+#include "cli/control_rows.h"
 #include "cli/csv_table.h"
 #include "cli/regression_rows.h"
 
@@ -30,6 +31,9 @@ struct Batch_columns {
   // A file on k predictors (its header names mean_x1); case_fields, r_xy
   // and paired_t are then unused.
   std::optional<Regression_columns> regression;
+  // A file on a control sample alone (mean_y, sd_y, n, case_y and no
+  // predictor).
+  std::optional<Control_columns> control;
 };
 
 // The header lacks a required column or names one twice: the input cannot

@@ -57,7 +57,9 @@ Row_slot Check_row(Csv_row&& row, const Batch_columns& columns, const Csv_record
       decimal_comma ? std::optional<Csv_record>(With_decimal_points(slot.fields)) : std::nullopt;
   const Csv_record& texts_of_row = pointed ? *pointed : slot.fields;
   AssessmentRequest request;
-  if (columns.regression) {
+  if (columns.control) {
+    request = Control_request(texts_of_row, *columns.control);
+  } else if (columns.regression) {
     request = Regression_request(texts_of_row, *columns.regression);
   } else {
     // Exactly one of r_xy and paired_t when the header has both.

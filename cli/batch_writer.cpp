@@ -27,7 +27,9 @@ constexpr const char* Entry_separator = "------------------------------------";
 // heads it with.
 std::vector<std::size_t> Own_columns(const Batch_columns& columns, std::size_t header_size) {
   std::vector<bool> of_case(header_size, false);
-  if (columns.regression) {
+  if (columns.control) {
+    for (const std::size_t position : columns.control->Positions()) of_case[position] = true;
+  } else if (columns.regression) {
     for (const std::size_t position : columns.regression->Positions()) of_case[position] = true;
   } else {
     for (int f = 0; f < Case_field_count; ++f) {
@@ -110,7 +112,8 @@ Result_writer::Result_writer(const Batch_options& options, std::string input_nam
                              std::ostream& errors)
     : options_(options),
       columns_(columns),
-      result_columns_(Output_columns(columns.paired_t.has_value(), columns.regression ? columns.regression->k : 0)),
+      result_columns_(Output_columns(columns.paired_t.has_value(), columns.regression ? columns.regression->k : 0,
+                                     columns.control.has_value())),
       own_columns_(Own_columns(columns, header.size())),
       input_name_(std::move(input_name)),
       header_(std::move(header)),

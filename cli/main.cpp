@@ -17,8 +17,11 @@
 
 #include "analysis/assessment.h"
 #include "cli/batch.h"
+#include "cli/battery_columns.h"
+#include "cli/battery_command.h"
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
+#include "cli/control_rows.h"
 #include "cli/messages.h"
 #include "cli/result_columns.h"
 #include "cli/stop_request.h"
@@ -37,6 +40,9 @@ const char* const Usage_text =
     "              MEAN_X SD_X MEAN_Y SD_Y R_XY N CASE_X CASE_Y\n"
     "  quillmar-es --paired-t [--limits ...] [--notes TEXT]\n"
     "              MEAN_X SD_X MEAN_Y SD_Y PAIRED_T N CASE_X CASE_Y\n"
+    "  quillmar-es --control [--limits ...] [--notes TEXT] MEAN SD N CASE\n"
+    "  quillmar-es --norms LIBRARY.json --battery PATIENTS.csv [--cutoff PERCENT]\n"
+    "              [--limits ...] [--format csv|json|report] [--plot DIR] [--jobs N]\n"
     "  quillmar-es --batch FILE [--limits two-sided|lower|upper]\n"
     "              [--format csv|json|report] [--output-dialect standard|input]\n"
     "              [--jobs N] [--notes TEXT]\n"
@@ -55,6 +61,22 @@ const char* const Usage_text =
     "  --paired-t       the fifth value is the t of a paired-samples t test on X\n"
     "                   and Y (signed as mean X minus mean Y), for studies that\n"
     "                   report no correlation: the correlation is derived from it.\n"
+    "  --control        compare the case with a control sample alone: its MEAN,\n"
+    "                   SD and size N (a whole number above 1), and the case's\n"
+    "                   score CASE, by the modified t on N - 1 df; the effect\n"
+    "                   size is then Z-CC.  A batch file does the same with the\n"
+    "                   columns mean_y,sd_y,n,case_y.\n"
+    "  --norms FILE --battery FILE\n"
+    "                   assess each patient of the CSV file (an id column, one\n"
+    "                   column per predictor name and one per norm name holding\n"
+    "                   the obtained score, empty for a test not taken) on the\n"
+    "                   norms of the JSON library FILE: one row per test taken\n"
+    "                   and a summary row per patient (test ALL) with the count\n"
+    "                   of abnormal results and their base rate.\n"
+    "  --cutoff PERCENT a battery's cut-off for an abnormal result: the one-tailed\n"
+    "                   p in the norm's abnormal direction below PERCENT/100\n"
+    "                   (default 5).\n"
+    "  --plot DIR       with --battery, write each patient's profile as DIR/ID.svg.\n"
     "  --batch FILE     read cases from a CSV file (- for standard input) whose\n"
     "                   header names mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y\n"
     "                   in any order (letter case and spaces around a name do not\n"
@@ -194,10 +216,7 @@ int Usage_error(const std::string& message) {
   return Exit_unusable;
 }
 
-int Run_single(bool paired_t, const std::vector<std::string>& values, LimitsKind kind, const std::string& notes) {
-  CaseTexts texts;
-  for (int i = 0; i < cli::Case_field_count; ++i) texts[i] = values[i];
-  AssessmentRequest request = OnePredictorRequest(paired_t ? NormKind::PairedT : NormKind::OnePredictor, texts);
+int Run_single(AssessmentRequest request, LimitsKind kind, const std::string& notes) {
   request.settings.limits = kind;
   request.settings.heading.notes = cli::Notes_lines(notes);
   request.settings.plot = false;
@@ -237,6 +256,7 @@ struct Option_spec {
 constexpr Option_spec Options[] = {
     {"--help", false}, {"--columns", false}, {"--version", false}, {"--paired-t", false}, {"--limits", true},
     {"--notes", true}, {"--batch", true},    {"--format", true},   {"--jobs", true}, {"--output-dialect", true},
+    {"--control", false}, {"--norms", true}, {"--battery", true}, {"--cutoff", true}, {"--plot", true},
 };
 constexpr const char* Short_help = "-h";
 // Ends the options: every argument after it is a value.
@@ -383,10 +403,23 @@ int main(int argc, char** argv) {
   if (line.Has("--columns")) {
     std::cout << Columns_intro;
     for (const cli::Result_column& column : cli::Result_columns) std::cout << Column_entry(column);
-    std::cout << Columns_outro;
+    std::cout << Columns_outro << '\n' << cli::Battery_columns_text();
     return Exit_done;
   }
 
+  if (line.Has("--norms") || line.Has("--battery")) {
+    if (!values.empty()) return Usage_error("--battery takes no values on the command line");
+    return cli::Run_battery_command(line.options, kind, format, jobs != 0 ? jobs : cli::Default_jobs());
+  }
+  if (line.Has("--cutoff") || line.Has("--plot")) return Usage_error("--cutoff and --plot need --battery");
+
+  if (line.Has("--control")) {
+    if (line.Has("--batch")) return Usage_error("--control is for one case; a batch file names its columns");
+    if (values.size() != ControlSampleInputCount) {
+      return Usage_error("--control expects 4 values (MEAN SD N CASE), got " + std::to_string(values.size()));
+    }
+    return Run_single(cli::Control_sample_request(values), kind, notes);
+  }
   if (!line.Has("--batch")) {
     if (line.Has("--format")) return Usage_error("--format needs --batch");
     if (line.Has("--jobs")) return Usage_error("--jobs needs --batch");
@@ -394,7 +427,9 @@ int main(int argc, char** argv) {
     if (values.size() != cli::Case_field_count) {
       return Usage_error("expected 8 values, got " + std::to_string(values.size()));
     }
-    return Run_single(paired_t, values, kind, notes);
+    CaseTexts texts;
+    for (int i = 0; i < cli::Case_field_count; ++i) texts[i] = values[i];
+    return Run_single(OnePredictorRequest(paired_t ? NormKind::PairedT : NormKind::OnePredictor, texts), kind, notes);
   }
 
   if (!values.empty()) return Usage_error("--batch takes no values on the command line");

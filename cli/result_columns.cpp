@@ -54,7 +54,8 @@ constexpr Result_column Table[] = {
      Result<&CaseResults::theta>},
     {"cdivtheta", "-|Discrepancy| / SEest / sqrt(theta): the observed value for the limits on Percentage",
      Result<&CaseResults::cdivtheta>},
-    {"ZOP", "effect size Z-OP: Discrepancy / (sd_y sqrt(1 - r_xy^2))", Result<&CaseResults::ZOP>},
+    {"ZOP", "effect size Z-OP: Discrepancy / (sd_y sqrt(1 - r_xy^2)); for a control sample Z-CC, Discrepancy / sd_y",
+     Result<&CaseResults::ZOP>},
     {"par_l", "non-centrality parameter that gives PercentageLower", Result<&CaseResults::par_l>},
     {"par_u", "non-centrality parameter that gives PercentageUpper", Result<&CaseResults::par_u>},
     {"PercentageLower", "lower 95% limit on Percentage", Result<&CaseResults::PercentageLower>},
@@ -79,7 +80,7 @@ Extended Output_column::Value(const Computed_row& row) const {
   return (*row.weights)[static_cast<std::size_t>(predictor)];
 }
 
-std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) {
+std::vector<Output_column> Output_columns(bool paired_t_column, int predictors, bool control_sample) {
   std::vector<Output_column> columns;
   for (const Result_column& column : Result_columns) {
     switch (column.presence) {
@@ -90,7 +91,7 @@ std::vector<Output_column> Output_columns(bool paired_t_column, int predictors) 
         if (paired_t_column && predictors == 0) columns.push_back({&column, -1, column.name});
         break;
       case Column_presence::Single_predictor:
-        if (predictors == 0) columns.push_back({&column, -1, column.name});
+        if (predictors == 0 && !control_sample) columns.push_back({&column, -1, column.name});
         break;
       case Column_presence::With_predictors:
         if (predictors > 0) columns.push_back({&column, -1, column.name});

@@ -29,7 +29,7 @@ struct Computed_row {
 enum class Column_presence {
   Always,
   With_paired_t_column,  // only when the input's header has a paired_t column
-  Single_predictor,      // only for a file on one predictor named x
+  Single_predictor,      // only for a file on one predictor named x (not on a control sample)
   With_predictors,       // only for a file on k predictors (x1 ... xk)
   Weight_per_predictor,  // one column per predictor, Weight_x1 ... Weight_xk
 };
@@ -58,8 +58,9 @@ struct Output_column {
 
 // The result columns of an output, in order: those for an input whose
 // header does or does not have a paired_t column, on one predictor
-// (predictors 0) or on k.
-std::vector<Output_column> Output_columns(bool paired_t_column, int predictors = 0);
+// (predictors 0) or on k, or on a control sample alone (no Slope, no
+// weights, no R2; its Intercept is empty and its ZOP is Z-CC).
+std::vector<Output_column> Output_columns(bool paired_t_column, int predictors = 0, bool control_sample = false);
 
 // Appends the value as the CSV writes it: the shortest text that reads back
 // as the same double (a whole number for an integer column), nothing for a

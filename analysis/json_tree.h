@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A JSON document as a tree that keeps each number as it was written, so
+// that a norm read from a file goes through the same number scan as the
+// texts a user types (the scan's value of "0.35" is not always the double
+// nearest 0.35).  Objects keep their members in the file's order; a name
+// given twice in one object is refused, as it would leave one value unread.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct JsonNode {
+  enum class Type { Null, Boolean, Number, String, Array, Object };
+  Type type = Type::Null;
+  bool boolean = false;
+  std::string text;  // a string's value, or a number as written
+  std::vector<JsonNode> items;
+  std::vector<std::pair<std::string, JsonNode>> members;
+
+  // The member called `name`, or null.
+  const JsonNode* Member(std::string_view name) const;
+};
+
+// What a parse refuses: the byte where it stopped and why.
+class EJsonSyntax : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws EJsonSyntax.
+JsonNode ParseJsonTree(std::string_view text);
+
+// A number as written in JSON ("-1.5e-3") as a plain decimal ("-0.0015"),
+// digit for digit, for the number scan, which knows no exponent; empty when
+// the exponent would make it longer than Max_plain_decimal characters.
+inline constexpr std::size_t Max_plain_decimal = 400;
+std::string PlainDecimal(const std::string& json_number);

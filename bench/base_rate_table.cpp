@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The base rate against its exact reference: for each battery of
+// tests/reference/base_rate_reference.txt the largest error in percentage
+// points over the counts 1 .. k and the time of one computation (the first
+// call also builds the tables, timed apart).  Run from the source tree's
+// root, or give the reference file's path.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/base_rate.h"
+
+namespace {
+
+struct Battery {
+  std::vector<bool> high;
+  std::vector<double> r;
+  std::vector<long double> expected;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "tests/reference/base_rate_reference.txt";
+  std::ifstream in(path);
+  std::map<std::string, Battery> batteries;
+  std::vector<std::string> order;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "matrix") {
+      std::string name, directions;
+      int k = 0;
+      fields >> name >> k >> directions;
+      order.push_back(name);
+      std::istringstream each(directions);
+      for (std::string d; std::getline(each, d, ',');) batteries[name].high.push_back(d == "high");
+      for (int i = 0; i < k * k; ++i) {
+        std::string r;
+        fields >> r;
+        batteries[name].r.push_back(std::stod(r));
+      }
+    } else {
+      int k = 0, c = 0;
+      std::string value;
+      fields >> k >> c >> value;
+      batteries[first].expected.push_back(std::stold(value));
+    }
+  }
+  if (order.empty()) {
+    std::fprintf(stderr, "no batteries in %s\n", path.c_str());
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto first = Clock::now();
+  AbnormalCountPercentages({1}, {false}, 0.05L);
+  std::printf("tables built in %.3f s\n", std::chrono::duration<double>(Clock::now() - first).count());
+  std::printf("%-16s %3s %12s %9s  %s\n", "battery", "k", "max error", "seconds", "percentages (c = 1 .. k), reference / computed");
+  for (const std::string& name : order) {
+    const Battery& battery = batteries[name];
+    const auto start = Clock::now();
+    const std::vector<long double> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    long double worst = 0;
+    std::string values;
+    for (std::size_t c = 1; c < got.size(); ++c) {
+      worst = std::max(worst, std::fabs(got[c] - battery.expected[c]));
+      char text[64];
+      std::snprintf(text, sizeof text, " %.4Lf/%.4Lf", battery.expected[c], got[c]);
+      values += text;
+    }
+    std::printf("%-16s %3zu %12.2Le %9.3f %s\n", name.c_str(), battery.high.size(), worst, seconds, values.c_str());
+  }
+  return 0;
+}
