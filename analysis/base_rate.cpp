@@ -109,7 +109,7 @@ Extended Phi(const Phi_grid& g, Extended x) {
   if (!(x > -Phi_range)) return 0;
   if (!(x < Phi_range)) return 1;
   const Extended position = (x + Phi_range) * Phi_steps_per_unit;
-  const auto i = static_cast<std::size_t>(position);
+  const auto i = static_cast<std::size_t>(static_cast<long long>(position));
   const Extended t = position - static_cast<Extended>(i);
   constexpr Extended h = 1.0L / Phi_steps_per_unit;
   const Extended t2 = t * t;
@@ -131,7 +131,7 @@ bool Factor(const std::vector<Extended>& c, int k, Extended delta, std::vector<E
     Extended pivot = c[at(j, j)] - delta;
     for (int m = 0; m < j; ++m) pivot -= l[at(j, m)] * l[at(j, m)];
     if (!(pivot > 0)) return false;
-    l[at(j, j)] = std::sqrt(pivot);
+    l[at(j, j)] = Sqrt(pivot);
     for (int i = j + 1; i < k; ++i) {
       Extended sum = c[at(i, j)];
       for (int m = 0; m < j; ++m) sum -= l[at(i, m)] * l[at(j, m)];
@@ -148,7 +148,7 @@ Extended StandardNormalQuantile(Extended p) {
   const bool upper = p > 0.5L;
   const Extended tail = upper ? 1 - p : p;
   // Abramowitz and Stegun 26.2.23, a start within 4.5e-4.
-  const Extended t = std::sqrt(-2 * Ln(tail));
+  const Extended t = Sqrt(-2 * Ln(tail));
   Extended x = -(t - (2.515517L + t * (0.802853L + t * 0.010328L)) /
                          (1 + t * (1.432788L + t * (0.189269L + t * 0.001308L))));
   if (upper) x = -x;
@@ -193,7 +193,7 @@ std::vector<Extended> Count_sums(const std::vector<double>& correlations, const 
   }
   const Extended delta = low * Delta_share;
   Check(Factor(c, k, delta, b), "the tests' correlations are not a valid correlation matrix");
-  const Extended scale = 1 / std::sqrt(delta);
+  const Extended scale = 1 / Sqrt(delta);
 
   const Extended q = -StandardNormalQuantile(cutoff);
   const std::vector<Extended>& table = Quantile_table();

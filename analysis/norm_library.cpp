@@ -314,7 +314,7 @@ std::vector<double> Read_battery(const JsonNode& node, std::size_t m) {
       Fault(Index(path, j), "", "the correlations are not a valid correlation matrix: those of test " + std::to_string(j + 1) +
                                     " with the tests before it cannot all hold together");
     }
-    l[j * m + j] = std::sqrt(pivot);
+    l[j * m + j] = Sqrt(pivot);
     for (std::size_t i = j + 1; i < m; ++i) {
       Extended sum = r[i * m + j];
       for (std::size_t c = 0; c < j; ++c) sum -= l[i * m + c] * l[j * m + c];

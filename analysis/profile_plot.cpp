@@ -36,7 +36,7 @@ ProfilePlot ComputeProfilePlot(std::vector<ProfileRow> rows, Extended cutoff_per
     plot.LabelCharacters = std::max(plot.LabelCharacters, row.Name.size());
     if (!row.Computed) continue;
     for (const Extended v : {row.Z, row.Lower, row.Upper}) {
-      if (std::isnan(v)) continue;
+      if (Is_nan(v)) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }

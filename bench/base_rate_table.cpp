@@ -69,14 +69,14 @@ int main(int argc, char** argv) {
   for (const std::string& name : order) {
     const Battery& battery = batteries[name];
     const auto start = Clock::now();
-    const std::vector<long double> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
+    const std::vector<Extended> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     long double worst = 0;
     std::string values;
     for (std::size_t c = 1; c < got.size(); ++c) {
-      worst = std::max(worst, std::fabs(got[c] - battery.expected[c]));
+      worst = std::max(worst, static_cast<long double>(Abs(got[c] - battery.expected[c])));
       char text[64];
-      std::snprintf(text, sizeof text, " %.4Lf/%.4Lf", battery.expected[c], got[c]);
+      std::snprintf(text, sizeof text, " %.4Lf/%.4Lf", static_cast<long double>(battery.expected[c]), static_cast<long double>(got[c]));
       values += text;
     }
     std::printf("%-16s %3zu %12.2Le %9.3f %s\n", name.c_str(), battery.high.size(), worst, seconds, values.c_str());

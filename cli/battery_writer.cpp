@@ -16,7 +16,7 @@ namespace {
 constexpr const char* Entry_separator = "------------------------------------";
 
 std::string Shortest(Extended value, bool integer) {
-  if (std::isnan(value)) return "";
+  if (Is_nan(value)) return "";
   if (integer) return std::to_string(static_cast<std::int64_t>(value));
   char text[Shortest_double_max_chars];
   return std::string(text, Write_shortest_double(static_cast<double>(value), text));
@@ -24,7 +24,7 @@ std::string Shortest(Extended value, bool integer) {
 
 // A figure of the profile's table, or "-" for one not computed.
 std::string Figure(const char* pattern, Extended value, std::size_t width) {
-  std::string text = std::isnan(value) ? "-" : Format_pattern(pattern, {static_cast<long double>(value)});
+  std::string text = Is_nan(value) ? "-" : Format_pattern(pattern, {static_cast<long double>(value)});
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
@@ -50,7 +50,7 @@ std::string Xml(const std::string& text) {
 
 std::string Base_rate_sentence(const Battery_settings& settings, const Battery_patient& patient) {
   if (!patient.base_rate_failure.empty()) return "No base rate: " + patient.base_rate_failure;
-  if (std::isnan(patient.base_rate)) return NoBaseRateReason(*settings.library).value_or("");
+  if (Is_nan(patient.base_rate)) return NoBaseRateReason(*settings.library).value_or("");
   const std::size_t n = patient.computed.size();
   return Format_pattern("Base rate: %1.4f%% of the healthy population show %1d or more abnormal results on these "
                         "%1d tests.",
@@ -163,7 +163,7 @@ void Battery_writer::Append_json(const Battery_patient& patient) {
     pending_ += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   };
   const auto number = [](Extended value, bool integer) -> nlohmann::ordered_json {
-    if (std::isnan(value)) return nullptr;
+    if (Is_nan(value)) return nullptr;
     if (integer) return static_cast<std::int64_t>(value);
     return static_cast<double>(value);
   };
@@ -298,7 +298,7 @@ std::string Profile_svg(const ProfilePlot& plot) {
            (row.Abnormal ? " font-weight=\"bold\" fill=\"firebrick\"" : "") + ">" + Xml(row.Name) +
            (row.Computed ? "" : " (not computed)") + "</text>\n";
     if (!row.Computed) continue;
-    if (!std::isnan(row.Lower) && !std::isnan(row.Upper)) {
+    if (!Is_nan(row.Lower) && !Is_nan(row.Upper)) {
       svg += "<line x1=\"" + num(x(row.Lower)) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x(row.Upper)) + "\" y2=\"" +
              num(y) + "\" stroke=\"black\" stroke-width=\"1.5\"/>\n";
     }

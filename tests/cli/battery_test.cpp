@@ -23,6 +23,7 @@
 #include "cli/battery_run.h"
 #include "cli/control_rows.h"
 #include "cli/regression_rows.h"
+#include "../core/test_support.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string Read_file(const std::filesystem::path& path) {
 
 // Two values the same to the last bit (NaN the same as NaN).
 bool Same_bits(Extended a, Extended b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  if (Is_nan(a) || Is_nan(b)) return Is_nan(a) && Is_nan(b);
   return std::memcmp(&a, &b, 10) == 0;
 }
 

@@ -61,7 +61,7 @@ TEST(BaseRate, AgreesWithTheExactIntegralsWithinFiveHundredthsOfAPoint) {
   const auto batteries = Reference();
   ASSERT_EQ(batteries.size(), 18u) << "16 equicorrelated batteries and 2 unequal ones";
   for (const auto& [name, battery] : batteries) {
-    const std::vector<long double> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
+    const std::vector<Extended> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
     ASSERT_EQ(got.size(), battery.expected.size()) << name;
     for (std::size_t c = 0; c < got.size(); ++c) {
       EXPECT_NEAR(static_cast<double>(got[c]), static_cast<double>(battery.expected[c]), static_cast<double>(Tolerance_points))
