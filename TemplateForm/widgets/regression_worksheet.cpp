@@ -22,8 +22,6 @@ using namespace worksheet_layout;
 
 namespace {
 
-std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
-
 // The matrix window's store for one Compute, on the heap (some twenty
 // kilobytes).
 struct Matrix_buffer {
@@ -76,7 +74,7 @@ std::vector<RegressionRowTexts> TfrmTemplate::Grid_rows() const {
     RegressionRowTexts& cells = rows.emplace_back();
     for (int column = 1; column <= RegressionGridColumns && column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
-      cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
+      cells[column - 1] = cell != nullptr ? cell->text().toStdString() : std::string();
     }
   }
   return rows;

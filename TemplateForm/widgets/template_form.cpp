@@ -442,8 +442,12 @@ void TfrmTemplate::LoadPreviousData() {
     if (switches_.MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
         for (int j = 0; j <= StoredMatrixSize; ++j) stored_matrix_.entries[i][j] = data->matrix[i][j];
+      stored_matrix_.texts = data->matrix_texts;
       stored_matrix_.order = data->matrix_order;
-      cmdCompute->setText(QStringLiteral("&Continue"));
+    }
+    if (Several_predictors()) {
+      rgEquationForm->SetItemIndex(data->form);
+      EquationFormChange();
     }
     previous_data_loaded_ = true;
   } else if (switches_.GridMode) {
@@ -458,14 +462,21 @@ void TfrmTemplate::LoadPreviousData() {
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  std::string bytes = switches_.SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
+  if (switches_.SelfSizedSections) {
+    // Only what the next start restores: never the case's own scores.
+    for (int k = 1; k <= 8; ++k)
+      if (!IsStoredInput(k, switches_.StoredInputCount)) texts[static_cast<std::size_t>(k - 1)].clear();
+    Shape_grid();
+    const int form = Several_predictors() ? std::max(0, rgEquationForm->ItemIndex()) : 0;
+    WriteSummaryData(Data_path(), MarkedWorksheetBytes(texts, form, Grid_texts(), stored_matrix_));
+    return;
+  }
+  std::string bytes = SummaryDataBytes(texts);
   if (switches_.GridMode) {
     Shape_grid();
     bytes += GridSectionBytes(Grid_texts());
   }
-  if (switches_.MatrixMode)
-    bytes += switches_.SelfSizedSections ? SelfSizedMatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order)
-                                         : MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
+  if (switches_.MatrixMode) bytes += MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
   // A failure comes out as the file error itself: Compute names the file
   // and the reason in its warning and still shows the results.
   WriteSummaryData(Data_path(), bytes);

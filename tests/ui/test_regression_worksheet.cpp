@@ -270,15 +270,19 @@ class TestRegressionWorksheet : public QObject {
     QCOMPARE(w.txtInput1->text(), QStringLiteral("50"));
     QCOMPARE(w.txtInput2->text(), QStringLiteral("10"));
     QCOMPARE(w.txtInput3->text(), QStringLiteral("200"));
-    QCOMPARE(w.txtInput6->text(), QString());  // the case's obtained score is not kept
-    const char* const rows[3][5] = {{"Age", "50", "15", "60", ""},
-                                    {"", "12", "3", "14", ""},
-                                    {"Reasoning", "100", "15", "110", ""}};
+    // The case's obtained score and its scores on the predictors are not
+    // kept: the next patient never sees them.
+    QCOMPARE(w.txtInput6->text(), QString());
+    const char* const rows[3][5] = {{"Age", "50", "15", "", ""},
+                                    {"", "12", "3", "", ""},
+                                    {"Reasoning", "100", "15", "", ""}};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c) QCOMPARE(w.grdData->item(r, c + 1)->text(), QString::fromLatin1(rows[r][c]));
     QCOMPARE(w.grdData->item(3, 1)->text(), QString());
     // The matrix comes back, each value in its own cell.
     w.txtInput6->setText("40");
+    const char* const scores[3] = {"60", "14", "110"};
+    for (int r = 0; r < 3; ++r) Type_cell(w, r, 4, scores[r]);
     QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
       for (std::size_t r = 0; r < Norm_matrix.size(); ++r)
         for (std::size_t c = 0; c < Norm_matrix[r].size(); ++c)

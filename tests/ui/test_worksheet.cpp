@@ -363,7 +363,8 @@ class TestWorksheet : public QObject {
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) QCOMPARE(v.Kept_matrix().entries[i][j], r[i][j]);
     QCOMPARE(v.Kept_matrix().order, 3);
-    QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Continue"));
+    // The main button keeps its caption, which the help texts name.
+    QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Compute"));
 
     // The matrix help panel: open, only Close Help is left; closed, the
     // three buttons are back.
@@ -470,8 +471,10 @@ class TestWorksheet : public QObject {
 
   void switchesDecideTheTemplateControls() {
     Worksheet_fixture f;
-    // Inputs 1 and 2 give the grid's size (4 x 7); its cells, missing, read as 0.
-    f.Write_data_file("4 7 50 10 .6 30 ");
+    // Inputs 1 and 2 give the grid's size (4 x 7), whose cells follow.
+    std::string cells;
+    for (int k = 0; k < 4 * 7; ++k) cells += "0 ";
+    f.Write_data_file("4 7 50 10 .6 30 " + cells);
     TemplateFormOptions options;
     options.switches.emplace();
     options.switches->InputCount = 6;
