@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Metrics_Papers/matrix_state.h"
+#include "Metrics_Papers/numeric_entry.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
@@ -80,33 +81,67 @@ std::vector<RegressionRowTexts> TfrmTemplate::Grid_rows() const {
   return rows;
 }
 
-bool TfrmTemplate::Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
-                                      const std::optional<MatrixCell>& focus) {
-  // The kept matrix shown in the matrix window, the criterion's row and
-  // column only for summary data.  Its store is indexed [column][row] and the
-  // kept matrix (row, column): each cell goes to its own place, both sides of
-  // the diagonal.
+std::optional<Assessment> TfrmTemplate::Assess_several(const AssessmentRequest& request,
+                                                        const std::vector<std::string>& names) {
+  const auto assess = [](const AssessmentRequest& r) -> std::variant<Refusal, Assessment> {
+    auto read = ReadRequest(r);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+    return Compute(std::get<ReadAssessment>(std::move(read)), r.settings);
+  };
   const RegressionForm form = Equation_form();
-  const int order = RegressionMatrixOrder(form, static_cast<int>(names.size()));
+  const int k = static_cast<int>(names.size());
+  const int order = RegressionMatrixOrder(form, k);
   const int offset = RegressionMatrixOffset(form);
-  if (order > 0) {
-    const auto buffer = std::make_unique<Matrix_buffer>();
-    MatrixStore& store = buffer->values;
-    for (int c = 1; c <= order; ++c)
-      for (int r = 1; r <= order; ++r) store[c][r] = stored_matrix_.Correlation(r + offset, c + offset);
-    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
-                          focus) == MatrixWindowExit::Returned)
-      return false;
-    for (int c = 1; c <= order; ++c) {
-      for (int r = c; r <= order; ++r) {
-        const double value = r == c ? 1 : store[c][r];
-        stored_matrix_.entries[r + offset][c + offset] = stored_matrix_.entries[c + offset][r + offset] = value;
+  if (order == 0) {
+    auto outcome = assess(request);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+      Show_refusal(*refusal);
+      return std::nullopt;
+    }
+    return std::get<Assessment>(std::move(outcome));
+  }
+  // The window shows the kept matrix's texts, the criterion's row and
+  // column only for summary data: its variable w is variable w + offset of
+  // the kept matrix, and its cell (column, row) that matrix's (row, column).
+  const auto buffer = std::make_unique<Matrix_buffer>();
+  for (int v = 1; v <= order; ++v) buffer->values[v][v] = 1;
+  std::optional<Assessment> accepted;
+  MatrixWindowOptions options;
+  if (form == RegressionForm::SummaryData) options.names.emplace_back("Criterion (Y)");
+  for (int i = 0; i < k; ++i) options.names.push_back(PredictorName(names, i));
+  options.initial_text = [this, offset](MatrixCell cell) {
+    return stored_matrix_.Text(cell.row + offset, cell.column + offset);
+  };
+  options.check = [&](const std::function<std::string(MatrixCell)>& text_of) -> std::optional<MatrixCellRefusal> {
+    // The texts go to the entry, whose rules refuse an empty or unreadable
+    // cell as the command line refuses its column, naming the variables.
+    AssessmentRequest typed = request;
+    NormTexts& norm = typed.norm;
+    norm.pair_correlation_values.reset();
+    norm.criterion_correlation_values.reset();
+    norm.pair_correlation_texts.clear();
+    norm.criterion_correlation_texts.clear();
+    for (int i = 0; i < k; ++i)
+      for (int j = i + 1; j < k; ++j) norm.pair_correlation_texts.push_back(text_of({i + 2 - offset, j + 2 - offset}));
+    if (form == RegressionForm::SummaryData)
+      for (int i = 0; i < k; ++i) norm.criterion_correlation_texts.push_back(text_of({1, i + 2}));
+    auto outcome = assess(typed);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome))
+      return MatrixCellRefusal{Matrix_cell_of(*refusal, typed).value_or(MatrixCell{1, 2}), refusal->warning};
+    // Taken: kept as typed, for the file and the next window.
+    for (int r = 2; r <= order; ++r) {
+      for (int c = 1; c < r; ++c) {
+        const std::string text = text_of({c, r});
+        stored_matrix_.Set(r + offset, c + offset, text, ScanNumber(text).value);
       }
     }
-    stored_matrix_.order = std::max(stored_matrix_.order, order + offset);
-  }
-  SetRegressionCorrelations(request, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
-  return true;
+    accepted = std::get<Assessment>(std::move(outcome));
+    return std::nullopt;
+  };
+  if (BuildMatrixWindow(buffer->values, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
+                        std::nullopt, std::move(options)) == MatrixWindowExit::Returned)
+    return std::nullopt;
+  return accepted;
 }
 
 std::optional<MatrixCell> TfrmTemplate::Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request) {

@@ -332,38 +332,24 @@ void TfrmTemplate::cmdComputeClick() {
   // the correlations from the matrix window with the rest once more.
   auto read = ReadRequest(request);
   if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
-  const std::vector<std::string> names = std::get<ReadAssessment>(read).names;
-  std::optional<MatrixCell> matrix_focus;
-  // Each round past the first waits on the user's Continue in the matrix
-  // window; Return to Worksheet ends the Compute.
-  for (;;) {
-    if (Several_predictors()) {
-      if (!Enter_correlations(request, names, matrix_focus)) return;
-      read = ReadRequest(request);
-    }
-    const Refusal* refusal = std::get_if<Refusal>(&read);
-    std::string save_failure;
-    std::variant<Refusal, Assessment> outcome;
-    if (refusal == nullptr) {
-      // The file holds the inputs before any statistic is computed, so that
-      // it keeps them even if the computation fails.
-      save_failure = Save_before_computing();
-      outcome = Compute(std::get<ReadAssessment>(read), request.settings);
-      refusal = std::get_if<Refusal>(&outcome);
-    }
-    if (refusal != nullptr) {
-      // Correlations refused: the matrix window again, at the one the
-      // refusal names; any other refusal ends the Compute.
-      matrix_focus = Matrix_cell_of(*refusal, request);
-      Show_refusal(*refusal);
-      if (matrix_focus) continue;
-      return;
-    }
-    const Assessment& computed = std::get<Assessment>(outcome);
-    results_->Set_latest_plot(computed.plot);
-    Show_results(computed.report_lines, save_failure);
+  if (Several_predictors()) {
+    // The correlations from the matrix window, which stays open until the
+    // analysis takes them; only then are they kept and the file stored.
+    const std::optional<Assessment> computed = Assess_several(request, std::get<ReadAssessment>(read).names);
+    if (!computed) return;
+    const std::string save_failure = Save_before_computing();
+    results_->Set_latest_plot(computed->plot);
+    Show_results(computed->report_lines, save_failure);
     return;
   }
+  // The file holds the inputs before any statistic is computed, so that it
+  // keeps them even if the computation fails.
+  const std::string save_failure = Save_before_computing();
+  auto outcome = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
+  if (const auto* refusal = std::get_if<Refusal>(&outcome)) return Show_refusal(*refusal);
+  const Assessment& computed = std::get<Assessment>(outcome);
+  results_->Set_latest_plot(computed.plot);
+  Show_results(computed.report_lines, save_failure);
 }
 
 std::variant<Refusal, AssessmentRequest> TfrmTemplate::Worksheet_request() const {

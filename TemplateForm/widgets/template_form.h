@@ -254,8 +254,7 @@ class TfrmTemplate : public QWidget {
   void Prepare_several_predictors();
   RegressionForm Equation_form() const;
   std::vector<RegressionRowTexts> Grid_rows() const;
-  bool Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
-                          const std::optional<MatrixCell>& focus);
+  std::optional<Assessment> Assess_several(const AssessmentRequest& request, const std::vector<std::string>& names);
   static std::optional<MatrixCell> Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request);
 
   const ProgramDescription& program_;

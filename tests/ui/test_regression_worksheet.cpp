@@ -195,39 +195,45 @@ class TestRegressionWorksheet : public QObject {
     f.Start(Predictor_options(), QuillmarMrEsProgram());
     TfrmTemplate& w = *f.worksheet;
     Type_norm(w);
-    // A cell beyond 1: the window says so and stays open; Return to
-    // Worksheet leaves without computing.
-    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
-      Type_matrix(window, {{".3"}, {".4", "1.5"}, {".5", ".3", ".5"}});
-      QVERIFY(window.isVisible());
-      window.findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
-    }));
-    QCOMPARE(f.Take_dialogs(),
-             QStringList{Dialog(platform::Dialog_kind::Information,
-                                "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values")});
-    QVERIFY(!f.results->isVisible());
-    // Correlations that cannot hold together: the analysis' own message,
-    // then the matrix window again at the correlation most involved (Age's
-    // with Reasoning); mended there, Continue computes.
-    QStringList dialogs_before_mending;
-    QWidget* focus_on_return = nullptr;
-    const auto mend = [&](MatrixEntryWindow& window) {
-      dialogs_before_mending = f.Take_dialogs();
-      QVERIFY(!f.results->isVisible());
-      focus_on_return = window.focusWidget();
-      QCOMPARE(focus_on_return, window.Cell({2, 4}));
-      Type_matrix(window, Norm_matrix);
+    // A cell beyond 1, or emptied: the entry's rule, as the command line
+    // words it for its column, the cell named by its variables; the window
+    // stays open at that cell.  Return to Worksheet leaves without
+    // computing.
+    const struct {
+      const char* text;
+      std::string warning;
+    } refused[] = {
+        {"1.5",
+         "INPUT ERROR\r(  Correlation of Predictor 1 (Age) and Predictor 2 (Education):  1.500  )\rThe correlation "
+         "must lie between  -1.0 and 1.0. "},
+        {"", "INPUT ERROR\r\r(  Correlation of Predictor 1 (Age) and Predictor 2 (Education):  )\r\rData has not "
+             "been entered in this field."},
     };
-    QCOMPARE(Compute_with_matrices(w, {[&](MatrixEntryWindow& window) {
-                                          Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
-                                        },
-                                        mend}),
-             2);
-    QCOMPARE(dialogs_before_mending.size(), 1);
-    QVERIFY2(dialogs_before_mending[0].startsWith(
-                 "Warning: The predictors' correlations are not a valid correlation matrix"),
-             qPrintable(dialogs_before_mending[0]));
-    QVERIFY(focus_on_return != nullptr);
+    for (const auto& r : refused) {
+      QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+        Type_matrix(window, {{".3"}, {".4", r.text}, {".5", ".3", ".5"}});
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.focusWidget(), window.Cell({2, 3}));
+        window.findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
+      }));
+      QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, r.warning)});
+      QVERIFY(!f.results->isVisible());
+      QVERIFY(!f.Data_file_exists());
+    }
+    // Correlations that cannot hold together: the analysis' own message,
+    // the window still open at the correlation most involved (Age's with
+    // Reasoning); mended there, Continue computes.
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
+      const QStringList dialogs = f.Take_dialogs();
+      QCOMPARE(dialogs.size(), 1);
+      QVERIFY2(dialogs[0].startsWith("Warning: The predictors' correlations are not a valid correlation matrix"),
+               qPrintable(dialogs[0]));
+      QVERIFY(window.isVisible());
+      QVERIFY(!f.results->isVisible());
+      QCOMPARE(window.focusWidget(), window.Cell({2, 4}));
+      Type_matrix(window, Norm_matrix);
+    }));
     QCOMPARE(f.Take_dialogs(), QStringList());
     QVERIFY(f.results->isVisible());
     QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
