@@ -15,7 +15,9 @@
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
+#include "TemplateForm/widgets/predictor_grid.h"
 #include "TemplateForm/widgets/template_form.h"
+#include "platform/ui.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "analysis/regression_entry.h"
 
@@ -51,7 +53,67 @@ void TfrmTemplate::Prepare_several_predictors() {
     columns[k - 1]->resize(Predictor_column_width - 3, columns[k - 1]->height());
   }
   lblItems->setText(QStringLiteral("Row"));
+  // Tab passes over the Weight column unless the equation is published.
+  static_cast<TDataGrid*>(grdData)->Set_skipped_columns([this](int column) {
+    return column == WeightColumn + 1 && Equation_form() == RegressionForm::SummaryData;
+  });
   EquationFormChange();
+}
+
+void TfrmTemplate::ChangeRows(RowChange change) {
+  const int rows = switches_.GridRows;
+  const int columns = switches_.GridColumns;
+  const int at = std::clamp(grdData->currentRow(), 0, rows - 1);
+  std::vector<std::vector<QString>> texts(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      const QTableWidgetItem* cell = grdData->item(r, c);
+      texts[static_cast<std::size_t>(r)].push_back(cell != nullptr ? cell->text() : QString());
+    }
+  const auto blank = [](const std::vector<QString>& row) {
+    return std::all_of(row.begin(), row.end(), [](const QString& t) { return t.trimmed().isEmpty(); });
+  };
+  // order[r]: the row now at r came from row order[r] (-1: a new one).
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = r;
+  int current = at;
+  switch (change) {
+    case RowChange::Insert:
+      if (!blank(texts.back())) {
+        platform::Current_ui().Warning("The grid holds " + std::to_string(rows) +
+                                       " predictors already: delete one before inserting another.");
+        return;
+      }
+      order.insert(order.begin() + at, -1);
+      order.pop_back();
+      break;
+    case RowChange::Delete:
+      order.erase(order.begin() + at);
+      order.push_back(-1);
+      break;
+    case RowChange::Up:
+      if (at == 0) return;
+      std::swap(order[static_cast<std::size_t>(at)], order[static_cast<std::size_t>(at - 1)]);
+      current = at - 1;
+      break;
+    case RowChange::Down:
+      if (at + 1 >= rows) return;
+      std::swap(order[static_cast<std::size_t>(at)], order[static_cast<std::size_t>(at + 1)]);
+      current = at + 1;
+      break;
+  }
+  for (int r = 0; r < rows; ++r) {
+    const int from = order[static_cast<std::size_t>(r)];
+    for (int c = 1; c <= columns; ++c)
+      grdData->setItem(r, c, new QTableWidgetItem(from < 0 ? QString() : texts[static_cast<std::size_t>(from)][static_cast<std::size_t>(c - 1)]));
+  }
+  // The kept matrix's variable r + 2 is the predictor of row r.
+  std::vector<int> source = {1};
+  for (const int from : order) source.push_back(from < 0 ? 0 : from + 2);
+  stored_matrix_ = ReorderedMatrix(stored_matrix_, source);
+  EquationFormChange();
+  grdData->setFocus(Qt::OtherFocusReason);
+  Set_current_cell(std::max(1, grdData->currentColumn()), current);
 }
 
 void TfrmTemplate::EquationFormChange() {
@@ -62,7 +124,15 @@ void TfrmTemplate::EquationFormChange() {
     Input(k)->setEnabled(used);
     InputLabel(k)->setEnabled(used);
   }
-  lblCol5->setEnabled(form == RegressionForm::PublishedEquation);
+  const bool weights = form == RegressionForm::PublishedEquation;
+  lblCol5->setEnabled(weights);
+  // Greyed and not editable while the summary data give the weights.
+  for (int row = 0; row < grdData->rowCount(); ++row) {
+    QTableWidgetItem* cell = grdData->item(row, WeightColumn + 1);
+    if (cell == nullptr) grdData->setItem(row, WeightColumn + 1, cell = new QTableWidgetItem);
+    cell->setFlags(weights ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+    cell->setForeground(weights ? grdData->palette().text() : grdData->palette().brush(QPalette::Disabled, QPalette::Text));
+  }
 }
 
 RegressionForm TfrmTemplate::Equation_form() const {

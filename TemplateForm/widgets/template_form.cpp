@@ -442,6 +442,7 @@ void TfrmTemplate::LoadPreviousData() {
       for (int column = 1; column <= switches_.GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
     SizeGrid();
   }
+  if (Several_predictors()) EquationFormChange();
   Apply_input_visibility();
 }
 

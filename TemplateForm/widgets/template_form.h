@@ -182,8 +182,19 @@ class TfrmTemplate : public QWidget {
   // A worksheet of the program on several predictors: where the equation
   // comes from, summary data (item 0) or a published equation (item 1).
   TRadioGroup* rgEquationForm = nullptr;
-  // Enables the inputs that the chosen source reads.
+  // Enables the inputs that the chosen source reads, and the grid's Weight
+  // column only for a published equation.
   void EquationFormChange();
+  // The predictors' rows rearranged around the grid's current row, the kept
+  // correlations going with their predictors: a row inserted above it (when
+  // the last row is free), the row deleted, moved up or down.  The current
+  // cell follows the row.
+  enum class RowChange { Insert, Delete, Up, Down };
+  void ChangeRows(RowChange change);
+  QPushButton* cmdInsertRow = nullptr;
+  QPushButton* cmdDeleteRow = nullptr;
+  QPushButton* cmdRowUp = nullptr;
+  QPushButton* cmdRowDown = nullptr;
   // Filter of the template's matrix-file open dialog, which nothing opens.
   const QString OpenDialog1Filter = QStringLiteral("*.mtx;*.txt");
 

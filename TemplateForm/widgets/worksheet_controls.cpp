@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "TemplateForm/widgets/numeric_input.h"
+#include "TemplateForm/widgets/predictor_grid.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "platform/guarded_handler.h"
@@ -231,7 +232,7 @@ void TfrmTemplate::Build_help_panel() {
 
 void TfrmTemplate::Build_grid() {
   // SizeGrid places the grid and its labels once their size is known.
-  grdData = new QTableWidget(this);
+  grdData = new TDataGrid(this);
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
@@ -258,6 +259,34 @@ void TfrmTemplate::Build_grid() {
                              Grid_column_width - 3, Grid_label_height});
   lblItems = Label(this, "lblItems", QStringLiteral("Items"),
                    {12, Grid_top - Grid_column_labels_above, Grid_column_width - 3, Grid_label_height});
+  if (Several_predictors()) {
+    // Beside the predictors' grid: its rows inserted, deleted and moved,
+    // each with its Alt key (Alt+Up and Alt+Down for the moves).
+    const struct {
+      QPushButton** button;
+      const char* name;
+      QString caption;
+      RowChange change;
+      QKeySequence key;
+    } row_buttons[] = {
+        {&cmdInsertRow, "cmdInsertRow", QStringLiteral("&Insert row"), RowChange::Insert, {}},
+        {&cmdDeleteRow, "cmdDeleteRow", QStringLiteral("Delete r&ow"), RowChange::Delete, {}},
+        {&cmdRowUp, "cmdRowUp", QStringLiteral("Move up"), RowChange::Up, QKeySequence(Qt::ALT | Qt::Key_Up)},
+        {&cmdRowDown, "cmdRowDown", QStringLiteral("Move down"), RowChange::Down, QKeySequence(Qt::ALT | Qt::Key_Down)},
+    };
+    int top = Predictor_grid_top;
+    for (const auto& b : row_buttons) {
+      *b.button = Button(this, b.name, b.caption, {Row_button_left, top, Row_button_width, Row_button_height});
+      (*b.button)->setFocusPolicy(Qt::ClickFocus);
+      if (!b.key.isEmpty()) {
+        (*b.button)->setShortcut(b.key);
+        (*b.button)->setToolTip(b.caption + " (" + b.key.toString(QKeySequence::NativeText) + ")");
+      }
+      const RowChange change = b.change;
+      connect(*b.button, &QPushButton::clicked, this, platform::Guarded([this, change](bool) { ChangeRows(change); }));
+      top += Row_button_height + Row_button_gap;
+    }
+  }
   // The grid is left when the focus moves from it, or from the editor of one
   // of its cells, to another control of this window.  The grid is the
   // connection's context, so the connection ends with it.

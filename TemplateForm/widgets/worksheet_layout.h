@@ -34,6 +34,11 @@ inline constexpr int Predictor_panel_height = 272;
 inline constexpr int Predictor_grid_top = 472;
 inline constexpr int Predictor_column_width = 96;
 inline constexpr int Predictor_window_extra_height = 112;
+// The row buttons beside the grid's right edge.
+inline constexpr int Row_button_left = 700;
+inline constexpr int Row_button_width = 84;
+inline constexpr int Row_button_height = 26;
+inline constexpr int Row_button_gap = 4;
 inline constexpr int Form_switch_left = 8;
 inline constexpr int Form_switch_top = 180;
 inline constexpr int Form_switch_width = 169;

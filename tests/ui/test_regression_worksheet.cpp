@@ -299,6 +299,101 @@ class TestRegressionWorksheet : public QObject {
     QVERIFY(f.results->memoResults->toPlainText().contains("(0.6324 * X2)"));
   }
 
+  // A norm typed by keyboard alone: Tab runs Predictor, Mean, SD, Case's
+  // score, then the next row's Predictor; the Weight column only for a
+  // published equation; after the last cell Tab leaves the grid.
+  void TabRunsThroughTheCellsOneTypesInto() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    f.Activate();
+    w.grdData->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(0, 1);
+    const auto type = [](const QStringList& cells) {
+      for (const QString& text : cells) {
+        // Key by key to whatever has the focus: the first key opens the
+        // cell's editor.
+        for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+    };
+    type({"Age", "50", "15", "60", "Education", "12", "3", "14"});
+    QCOMPARE(w.grdData->currentRow(), 2);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    const char* const expected[2][5] = {{"Age", "50", "15", "60", ""}, {"Education", "12", "3", "14", ""}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const QTableWidgetItem* item = w.grdData->item(r, c + 1);
+        QCOMPARE(item != nullptr ? item->text() : QString(), QString::fromLatin1(expected[r][c]));
+      }
+    QVERIFY(!(w.grdData->item(0, 5)->flags() & Qt::ItemIsEditable));
+    // A published equation: the weight follows the case's score.
+    w.rgEquationForm->SetItemIndex(1);
+    w.grdData->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(0, 4);
+    type({"61", ".25"});
+    QCOMPARE(w.grdData->item(0, 5)->text(), QStringLiteral(".25"));
+    QCOMPARE(w.grdData->currentRow(), 1);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    // After the last row's last cell, on to the notes.
+    w.grdData->setCurrentCell(w.grdData->rowCount() - 1, 5);
+    QTest::keyClick(w.grdData, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.memoComments);
+  }
+
+  // Rows moved and deleted take their correlations with them: the matrix
+  // window shows each correlation beside its predictors, and the analysis
+  // is the same.
+  void CorrelationsFollowTheirRows() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) { Type_matrix(window, Norm_matrix); }));
+    f.results->cmdReturn->click();
+    const auto lower = [](MatrixEntryWindow& window) {
+      QStringList cells;
+      for (int r = 2; window.Cell({1, r}) != nullptr; ++r)
+        for (int c = 1; c < r; ++c) cells << window.Cell({c, r})->text();
+      return cells;
+    };
+    const struct {
+      TfrmTemplate::RowChange change;
+      int row;
+      QStringList names;
+      QStringList matrix;  // (2,1), (3,1), (3,2), ...
+    } steps[] = {
+        // Age below Education: criterion, Education, Age, Reasoning.
+        {TfrmTemplate::RowChange::Down, 0, {"Education", "Age", "Reasoning"}, {".4", ".3", ".2", ".5", ".5", ".3"}},
+        // A new row above Age, typed there, then deleted again.
+        {TfrmTemplate::RowChange::Insert, 1, {"Education", "", "Age", "Reasoning"}, {}},
+        {TfrmTemplate::RowChange::Delete, 1, {"Education", "Age", "Reasoning"}, {".4", ".3", ".2", ".5", ".5", ".3"}},
+        // Education deleted: criterion, Age, Reasoning.
+        {TfrmTemplate::RowChange::Delete, 0, {"Age", "Reasoning"}, {".3", ".5", ".3"}},
+        // Reasoning moved up.
+        {TfrmTemplate::RowChange::Up, 1, {"Reasoning", "Age"}, {".5", ".3", ".3"}},
+    };
+    for (const auto& step : steps) {
+      w.grdData->setCurrentCell(step.row, 1);
+      w.ChangeRows(step.change);
+      QStringList names;
+      for (int r = 0; r < step.names.size(); ++r) names << w.grdData->item(r, 1)->text();
+      QCOMPARE(names, step.names);
+      if (step.matrix.isEmpty()) continue;
+      QStringList shown;
+      QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+        shown = lower(window);
+        window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
+      }));
+      QCOMPARE(shown, step.matrix);
+      QCOMPARE(f.Take_dialogs(), QStringList());
+      f.results->cmdReturn->click();
+    }
+    // Three predictors back in another order: the same R squared.
+    QVERIFY(f.results->memoResults->toPlainText().contains(
+        QStringLiteral("(0.6324 * Education) + (0.1029 * Age) + (0.2392 * Reasoning)")));
+  }
+
   // The results first, then the warning, which says whether the next start
   // finds the statistics stored before (the file is replaced whole or not
   // at all); the file stays as it was.
