@@ -241,6 +241,10 @@ void TfrmTemplate::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmTemplate::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && pnlHelp->isVisible()) {
+    cmdReturnClick();
+    return;
+  }
   // Return that no control took (an input, a limits item) presses Compute,
   // as in a dialog with Compute as its default button.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -280,21 +284,21 @@ void TfrmTemplate::DescripFldChange() {
 }
 
 void TfrmTemplate::cmdHelpClick() {
-  pnlHelp->move(12, 142);
+  // Over the inputs, the commands left in view; Close Help in the panel,
+  // or Escape, closes it.
+  pnlHelp->setGeometry(Help_panel_geometry);
   pnlHelp->show();
   pnlHelp->raise();
-  cmdCompute->hide();
-  btnclearData->hide();
-  ExitBtn->hide();
+  cmdReturn->setParent(pnlHelp);
+  cmdReturn->setGeometry(Help_close_geometry);
   cmdReturn->show();
+  cmdReturn->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplate::cmdReturnClick() {
   cmdReturn->hide();
   pnlHelp->hide();
-  cmdCompute->show();
-  btnclearData->show();
-  ExitBtn->show();
+  cmdHelp->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplate::Set_results_window(TfrmTemplateResults* results) {

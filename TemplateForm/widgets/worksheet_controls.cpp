@@ -48,21 +48,24 @@ constexpr int Input_tops[8] = {32, 72, 112, 152, 192, 232, 272, 312};
 constexpr int Input_width = 56;
 constexpr int Input_height = 24;
 
+// The matrix help: what the matrix window does, and how a matrix is typed or
+// pasted.
 const char* const Help_lines[] = {
-    "The file containing the correlation matrix must have either an .mtx extension (this is the ",
-    "extension that ZVK uses when saving matrix files, or a  .txt extension (files created by ",
-    "Microsoft Notepad have this extension).",
+    "Compute opens the correlation matrix once the inputs and the grid are filled. For summary data "
+    "variable 1 is the criterion (Y); the predictors follow in the grid's order. Each row and column is "
+    "headed by its variable's number and name.",
     "",
-    "The correlation matrix must be a lower diagonal matrix with ones (1.000) in the leading ",
-    "diagonal, and with a space between entries (the zero before the decimal point can be omitted).",
+    "Typing: the cursor starts in the first cell to fill. Type a correlation and press Return (or Tab) "
+    "for the next cell; Return in the last cell continues. A cell left empty is refused, named by its "
+    "two variables; cells still showing 0.000 are asked about once, all together.",
     "",
-    "There is the option to have a single title line preceding the matrix. If using this option ",
-    "then it should take the form below:",
+    "Pasting: copy the matrix from a paper or a spreadsheet, then press Ctrl+V in any cell or click "
+    "Paste Matrix. The lower triangle with or without its diagonal of ones, or the whole matrix; "
+    "entries apart by spaces, tabs or commas; a title line and row labels are passed over.",
 };
 
 const char* const Example_matrix_lines[] = {
-    "Title: A sample matrix with four variables", "1.000", "0.234 1.000", "0.435 0.346 1.000",
-    "0.664 0.564 0.389 1.000",
+    "Table 2. Intercorrelations", "1.00", ".30  1.00", "-.15  .42  1.00", ".21  .10  -.05  1.00",
 };
 
 }  // namespace
@@ -191,7 +194,7 @@ void TfrmTemplate::Build_buttons() {
   pan1 = Panel(this, "pan1", {12, 500 + extra_height, 768, 49}, QFrame::Sunken);
   // Each button has its Alt key; Return on a focused button presses it, and
   // Compute is the one that Return elsewhere in the window presses.
-  cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close &Help"), {400, 6, 161, 37});
+  cmdReturn = Button(this, "cmdReturn", QStringLiteral("Close &Help"), {0, 0, 161, 37});
   cmdCompute = Button(this, "cmdCompute", QStringLiteral("&Compute"), {28, 506 + extra_height, 165, 37});
   btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506 + extra_height, 161, 37});
   cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506 + extra_height, 161, 37});
@@ -206,9 +209,9 @@ void TfrmTemplate::Build_buttons() {
 }
 
 void TfrmTemplate::Build_help_panel() {
-  pnlHelp = new QGroupBox(QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "), this);
+  pnlHelp = new QGroupBox(QStringLiteral(" Help with the correlation matrix "), this);
   pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
-  pnlHelp->setGeometry(12, 142, 768, 350);
+  pnlHelp->setGeometry(Help_panel_geometry);
   QPalette navy = pnlHelp->palette();
   navy.setColor(QPalette::WindowText, Qt::darkBlue);
   navy.setColor(QPalette::Text, Qt::darkBlue);
@@ -216,16 +219,18 @@ void TfrmTemplate::Build_help_panel() {
   pnlHelp->setFont(Bold(pnlHelp->font()));
   memoHelp = new QPlainTextEdit(pnlHelp);
   memoHelp->setObjectName(QStringLiteral("memoHelp"));
-  memoHelp->setGeometry(8, 24, 752, 170);
+  memoHelp->setGeometry(8, 22, 752, 184);
   memoHelp->setReadOnly(true);
   memoHelp->setFrameShape(QFrame::NoFrame);
-  memoHelp->setFont(Font("Courier New", QFont::Monospace, 12));
+  memoHelp->setFont(Bold(font()));
   for (const char* line : Help_lines) memoHelp->appendPlainText(QString::fromLatin1(line));
-  Labelx = Label(pnlHelp, "Labelx", QStringLiteral("Title: This is a correlation matrix"), {8, 200, 400, 16});
+  Labelx = Label(pnlHelp, "Labelx", QStringLiteral("For example, as a paper prints it:"), {8, 210, 400, 16});
   Label9 = Label(pnlHelp, "Label9", QString(), {8, 224, 400, 16});
+  Label9->hide();
   Memo1 = new QPlainTextEdit(pnlHelp);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(8, 246, 400, 96);
+  Memo1->setFont(Font("Courier New", QFont::Monospace, 12));
+  Memo1->setGeometry(8, 228, 400, 92);
   Memo1->setReadOnly(true);
   for (const char* line : Example_matrix_lines) Memo1->appendPlainText(QString::fromLatin1(line));
 }

@@ -3,7 +3,14 @@
 // files needs: the control building, the notes box's handlers and the grid.
 #pragma once
 
+#include <QRect>
+
 namespace worksheet_layout {
+
+// The matrix help panel, over the inputs and above the grid, and its Close
+// Help button inside it.
+inline const QRect Help_panel_geometry{12, 142, 768, 326};
+inline const QRect Help_close_geometry{598, 279, 161, 37};
 
 // Client area of the window.
 inline constexpr int Window_width = 792;

@@ -366,18 +366,24 @@ class TestWorksheet : public QObject {
     // The main button keeps its caption, which the help texts name.
     QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Compute"));
 
-    // The matrix help panel: open, only Close Help is left; closed, the
-    // three buttons are back.
+    // The matrix help panel: open, the commands stay in view and its own
+    // Close Help lies inside it; Close Help or Escape closes it.
     QVERIFY(v.cmdHelp->isVisible() && !v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
-    v.cmdHelp->click();
-    QVERIFY(v.pnlHelp->isVisible() && v.cmdReturn->isVisible());
-    QCOMPARE(v.pnlHelp->geometry(), QRect(12, 142, 768, 350));
-    QCOMPARE(v.cmdReturn->parentWidget(), v.pan1);
-    QCOMPARE(v.cmdReturn->geometry(), QRect(400, 6, 161, 37));
-    QVERIFY(!v.cmdCompute->isVisible() && !v.btnclearData->isVisible() && !v.ExitBtn->isVisible());
-    v.cmdReturn->click();
-    QVERIFY(!v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
-    QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
+    for (const bool escape : {false, true}) {
+      v.cmdHelp->click();
+      QVERIFY(v.pnlHelp->isVisible() && v.cmdReturn->isVisible());
+      QCOMPARE(v.cmdReturn->parentWidget(), v.pnlHelp);
+      QVERIFY(v.pnlHelp->rect().contains(v.cmdReturn->geometry()));
+      QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
+      QVERIFY(!v.pnlHelp->geometry().intersects(v.cmdCompute->geometry()));
+      QVERIFY(v.memoHelp->toPlainText().contains("Ctrl+V"));
+      QVERIFY(!v.memoHelp->toPlainText().contains(".mtx"));
+      if (escape)
+        QTest::keyClick(&v, Qt::Key_Escape);
+      else
+        v.cmdReturn->click();
+      QVERIFY(!v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
+    }
 
     // Clear Data empties the data cells and keeps the row numbers.
     f.ui.answers = {true};
