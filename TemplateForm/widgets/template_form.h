@@ -221,6 +221,9 @@ class TfrmTemplate : public QWidget {
   void Build_grid();
   void Build_template_labels();
   void Set_tab_order();
+  // The controls moved onto a scrolled surface, the window centred and as
+  // large as the screen's available area holds.
+  void Make_scrollable();
   // What the window has more in height than the template's for a program
   // on several predictors (its grid below the inputs).
   int Extra_height() const;

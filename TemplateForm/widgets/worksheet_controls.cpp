@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <algorithm>
@@ -79,7 +81,35 @@ void TfrmTemplate::Build_controls() {
   Build_help_panel();
   Build_grid();
   Build_template_labels();
+  // The surface first: a widget moved to another parent loses its place in
+  // the tab order.
+  Make_scrollable();
   Set_tab_order();
+}
+
+void TfrmTemplate::Make_scrollable() {
+  // Every control on one surface of the worksheet's full size, which
+  // scrolls in a window that the screen's available area may hold smaller
+  // (scale 2 on a small screen); no control is then out of reach.
+  const QSize full(Window_width, Window_height + Extra_height());
+  auto* surface = new QWidget;
+  surface->setObjectName(QStringLiteral("worksheetSurface"));
+  surface->setFixedSize(full);
+  // A copy: each move takes the child out of the list.
+  const QObjectList moved = children();
+  for (QObject* child : moved)
+    if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow())
+      widget->setParent(surface);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("worksheetScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(surface);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setMaximumSize(full);
+  platform::qt::Place_on_screen(*this, full);
 }
 
 int TfrmTemplate::Extra_height() const {
@@ -91,7 +121,7 @@ int TfrmTemplate::Extra_height() const {
 void TfrmTemplate::Set_up_window() {
   setObjectName(QStringLiteral("frmTemplate"));
   setWindowTitle(QStringLiteral("Template for ZVK forms"));
-  setFixedSize(Window_width, Window_height + Extra_height());
+  resize(Window_width, Window_height + Extra_height());
   // "System" where the desktop has such a font; otherwise a sans serif of
   // Arial's widths, for which the captions' fixed widths leave room.
   QFont font = QGuiApplication::font();
@@ -103,8 +133,6 @@ void TfrmTemplate::Set_up_window() {
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
-  // Centred, its title bar inside the screen's available area.
-  platform::qt::Place_on_screen(*this, size());
 
   // F1 shows the About box.
   auto* about = new QAction(this);

@@ -79,7 +79,10 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.objectName(), QStringLiteral("frmTemplate"));
     QCOMPARE(w.windowTitle().toStdString(), ProgramTitle);
     QCOMPARE(w.size(), QSize(792, 573));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
+    // No larger than its controls need; smaller only where the screen is,
+    // its surface then scrolling.
+    QCOMPARE(w.maximumSize(), QSize(792, 573));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("worksheetSurface"))->size(), QSize(792, 573));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <set>
 
@@ -334,6 +336,14 @@ class TestWorksheetDesktop : public QObject {
     for (QWidget* widget : w.findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(&w) || widget->isWindow()) continue;
       const QRect inside = widget->parentWidget()->rect();
+      if (widget->objectName() == QStringLiteral("worksheetSurface")) {
+        // Larger than a small screen's window only with a scroll bar to
+        // reach the rest.
+        const auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("worksheetScroll"));
+        QTRY_VERIFY(widget->width() <= scroll->viewport()->width() || scroll->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(widget->height() <= scroll->viewport()->height() || scroll->verticalScrollBar()->maximum() > 0);
+        continue;
+      }
       QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName()));
       const QFontMetricsF metrics(widget->font(), widget);
       QString text;
