@@ -108,6 +108,11 @@ void TfrmTemplate::Set_current_cell(int column, int row) {
 
 void TfrmTemplate::FormActivate() {
   if (!switches_.GridMode || !grdData->isVisibleTo(this)) return;
+  // The predictors' grid starts at the first row's name.
+  if (Several_predictors()) {
+    if (grdData->currentRow() < 0 || grdData->currentColumn() < 1) Set_current_cell(1, 0);
+    return;
+  }
   if (switches_.GridColumns >= 1)
     Set_current_cell(2, 0);
   else if (switches_.GridRows >= 1)
