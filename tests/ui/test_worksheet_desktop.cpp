@@ -120,6 +120,32 @@ class TestWorksheetDesktop : public QObject {
     if (focus == "memoComments") QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("\n"));
   }
 
+  // A limits item chosen by its Alt key and Return pressed at once: the
+  // report is of the kind just chosen.
+  void anAltKeyChoosesTheLimitsAtOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Alt+L") << int(Qt::Key_L) << "(plus 95% lower limit)";
+    QTest::newRow("Alt+U") << int(Qt::Key_U) << "(plus 95% upper limit)";
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "(plus 95% CI)";
+  }
+  void anAltKeyChoosesTheLimitsAtOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    Worksheet_fixture f;
+    f.Start();
+    TfrmTemplate& w = *f.worksheet;
+    f.Fill(Example);
+    // Another kind first, so that a late choice would show.
+    w.RadioGroup1->SetItemIndex(key == Qt::Key_T ? 1 : 0);
+    f.Activate();
+    w.txtInput1->setFocus();
+    QTest::keyClick(&w, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f.results->isVisible());
+    QVERIFY2(f.results->memoResults->toPlainText().contains(expected), qPrintable(expected));
+  }
+
   void everyButtonHasItsOwnAltKey() {
     Worksheet_fixture f;
     TemplateFormOptions options;
