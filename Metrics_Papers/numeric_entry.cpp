@@ -40,8 +40,14 @@ EntryDecision FilterNumericKey(char key) {
 TrimmedEntry CheckEntryLength(const std::string& text) { return {text.substr(0, MaxEntryLength), Length_warning}; }
 
 EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length) {
-  // Editing keys among pasted text are refused like any other non-digit.
-  if (!std::all_of(inserted.begin(), inserted.end(), Is_number_character)) return Refused_key();
+  // Control characters (a tab, a line break inside) are no part of what an
+  // input shows.  Any other text is taken as it came, so that Compute names
+  // the input and what is wrong with it ("1,5") where the user sees it.
+  const auto control = [](char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code < 32 || code == 127;
+  };
+  if (std::any_of(inserted.begin(), inserted.end(), control)) return Refused_key();
   if (resulting_length > MaxEntryLength) return {false, Length_warning};
   return {};
 }

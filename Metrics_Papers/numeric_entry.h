@@ -46,8 +46,8 @@ struct TrimmedEntry {
 };
 TrimmedEntry CheckEntryLength(const std::string& text);
 // Text pasted or dropped into an input, which would leave `resulting_length`
-// characters in it: taken only when every character is one the key filter
-// lets through as text (a digit, '-' or '.') and the result keeps to six
-// characters; otherwise refused with the key filter's or the length limit's
-// warning.
+// characters in it: taken when it holds no control character and the result
+// keeps to six characters, whatever else it holds (Compute then refuses
+// what is no number, naming the input); otherwise refused with the key
+// filter's or the length limit's warning, the input's text unchanged.
 EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length);

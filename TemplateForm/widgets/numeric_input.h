@@ -2,8 +2,10 @@
 // A numeric input of the worksheet.  Typing goes through the key filter one
 // key at a time (the worksheet hands each key press over before the input
 // sees it); text that arrives whole (pasted with the keyboard or the context
-// menu, pasted with the middle mouse button, dropped) is taken only when it
-// could have been typed and keeps the input to six characters.  The core's
+// menu, pasted with the middle mouse button, dropped) is taken, without the
+// spaces and line break around it, when it holds no control character and
+// keeps the input to six characters; Compute judges the rest and names the
+// input.  The core's
 // rules (Metrics_Papers/numeric_entry.h) decide; what they refuse, the input
 // answers with a beep and their warning, keeping its text.
 #pragma once
