@@ -43,7 +43,7 @@ std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(
 
 }  // namespace
 
-bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) {
+bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) const {
   bool accepted = false;
   platform::Run_guarded([&] {
     // The inputs hold 8-bit text: a character beyond it is refused as the
@@ -52,7 +52,7 @@ bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) {
       Refuse(FilterNumericKey('?').warning);
       return;
     }
-    const EntryDecision decision = CheckInsertedEntry(Eight_bit(inserted), static_cast<std::size_t>(length_after));
+    const EntryDecision decision = CheckInsertedEntry(Eight_bit(inserted), static_cast<std::size_t>(length_after), max_length_);
     if (!decision.accepted) Refuse(decision.warning);
     accepted = decision.accepted;
   });
@@ -80,8 +80,8 @@ bool TNumericEdit::Refuses_key(const QKeyEvent& event) {
 }
 
 void TNumericEdit::Keep_to_max_length() {
-  if (static_cast<std::size_t>(text().size()) <= MaxEntryLength) return;
-  const TrimmedEntry trimmed = CheckEntryLength(Eight_bit(text()));
+  if (static_cast<std::size_t>(text().size()) <= max_length_) return;
+  const TrimmedEntry trimmed = CheckEntryLength(Eight_bit(text()), max_length_);
   Refuse(trimmed.warning);
   setText(QString::fromLatin1(trimmed.kept.data(), static_cast<qsizetype>(trimmed.kept.size())));
   selectAll();

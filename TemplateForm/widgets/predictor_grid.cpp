@@ -1,6 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateForm/widgets/predictor_grid.h"
 
+#include <QStyledItemDelegate>
+
+#include "TemplateForm/widgets/numeric_input.h"
+
+namespace {
+
+class Numeric_cells : public QStyledItemDelegate {
+ public:
+  Numeric_cells(std::function<bool(int)> numeric, std::size_t length, QObject* parent)
+      : QStyledItemDelegate(parent), numeric_(std::move(numeric)), length_(length) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!numeric_(index.column())) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new TNumericEdit(parent);
+    editor->Set_max_entry_length(length_);
+    editor->setMaxLength(static_cast<int>(length_));
+    editor->setFrame(false);
+    return editor;
+  }
+
+ private:
+  std::function<bool(int)> numeric_;
+  std::size_t length_;
+};
+
+}  // namespace
+
+void TDataGrid::Set_numeric_columns(std::function<bool(int column)> numeric, std::size_t length) {
+  setItemDelegate(new Numeric_cells(std::move(numeric), length, this));
+}
+
 QModelIndex TDataGrid::Step(bool forward) const {
   const QModelIndex current = currentIndex();
   const int columns = columnCount();

@@ -18,6 +18,11 @@ class TDataGrid : public QTableWidget {
   // Whether column `column` is passed over (column 0, the row numbers, always is).
   void Set_skipped_columns(std::function<bool(int column)> skipped) { skipped_ = std::move(skipped); }
   bool Skipped(int column) const { return column == 0 || (skipped_ && skipped_(column)); }
+  // Cells of the columns `numeric` names are edited in a numeric input of
+  // `length` characters at most: typing stops there, and a longer paste is
+  // refused with the length limit's warning, never cut.
+  void Set_numeric_columns(std::function<bool(int column)> numeric, std::size_t length);
+
   // Typing where no cell takes it (the row numbers) jumps nowhere.
   void keyboardSearch(const QString&) override {}
 

@@ -15,6 +15,7 @@
 #include "Metrics_Papers/matrix_state.h"
 #include "Metrics_Papers/numeric_entry.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
+#include "TemplateForm/widgets/numeric_input.h"
 #include "TemplateForm/widgets/predictor_grid.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "platform/ui.h"
@@ -57,6 +58,12 @@ void TfrmTemplate::Prepare_several_predictors() {
   static_cast<TDataGrid*>(grdData)->Set_skipped_columns([this](int column) {
     return column == WeightColumn + 1 && Equation_form() == RegressionForm::SummaryData;
   });
+  // One length for the numbers of a published equation, in the boxes and
+  // the grid alike.
+  for (int k = 1; k <= RegressionInputCount; ++k)
+    if (auto* input = qobject_cast<TNumericEdit*>(Input(k))) input->Set_max_entry_length(PublishedEntryLength);
+  static_cast<TDataGrid*>(grdData)->Set_numeric_columns([](int column) { return column > NameColumn + 1; },
+                                                        PublishedEntryLength);
   EquationFormChange();
 }
 

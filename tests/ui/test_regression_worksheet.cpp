@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -339,6 +340,40 @@ class TestRegressionWorksheet : public QObject {
     w.grdData->setCurrentCell(w.grdData->rowCount() - 1, 5);
     QTest::keyClick(w.grdData, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.memoComments);
+  }
+
+  // One length for the numbers of a published equation, in the boxes and
+  // the grid's editors alike: a weight with its sign and four decimals is
+  // typed whole, and a longer paste is refused with the limit, never cut.
+  void PublishedNumbersFitBoxesAndGridAlike() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    w.rgEquationForm->SetItemIndex(1);
+    f.Activate();
+    const QString too_long = QStringLiteral("-0.1234567890");  // 13 characters
+    const std::string limit = "Maximum length of input is 12 characters.";
+    // The intercept box.
+    w.txtInput4->setFocus();
+    QTest::keyClicks(w.txtInput4, "23.3709");
+    QCOMPARE(w.txtInput4->text(), QStringLiteral("23.3709"));
+    QApplication::clipboard()->setText(too_long);
+    w.txtInput4->selectAll();
+    QTest::keyClick(w.txtInput4, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.txtInput4->text(), QStringLiteral("23.3709"));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, limit)});
+    // A weight's cell: its editor takes "-0.2857" and refuses the long paste.
+    w.grdData->setFocus();
+    w.grdData->setCurrentCell(0, 5);
+    w.grdData->editItem(w.grdData->item(0, 5));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, "-0.2857");
+    QCOMPARE(editor->text(), QStringLiteral("-0.2857"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("-0.2857"));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, limit)});
   }
 
   // Rows moved and deleted take their correlations with them: the matrix
