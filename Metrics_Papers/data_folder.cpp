@@ -44,8 +44,23 @@ bool FolderTakesFiles(const std::string& folder) {
   return true;
 }
 
+bool IsSystemFolder(const std::string& folder) {
+#ifdef _WIN32
+  (void)folder;
+  return false;
+#else
+  static const char* const system_folders[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                                               "/opt", "/etc", "/snap", "/app", "/boot", "/var/lib"};
+  for (const std::string prefix : system_folders)
+    if (folder == prefix || folder.compare(0, prefix.size() + 1, prefix + "/") == 0) return true;
+  return false;
+#endif
+}
+
 std::string DataFolderFor(const std::string& exe_folder, const std::string& user_data_folder) {
-  if (user_data_folder.empty() || FolderTakesFiles(exe_folder)) return exe_folder;
+  if (user_data_folder.empty()) return exe_folder;
+  if (!IsSystemFolder(exe_folder) && platform::Status_of(exe_folder).owned_by_user && FolderTakesFiles(exe_folder))
+    return exe_folder;
   Make_folders(user_data_folder);
   return user_data_folder;
 }

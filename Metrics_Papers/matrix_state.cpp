@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t Window_width = 800;
-constexpr std::int32_t Window_height = 600;
-// A cell is 37 pixels wide and 16 high; the first column starts 33 pixels in,
-// and the rows are framed by the number labels and the buttons.
-constexpr std::int32_t Cell_width = 37;
-constexpr std::int32_t Cell_height = 16;
-
 const std::string Range_message = "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values";
 const std::string Zero_text = "0.000";
 
@@ -49,23 +42,37 @@ std::string MatrixCellText(double value) {
   return Format_pattern("%5.3f", {static_cast<long double>(value)}).substr(0, 6);
 }
 
-MatrixScrollBars MatrixScrollLayout(MatrixDimensions dimensions) {
-  MatrixScrollBars bars;
-  if (dimensions.columns * Cell_width + 54 > Window_width) {
-    bars.horizontal = true;
-    bars.horizontal_range = dimensions.columns * Cell_width + 24;
-  }
-  // Three rows of labels, 50 pixels of margins and a button's height (25).
-  if ((dimensions.rows + 3) * Cell_height + 50 + 25 > Window_height) {
-    bars.vertical = true;
-    bars.vertical_range = (dimensions.rows + 2) * Cell_height;
-  }
-  return bars;
+std::vector<MatrixCell> UntouchedZeroCells(const MatrixEntryState& state,
+                                           const std::function<std::string(MatrixCell)>& text_of) {
+  std::vector<MatrixCell> cells;
+  for (std::int32_t c = 1; c <= state.dimensions.columns; ++c)
+    for (std::int32_t r = 1; r <= state.dimensions.rows; ++r)
+      if (c != r && MatrixCellExists(state, {c, r}) && !state.confirmed[c][r] && text_of({c, r}) == Zero_text)
+        cells.push_back({c, r});
+  return cells;
+}
+
+bool ConfirmZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells) {
+  if (cells.empty()) return true;
+  // Row first, then column, as the user reads the matrix; a long list is
+  // cut after a few.
+  constexpr std::size_t Cells_named = 6;
+  std::string named;
+  for (std::size_t i = 0; i < cells.size() && i < Cells_named; ++i)
+    named += (i == 0 ? "" : ", ") + ("(" + std::to_string(cells[i].row) + "," + std::to_string(cells[i].column) + ")");
+  if (cells.size() > Cells_named) named += " and " + std::to_string(cells.size() - Cells_named) + " more";
+  const std::string question =
+      cells.size() == 1 ? "Cell " + named + " still holds 0.000, which was not typed. Go on with this correlation as 0?"
+                        : std::to_string(cells.size()) + " cells still hold 0.000, which was not typed: " + named +
+                              ". Go on with these correlations as 0?";
+  if (!platform::Current_ui().Confirm(question)) return false;
+  for (const MatrixCell cell : cells) state.confirmed[cell.column][cell.row] = true;
+  return true;
 }
 
 std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
                                            const std::function<std::string(MatrixCell)>& text_of) {
-  MatrixConfirmations& confirmed = state.confirmed;
+  if (const auto zeros = UntouchedZeroCells(state, text_of); !ConfirmZeroCells(state, zeros)) return zeros.front();
   for (std::int32_t c = 1; c <= state.dimensions.columns; ++c) {
     for (std::int32_t r = 1; r <= state.dimensions.rows; ++r) {
       const MatrixCell cell{c, r};
@@ -81,13 +88,6 @@ std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
       if ((!diagonal && value >= 1) || value <= -1) {
         platform::Current_ui().Information(Range_message);
         return cell;
-      }
-      if (!diagonal && text == Zero_text && !confirmed[c][r]) {
-        // Row first, then column, as the user reads the matrix.
-        if (!platform::Current_ui().Confirm("Do you want continue with cell (" + std::to_string(r) + "," +
-                                            std::to_string(c) + ") set to the default value of '0.000'?"))
-          return cell;
-        confirmed[c][r] = true;
       }
       Store(state, cell, value);
     }

@@ -75,25 +75,26 @@ bool MatrixCellExists(const MatrixEntryState& state, MatrixCell cell);
 // Text of a cell holding `value`: "%5.3f", at most six characters.
 std::string MatrixCellText(double value);
 
-// The window is always 800 x 600; its content scrolls when the matrix does not
-// fit: horizontally when columns * 37 + 54 > 800, vertically when
-// rows * 16 + 123 > 600.  The ranges are the scrollable extents, stepped by
-// MatrixScrollIncrement pixels.
-struct MatrixScrollBars {
-  bool horizontal = false;
-  std::int32_t horizontal_range = 0;
-  bool vertical = false;
-  std::int32_t vertical_range = 0;
+// A refusal of the cells' texts by a caller's own rules: the cell at fault
+// and the warning that names it.
+struct MatrixCellRefusal {
+  MatrixCell cell;
+  std::string warning;
 };
-inline constexpr std::int32_t MatrixScrollIncrement = 4;
-MatrixScrollBars MatrixScrollLayout(MatrixDimensions dimensions);
 
-// Continue: visits the existing cells column by column, and row by row within
-// a column; reads each text with ParseEntry, refuses a value outside (-1, 1)
-// (1 itself allowed on the diagonal) with the information message, asks once
-// per window about an off-diagonal "0.000" (marking it in state.confirmed),
-// and stores the value at [column][row] (and [row][column] in lower-triangle
-// mode).  Returns the cell at which it stopped (its complaint already shown),
+// The off-diagonal cells still showing "0.000" that the user has not
+// accepted in this window, column by column.
+std::vector<MatrixCell> UntouchedZeroCells(const MatrixEntryState& state,
+                                           const std::function<std::string(MatrixCell)>& text_of);
+// One question for all of them (none when there are none): true when the
+// user goes on with them as zeros, which marks them accepted.
+bool ConfirmZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells);
+
+// Continue: asks once about the untouched zero cells, then visits the
+// existing cells column by column, and row by row within a column; reads
+// each text with ParseEntry, refuses a value outside (-1, 1) (1 itself
+// allowed on the diagonal) with the information message, and stores the
+// value at [column][row] (and [row][column] in lower-triangle mode).  Returns the cell at which it stopped (its complaint already shown),
 // or nothing when every cell passed.  Values stored before a stop stay
 // stored.
 std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,

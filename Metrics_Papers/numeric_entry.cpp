@@ -27,7 +27,9 @@ bool Is_number_character(char ch) { return ch == '-' || ch == '.' || (ch >= '0' 
 
 EntryDecision Refused_key() { return {false, "INPUT ERROR\r\r" + Numeric_only_sentence}; }
 
-const std::string Length_warning = "Maximum length of input is 6 characters.";
+std::string Length_warning(std::size_t max_length) {
+  return "Maximum length of input is " + std::to_string(max_length) + " characters.";
+}
 
 }  // namespace
 
@@ -37,11 +39,19 @@ EntryDecision FilterNumericKey(char key) {
   return Refused_key();
 }
 
-TrimmedEntry CheckEntryLength(const std::string& text) { return {text.substr(0, MaxEntryLength), Length_warning}; }
+TrimmedEntry CheckEntryLength(const std::string& text, std::size_t max_length) {
+  return {text.substr(0, max_length), Length_warning(max_length)};
+}
 
-EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length) {
-  // Editing keys among pasted text are refused like any other non-digit.
-  if (!std::all_of(inserted.begin(), inserted.end(), Is_number_character)) return Refused_key();
-  if (resulting_length > MaxEntryLength) return {false, Length_warning};
+EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length, std::size_t max_length) {
+  // Control characters (a tab, a line break inside) are no part of what an
+  // input shows.  Any other text is taken as it came, so that Compute names
+  // the input and what is wrong with it ("1,5") where the user sees it.
+  const auto control = [](char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code < 32 || code == 127;
+  };
+  if (std::any_of(inserted.begin(), inserted.end(), control)) return Refused_key();
+  if (resulting_length > max_length) return {false, Length_warning(max_length)};
   return {};
 }

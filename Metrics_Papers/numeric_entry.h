@@ -38,16 +38,21 @@ struct EntryDecision {
 EntryDecision FilterNumericKey(char key);
 // Most characters an input holds.
 inline constexpr std::size_t MaxEntryLength = 6;
-// An over-long text cut to its first six characters, with the length
-// limit's warning.
+// Most characters an input of the program on several predictors holds, in
+// its boxes and its grid alike: a published weight or intercept with its
+// sign and four decimals or more ("-123.45678").
+inline constexpr std::size_t PublishedEntryLength = 12;
+// An over-long text cut to its first `max_length` characters, with the
+// length limit's warning.
 struct TrimmedEntry {
   std::string kept;
   std::string warning;
 };
-TrimmedEntry CheckEntryLength(const std::string& text);
+TrimmedEntry CheckEntryLength(const std::string& text, std::size_t max_length = MaxEntryLength);
 // Text pasted or dropped into an input, which would leave `resulting_length`
-// characters in it: taken only when every character is one the key filter
-// lets through as text (a digit, '-' or '.') and the result keeps to six
-// characters; otherwise refused with the key filter's or the length limit's
-// warning.
-EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length);
+// characters in it: taken when it holds no control character and the result
+// keeps to `max_length` characters, whatever else it holds (Compute then refuses
+// what is no number, naming the input); otherwise refused with the key
+// filter's or the length limit's warning, the input's text unchanged.
+EntryDecision CheckInsertedEntry(const std::string& inserted, std::size_t resulting_length,
+                                 std::size_t max_length = MaxEntryLength);

@@ -22,6 +22,8 @@ namespace {
 
 // Code of the classic runtime for a field that is not a number.
 constexpr int Invalid_numeric_input = 106;
+// Code of the classic runtime for a file that ends before its last value.
+constexpr int Read_beyond_end = 100;
 // The character that ends a text file wherever it stands.
 constexpr int End_of_file_mark = 26;
 
@@ -152,12 +154,14 @@ int SummaryDataReader::Get() {
   return static_cast<unsigned char>(bytes_[next_++]);
 }
 
-std::string SummaryDataReader::NextField() {
+std::string SummaryDataReader::NextField() { return NextField(Max_field_length); }
+
+std::string SummaryDataReader::NextField(std::size_t max_length) {
   int ch = Get();
   while (Is_separator(ch)) ch = Get();
   if (ch < 0) return {};
   std::string field(1, static_cast<char>(ch));
-  while (field.size() < Max_field_length) {
+  while (field.size() < max_length) {
     ch = Get();
     if (ch < 0 || Is_separator(ch)) break;
     field.push_back(static_cast<char>(ch));
@@ -191,9 +195,99 @@ std::optional<std::string> InputTextOf(double value) {
 
 bool IsStoredInput(int k, std::int32_t stored_count) { return k <= 7 ? stored_count >= k : stored_count == 8; }
 
+namespace {
+
+[[noreturn]] void Ends_before(const std::string& path, int value) {
+  throw UnreadableSummaryData(path, "The file ends before value " + std::to_string(value));
+}
+
+// A field of the marked form: the whole text of a quoted field, empty for
+// EmptyGridCell; anything else is damage.
+std::string Marked_text(SummaryDataReader& reader, const std::string& path, int value) {
+  const std::string field = reader.NextField(MaxSummaryDataBytes);
+  if (field.empty()) Ends_before(path, value);
+  if (field == EmptyGridCell) return {};
+  const std::optional<std::string> text = GridTextOf(field);
+  if (!text) throw UnreadableSummaryData(path, "Value " + std::to_string(value) + " is no text of the program's");
+  return *text;
+}
+
+std::int32_t Marked_count(SummaryDataReader& reader, const std::string& path, int value, std::int32_t limit) {
+  const std::string field = reader.NextField();
+  if (field.empty()) Ends_before(path, value);
+  return SectionCount(field, limit);
+}
+
+StoredSummaryData Read_marked(const std::string& path, const TemplateSwitches& switches) {
+  StoredSummaryData data;
+  data.marked = true;
+  SummaryDataReader reader(path);
+  int value = 0;
+  if (reader.NextField() != MarkedFileMark) throw UnreadableSummaryData(path, "Not a file of the program's");
+  for (int k = 1; k <= 8; ++k) {
+    std::string text = Marked_text(reader, path, ++value);
+    data.inputs.push_back(IsStoredInput(k, switches.StoredInputCount) ? std::move(text) : std::string());
+  }
+  data.form = Marked_count(reader, path, ++value, 1);
+  data.grid_rows = Marked_count(reader, path, ++value, switches.GridRows);
+  data.grid_columns = Marked_count(reader, path, ++value, switches.GridColumns);
+  if (data.grid_columns != switches.GridColumns) throw In_out_error(Invalid_numeric_input);
+  data.grid.assign(static_cast<std::size_t>(data.grid_rows),
+                   std::vector<std::string>(static_cast<std::size_t>(data.grid_columns)));
+  for (auto& row : data.grid)
+    for (std::string& cell : row) cell = Marked_text(reader, path, ++value);
+  data.matrix_order = Marked_count(reader, path, ++value, StoredMatrixSize);
+  for (std::int32_t i = 1; i <= data.matrix_order; ++i) {
+    data.matrix[i][i] = 1;
+    for (std::int32_t j = 1; j < i; ++j) {
+      std::string text = Marked_text(reader, path, ++value);
+      double entry = 0;
+      if (!text.empty()) {
+        const NumberScan scan = ScanNumber(text);
+        if (!scan.valid) throw In_out_error(Invalid_numeric_input);
+        entry = scan.value;
+      }
+      data.matrix[i][j] = data.matrix[j][i] = entry;
+      data.matrix_texts[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = std::move(text);
+    }
+  }
+  const std::string end = reader.NextField();
+  if (end.empty()) Ends_before(path, value + 1);
+  if (end != MarkedFileEnd || !reader.NextField().empty())
+    throw UnreadableSummaryData(path, "Value " + std::to_string(value + 1) + " is not the file's end");
+  return data;
+}
+
+bool Is_marked(const std::string& path) {
+  SummaryDataReader reader(path);
+  return reader.NextField() == MarkedFileMark;
+}
+
+}  // namespace
+
+std::string MarkedWorksheetBytes(const std::vector<std::string>& inputs, std::int32_t form,
+                                 const std::vector<std::vector<std::string>>& grid, const StoredMatrix& matrix) {
+  const auto text_field = [](const std::string& text) {
+    return (text.empty() ? std::string(EmptyGridCell) : QuotedTextField(text)) + ' ';
+  };
+  std::string bytes = std::string(MarkedFileMark) + ' ';
+  for (int k = 0; k < 8; ++k)
+    bytes += text_field(k < static_cast<int>(inputs.size()) ? inputs[static_cast<std::size_t>(k)] : std::string());
+  bytes += std::to_string(form) + ' ' + std::to_string(grid.size()) + ' ' +
+           std::to_string(grid.empty() ? 0 : grid.front().size()) + ' ';
+  for (const auto& row : grid)
+    for (const std::string& cell : row) bytes += text_field(cell);
+  const std::int32_t n = std::clamp(matrix.order, std::int32_t{0}, std::int32_t{StoredMatrixSize});
+  bytes += std::to_string(n) + ' ';
+  for (std::int32_t i = 2; i <= n; ++i)
+    for (std::int32_t j = 1; j < i; ++j) bytes += text_field(matrix.Text(i, j));
+  return bytes + std::string(MarkedFileEnd) + ' ';
+}
+
 StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateSwitches& switches) {
   StoredSummaryData data;
   try {
+    if (switches.SelfSizedSections && Is_marked(path)) return Read_marked(path, switches);
     SummaryDataReader reader(path);
     for (int k = 1; k <= 8; ++k) {
       std::string& text = data.inputs.emplace_back();
@@ -201,7 +295,8 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
       // fields of the inputs not restored are passed over.
       if (switches.SelfSizedSections) {
         const std::string field = reader.NextField();
-        if (!IsStoredInput(k, switches.StoredInputCount) || field == EmptyGridCell || field.empty()) continue;
+        if (field.empty()) Ends_before(path, k);
+        if (!IsStoredInput(k, switches.StoredInputCount) || field == EmptyGridCell) continue;
         double value = 0;
         if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
         const std::optional<std::string> fits = InputTextOf(value);
@@ -212,7 +307,10 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
         continue;
       }
       if (!IsStoredInput(k, switches.StoredInputCount)) continue;
-      const double value = reader.Next();
+      const std::string field = reader.NextField();
+      if (field.empty()) Ends_before(path, k);
+      double value = 0;
+      if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
       const std::optional<std::string> fits = InputTextOf(value);
       if (!fits)
         throw UnreadableSummaryData(path, "Value " + std::to_string(k) + " is longer than " +
@@ -238,6 +336,11 @@ StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateS
       data.matrix_order = SectionCount(data.inputs[7], StoredMatrixSize);
       ReadMatrixSection(reader, data.matrix_order, data.matrix);
     }
+    // The older form keeps three decimals: the window's display of each.
+    for (std::int32_t i = 2; i <= data.matrix_order; ++i)
+      for (std::int32_t j = 1; j < i; ++j)
+        data.matrix_texts[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+            Format_pattern("%5.3f", {static_cast<long double>(data.matrix[i][j])});
   } catch (const In_out_error& error) {
     throw UnreadableSummaryData(path, error.what());
   }
@@ -264,10 +367,12 @@ int Hex_digit(char ch) {
 
 }  // namespace
 
-std::string GridTextField(const std::string& text) {
+std::string GridTextField(const std::string& text) { return QuotedTextField(text.substr(0, MaxGridTextLength)); }
+
+std::string QuotedTextField(const std::string& text) {
   static const char* const digits = "0123456789ABCDEF";
   std::string field(1, GridTextQuote);
-  for (const char ch : text.substr(0, MaxGridTextLength)) {
+  for (const char ch : text) {
     if (Needs_escape(ch)) {
       const auto code = static_cast<unsigned char>(ch);
       field += '%';
@@ -339,6 +444,7 @@ void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32
   for (std::int32_t r = 0; r < rows; ++r) {
     for (std::int32_t c = 1; c <= columns; ++c) {
       const std::string field = reader.NextField();
+      if (field.empty()) throw In_out_error(Read_beyond_end);
       if (field == EmptyGridCell) {
         cell(r, c, std::string());
         continue;
@@ -348,7 +454,7 @@ void ReadGridSection(SummaryDataReader& reader, std::int32_t columns, std::int32
         continue;
       }
       double value = 0;
-      if (!field.empty() && !ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
+      if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
       cell(r, c, DisplayForm(value));
     }
   }
@@ -358,7 +464,10 @@ void ReadMatrixSection(SummaryDataReader& reader, std::int32_t n, StoredMatrixAr
   if (n < 0 || n > StoredMatrixSize) throw In_out_error(Invalid_numeric_input);
   for (std::int32_t i = 1; i <= n; ++i) {
     for (std::int32_t j = 1; j <= i; ++j) {
-      const double value = reader.Next();
+      const std::string field = reader.NextField();
+      if (field.empty()) throw In_out_error(Read_beyond_end);
+      double value = 0;
+      if (!ParseSummaryNumber(field, value)) throw In_out_error(Invalid_numeric_input);
       matrix[i][j] = matrix[j][i] = j == i ? 1 : value;
     }
   }

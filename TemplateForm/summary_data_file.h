@@ -86,9 +86,10 @@ class SummaryDataReader {
   // 106 ("Invalid numeric input") for a field that is not a number.
   double Next();
 
-  // The next field's text, at most 64 characters; empty at the end of the
-  // file.
+  // The next field's text, at most 64 characters (or `max_length`); empty
+  // at the end of the file.
   std::string NextField();
+  std::string NextField(std::size_t max_length);
 
  private:
   // The next character's code, or -1 at the end of the file (code 26 ends it).
@@ -130,14 +131,40 @@ struct StoredSummaryData {
   // and its order.
   StoredMatrixArray matrix = {};
   std::int32_t matrix_order = 0;
+  // A file of the marked form (below): the texts of the matrix's entries
+  // below the diagonal as typed, and the chosen item of the worksheet's
+  // switch of the equation's source.  Read from an older file, the texts
+  // are the values' display in the matrix window and the item is 0.
+  StoredMatrixTexts matrix_texts;
+  std::int32_t form = 0;
+  // Whether the file was of the marked form, whose texts are UTF-8 (the
+  // older one's are 8-bit).
+  bool marked = false;
 };
+
+// The form a worksheet with self-sized sections writes: every text exactly
+// as typed, whatever its characters and length, so that it comes back
+// unchanged and nothing typed can make the next start refuse the file.
+//   mark, the eight inputs, the switch's item, the grid's rows and columns,
+//   its cells row by row, the matrix's order n, its entries (i, j) below the
+//   diagonal for i = 2..n and j = 1..i-1 by rows, and the end mark,
+// each followed by one space; a text as EmptyGridCell when empty, else as a
+// quoted text field (no cut to any length).  The marks let the reader tell
+// this form from the older one (still read) and a file cut short from a
+// whole one.
+inline constexpr std::string_view MarkedFileMark = "quillmar-worksheet-2";
+inline constexpr std::string_view MarkedFileEnd = "end";
+std::string MarkedWorksheetBytes(const std::vector<std::string>& inputs, std::int32_t form,
+                                 const std::vector<std::vector<std::string>>& grid, const StoredMatrix& matrix);
 
 // Reads the whole file as a worksheet with these switches reads it at start:
 // the stored inputs, then the grid section in grid mode and the matrix
 // section in matrix mode.  All or nothing: any failure (the file cannot be
 // opened or read, is no regular file, is too large, holds a field that is no
-// number or a value too long for its input, a section size out of bounds)
-// throws UnreadableSummaryData, so that no value of a damaged file is used.
+// number or a value too long for its input, a section size out of bounds,
+// an empty file or one that ends before its last value) throws
+// UnreadableSummaryData, so that no value of a damaged file is used.  With
+// self-sized sections both the marked form and the older one are read.
 StoredSummaryData ReadStoredSummaryData(const std::string& path, const TemplateSwitches& switches);
 
 // ---------------------------------------------------------------------------
@@ -172,8 +199,9 @@ inline constexpr std::size_t MaxGridTextLength = 20;
 std::string GridSectionBytes(const std::vector<std::vector<std::string>>& cells);
 
 // One text cell's field, and the text back from such a field (nothing when
-// the field is not a quoted text).
+// the field is not a quoted text).  QuotedTextField keeps the whole text.
 std::string GridTextField(const std::string& text);
+std::string QuotedTextField(const std::string& text);
 std::optional<std::string> GridTextOf(std::string_view field);
 
 // The matrix section: for i = 1..n and j = 1..i, entry (i, j) of `matrix` in

@@ -156,6 +156,8 @@ class Model_stream {
     if (next_ >= fields_.size()) return {};
     return fields_[next_++].text;
   }
+  // Whether every field has been taken.
+  bool Ended() const { return next_ >= fields_.size(); }
   std::string Where() const {
     return next_ == 0 || next_ > fields_.size() ? "past the fields"
                                                  : "field " + std::to_string(next_) + " " +
@@ -170,6 +172,13 @@ class Model_stream {
 // ---------------------------------------------------------------------------
 // Checks
 // ---------------------------------------------------------------------------
+
+// A section that ends before its last value is refused with code 100.
+constexpr int Read_beyond_end = 100;
+void Require_beyond_end(const In_out_error& error, const std::string& where) {
+  FUZZ_REQUIRE(error.Code() == Read_beyond_end,
+               "In_out_error " + std::to_string(error.Code()) + " " + error.what() + " at " + where);
+}
 
 void Require_invalid_numeric_input(const In_out_error& error, const std::string& where) {
   FUZZ_REQUIRE(error.Code() == Invalid_numeric_input,
@@ -269,10 +278,16 @@ void Read_grid(SummaryDataReader& reader, Model_stream& model, std::int32_t colu
   // The cells the model expects, up to the first field that is not a number.
   std::vector<std::string> expected;
   bool expect_failure = false;
+  bool expect_end = false;
   for (std::int32_t i = 0; i < columns * rows && !expect_failure; ++i) {
+    // A grid cut short is refused at its end.
+    if (model.Ended()) {
+      expect_failure = expect_end = true;
+      break;
+    }
     // A lone "*" marks an empty cell.
     const std::string text = model.Next_text();
-    const std::optional<double> value = text.empty() ? 0.0 : Model_number(text);
+    const std::optional<double> value = Model_number(text);
     const std::optional<std::string> words = Model_grid_text(text);
     if (text == "*")
       expected.emplace_back();
@@ -292,12 +307,15 @@ void Read_grid(SummaryDataReader& reader, Model_stream& model, std::int32_t colu
       cells.push_back(text);
     });
   } catch (const In_out_error& error) {
-    Require_invalid_numeric_input(error, "grid cell " + std::to_string(cells.size()));
+    if (expect_end)
+      Require_beyond_end(error, "grid cell " + std::to_string(cells.size()));
+    else
+      Require_invalid_numeric_input(error, "grid cell " + std::to_string(cells.size()));
     failed = true;
   }
   FUZZ_REQUIRE(failed == expect_failure, std::string("grid ") + (failed ? "failed" : "read through"));
   FUZZ_REQUIRE(cells == expected, "grid cells differ after " + std::to_string(cells.size()));
-  if (failed) throw In_out_error(Invalid_numeric_input);
+  if (failed) throw In_out_error(expect_end ? Read_beyond_end : Invalid_numeric_input);
 }
 
 void Read_matrix(SummaryDataReader& reader, Model_stream& model, std::int32_t n) {
@@ -309,8 +327,13 @@ void Read_matrix(SummaryDataReader& reader, Model_stream& model, std::int32_t n)
   for (int i = 0; i <= StoredMatrixSize; ++i)
     for (int j = 0; j <= StoredMatrixSize; ++j) matrix[i][j] = expected[i][j] = Untouched;
   bool expect_failure = false;
+  bool expect_end = false;
   for (std::int32_t i = 1; i <= n && !expect_failure; ++i) {
     for (std::int32_t j = 1; j <= i && !expect_failure; ++j) {
+      if (model.Ended()) {
+        expect_failure = expect_end = true;
+        break;
+      }
       const std::optional<double> value = model.Next();
       if (value) expected[i][j] = expected[j][i] = j == i ? 1 : *value;
       expect_failure = !value;
@@ -320,7 +343,10 @@ void Read_matrix(SummaryDataReader& reader, Model_stream& model, std::int32_t n)
   try {
     ReadMatrixSection(reader, n, matrix);
   } catch (const In_out_error& error) {
-    Require_invalid_numeric_input(error, "matrix");
+    if (expect_end)
+      Require_beyond_end(error, "matrix");
+    else
+      Require_invalid_numeric_input(error, "matrix");
     failed = true;
   }
   FUZZ_REQUIRE(failed == expect_failure, std::string("matrix ") + (failed ? "failed" : "read through"));
@@ -354,7 +380,7 @@ void Read_file(const std::string& path, const std::vector<Model_field>& fields, 
       Read_matrix(reader, model, *n);
     }
   } catch (const In_out_error& error) {
-    Require_invalid_numeric_input(error, model.Where());
+    if (error.Code() != Read_beyond_end) Require_invalid_numeric_input(error, model.Where());
   } catch (const UnreadableSummaryData& error) {
     FUZZ_REQUIRE(error.Problem() == "Larger than 64 KiB", error.what());
   }
@@ -367,6 +393,11 @@ void Check_start_up_read(const std::string& path, const std::vector<Model_field>
   std::vector<std::string> expected;
   bool refused = size > MaxSummaryDataBytes;
   for (int k = 1; k <= 6 && !refused; ++k) {
+    // A file that ends before its last stored input is refused.
+    if (model.Ended()) {
+      refused = true;
+      break;
+    }
     const std::optional<double> value = model.Next();
     const std::optional<std::string> text = value ? InputTextOf(*value) : std::nullopt;
     if (text) expected.push_back(*text);

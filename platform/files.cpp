@@ -18,6 +18,7 @@ File_status Status_from(const struct stat& info) {
   status.is_folder = S_ISDIR(info.st_mode);
   status.is_regular = S_ISREG(info.st_mode);
   status.size = static_cast<std::uint64_t>(info.st_size);
+  status.owned_by_user = info.st_uid == ::geteuid();
   return status;
 }
 

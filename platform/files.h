@@ -19,6 +19,9 @@ struct File_status {
   bool is_folder = false;
   bool is_regular = false;  // a plain file (not a folder, device or pipe)
   std::uint64_t size = 0;
+  // Owned by the user running the program (always true where files have no
+  // owners the program can compare).
+  bool owned_by_user = true;
 };
 
 // The status of `path`; `exists` false with errno set when it cannot be read.

@@ -1,48 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The correlation-matrix entry window, built control by control at run time.
-// Positions are left, top in pixels on the window's scrolled surface; labels
-// sit on the large panel, whose own position they are relative to.
+// The correlation-matrix entry window, built control by control at run time:
+// the cells in a grid under the variables' numbers and names, on a scrolled
+// surface; the legend and the buttons below it, always in view.
 #include "Metrics_Papers/widgets/matrix_window.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <variant>
 
+#include "Metrics_Papers/matrix_paste.h"
 #include "distrib/number_format.h"
 #include "platform/guarded_handler.h"
+#include "platform/ui.h"
 
 namespace {
 
-constexpr int Window_width = 800;
-constexpr int Window_height = 600;
-constexpr int Cell_width = 37;
-constexpr int Cell_height = 16;
-constexpr int Button_top = 506;
-constexpr int Button_width = 161;
+// A cell is wide enough for a sign, a digit, the point and four decimals, or
+// its own text up to three times that; a name heads its column up to that
+// widest too.
+const char* const Widest_usual_entry = "-0.0000";
+constexpr int Cell_padding = 14;
+constexpr int Widest_cell_factor = 3;
+// Room kept for the window's frame and title bar inside the screen's
+// available area.
+constexpr int Frame_allowance_width = 16;
+constexpr int Frame_allowance_height = 48;
 constexpr int Button_height = 37;
-constexpr int Button_lefts[] = {16, 216, 416};
-// Where a bottom title is shown: three lines across the panel.
-constexpr int Bottom_title_left = 20;
-constexpr int Bottom_title_width = 740;
-constexpr int Bottom_title_height = 48;
-// Room kept right of and below the last control when the surface is sized.
-constexpr int Surface_margin = 7;
+constexpr int Button_least_width = 150;
 
 QFont Button_font() { return QFont("system", 10); }
 
-void Prepare_button(QPushButton& button, const char* caption, const char* name, int left) {
+void Prepare_button(QPushButton& button, const char* caption, const char* name) {
   button.setText(caption);
   button.setObjectName(name);
-  button.setGeometry(left, Button_top, Button_width, Button_height);
   button.setFont(Button_font());
-  // Return in a cell must not press a button, as it would in a plain dialog.
+  button.setMinimumSize(Button_least_width, Button_height);
+  // Return in a cell moves on through the cells; a button takes it only
+  // when it has the focus.
   button.setAutoDefault(false);
   button.setDefault(false);
 }
@@ -52,24 +61,17 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 MatrixButton::MatrixButton(MatrixEntryWindow& window, QWidget* parent) : QPushButton(parent), window_(window) {
-  Prepare_button(*this, "Continue", "CloseBtn", Button_lefts[0]);
+  Prepare_button(*this, "&Continue", "CloseBtn");
   connect(this, &QPushButton::clicked, this, &MatrixButton::Click);
 }
 
 void MatrixButton::Click() {
-  platform::Run_guarded([this] {
-    const auto stop = StoreMatrixCells(window_.State(),
-                                       [this](MatrixCell cell) { return window_.Cell(cell)->text().toStdString(); });
-    if (stop)
-      window_.FocusCell(*stop);
-    else
-      window_.CloseWindow();
-  });
+  platform::Run_guarded([this] { window_.Continue(); });
 }
 
 ClearMatrixButton::ClearMatrixButton(MatrixEntryWindow& window, QWidget* parent)
     : QPushButton(parent), window_(window) {
-  Prepare_button(*this, "Clear Data", "ClearBtn", Button_lefts[1]);
+  Prepare_button(*this, "Clear &Data", "ClearBtn");
   connect(this, &QPushButton::clicked, this, &ClearMatrixButton::Click);
 }
 
@@ -81,7 +83,7 @@ void ClearMatrixButton::Click() {
 
 ReturnMatrixButton::ReturnMatrixButton(MatrixEntryWindow& window, QWidget* parent)
     : QPushButton(parent), window_(window) {
-  Prepare_button(*this, "Return to Worksheet", "ReturnBtn", Button_lefts[2]);
+  Prepare_button(*this, "&Return to Worksheet", "ReturnBtn");
   connect(this, &QPushButton::clicked, this, &ReturnMatrixButton::Click);
 }
 
@@ -100,45 +102,56 @@ W* MatrixEntryWindow::Add(W* widget) {
 
 MatrixEntryWindow::MatrixEntryWindow(const MatrixEntryState& state, const std::string& caption,
                                      const std::string& bottom_title, const std::string& side_caption,
-                                     QWidget* owner)
-    // A title bar without system menu or close button; the size is fixed.
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      state_(std::make_unique<MatrixEntryState>(state)) {
+                                     QWidget* owner, MatrixWindowOptions options)
+    // A title bar without system menu or close button.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(std::make_unique<MatrixEntryState>(state)),
+      options_(std::move(options)) {
   const MatrixDimensions dimensions = state_->dimensions;
   const int n = dimensions.columns;
   const int m = dimensions.rows;
   setModal(true);
+  setObjectName("SqMatFrm");
+  setWindowTitle(Text(caption));
 
   scroll_area_ = new QScrollArea(this);
   scroll_area_->setFrameShape(QFrame::NoFrame);
   scroll_area_->setFocusPolicy(Qt::NoFocus);
+  scroll_area_->setWidgetResizable(true);
   auto* surface = new QWidget;
+  auto* cells = new QGridLayout(surface);
+  cells->setHorizontalSpacing(4);
+  cells->setVerticalSpacing(3);
 
-  auto* large_panel = Add(new QFrame(surface));
-  large_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  large_panel->setGeometry(7, 5, 780, 488 - 5);
-  auto* button_panel = Add(new QFrame(surface));
-  button_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  button_panel->setGeometry(7, 500, 780, 49);
+  const QFontMetrics metrics(font());
+  const int usual_width = metrics.horizontalAdvance(QString::fromLatin1(Widest_usual_entry)) + Cell_padding;
+  const int widest = usual_width * Widest_cell_factor;
+  const auto name_of = [this](int v) {
+    const auto i = static_cast<std::size_t>(v - 1);
+    return i < options_.names.size() ? Text(options_.names[i]) : QString();
+  };
 
-  auto* continue_button = Add(new MatrixButton(*this, surface));
-  auto* clear_button = Add(new ClearMatrixButton(*this, surface));
-  auto* return_button = Add(new ReturnMatrixButton(*this, surface));
-
-  setWindowTitle(Text(caption));
-
-  // The window is always 800 x 600; the matrix's size decides only whether
-  // its content scrolls.
-  const MatrixScrollBars bars = MatrixScrollLayout(dimensions);
-  setFixedSize(Window_width, Window_height);
-  scroll_area_->setGeometry(0, 0, Window_width, Window_height);
-  scroll_area_->setHorizontalScrollBarPolicy(bars.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  scroll_area_->setVerticalScrollBarPolicy(bars.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  scroll_area_->horizontalScrollBar()->setSingleStep(MatrixScrollIncrement);
-  scroll_area_->verticalScrollBar()->setSingleStep(MatrixScrollIncrement);
-
-  setObjectName("SqMatFrm");
+  // The column heads: the variable's number over its name.
+  std::vector<int> column_width(static_cast<std::size_t>(n) + 1, usual_width);
+  for (int c = 1; c <= n; ++c) {
+    const QString name = name_of(c);
+    const int wanted = std::min(widest, metrics.horizontalAdvance(name) + Cell_padding);
+    column_width[static_cast<std::size_t>(c)] = std::max(usual_width, wanted);
+    auto* head = Add(new QLabel(QString::number(c) + (name.isEmpty() ? QString() : "\n" + metrics.elidedText(
+        name, Qt::ElideRight, column_width[static_cast<std::size_t>(c)] - 4)), surface));
+    head->setObjectName(QStringLiteral("ColumnHead%1").arg(c));
+    head->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    head->setToolTip(name);
+    cells->addWidget(head, 0, c);
+  }
+  // The row heads: the number and the whole name, level with the row.
+  for (int r = 1; r <= m; ++r) {
+    const QString name = name_of(r);
+    auto* head = Add(new QLabel(QString::number(r) + (name.isEmpty() ? QString() : "  " + name), surface));
+    head->setObjectName(QStringLiteral("RowHead%1").arg(r));
+    head->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cells->addWidget(head, r, 0);
+  }
 
   // Cells in row order, which is also their Tab order.
   QWidget* previous_in_tab_order = nullptr;
@@ -148,73 +161,85 @@ MatrixEntryWindow::MatrixEntryWindow(const MatrixEntryState& state, const std::s
       auto* cell = new QLineEdit(surface);
       state_->cell_index[c][r] = static_cast<std::int32_t>(components_.size());
       Add(cell);
-      cell->setGeometry((c - 1) * Cell_width + 33, (r - 1) * Cell_height + 50, Cell_width, Cell_height);
       cell->setObjectName(Text("mat" + std::to_string(c) + "x" + std::to_string(r)));
-      cell->setMaxLength(6);
-      cell->setText(Text(MatrixCellText((*state_->values)[c][r])));
+      const std::string text = options_.initial_text && c != r ? options_.initial_text({c, r})
+                                                               : MatrixCellText((*state_->values)[c][r]);
+      cell->setText(Text(text));
+      // The whole value shows, sign and all.
+      const int text_width = std::min(widest, metrics.horizontalAdvance(cell->text()) + Cell_padding);
+      column_width[static_cast<std::size_t>(c)] = std::max(column_width[static_cast<std::size_t>(c)], text_width);
+      cell->setAlignment(Qt::AlignRight);
       if (c == r) {
         QPalette palette = cell->palette();
         palette.setColor(QPalette::Text, Qt::blue);
         cell->setPalette(palette);
         cell->setReadOnly(true);
         cell->setFocusPolicy(Qt::ClickFocus);
+      } else {
+        cell->installEventFilter(this);
+        editable_.push_back(cell);
       }
+      cells->addWidget(cell, r, c);
       if (previous_in_tab_order != nullptr) setTabOrder(previous_in_tab_order, cell);
       previous_in_tab_order = cell;
     }
   }
-  for (QWidget* button : {static_cast<QWidget*>(continue_button), static_cast<QWidget*>(clear_button),
-                          static_cast<QWidget*>(return_button)}) {
+  for (int c = 1; c <= n; ++c) {
+    cells->setColumnMinimumWidth(c, column_width[static_cast<std::size_t>(c)]);
+    for (int r = 1; r <= m; ++r)
+      if (QLineEdit* cell = Cell({c, r})) cell->setFixedWidth(column_width[static_cast<std::size_t>(c)]);
+  }
+  cells->setRowStretch(m + 1, 1);
+  cells->setColumnStretch(n + 1, 1);
+  scroll_area_->setWidget(surface);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(scroll_area_, 1);
+  if (!side_caption.empty()) layout->insertWidget(0, Add(new QLabel(Text(side_caption), this)));
+  auto* bottom_label = Add(new QLabel(Text(bottom_title), this));
+  if (bottom_title.empty()) {
+    bottom_label->hide();
+  } else {
+    // A caller's note on what the rows and columns are.
+    bottom_label->setObjectName("BottomTitle");
+    bottom_label->setWordWrap(true);
+    layout->addWidget(bottom_label);
+  }
+
+  auto* button_panel = Add(new QFrame(this));
+  button_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* buttons = new QHBoxLayout(button_panel);
+  auto* continue_button = Add(new MatrixButton(*this, button_panel));
+  auto* paste_button = Add(new QPushButton(button_panel));
+  Prepare_button(*paste_button, "&Paste Matrix", "PasteBtn");
+  paste_button->setToolTip(QStringLiteral("Pastes a whole matrix copied from a paper or a spreadsheet"));
+  connect(paste_button, &QPushButton::clicked, this, platform::Guarded([this](bool) {
+            PasteMatrix(QGuiApplication::clipboard()->text().toStdString());
+          }));
+  auto* clear_button = Add(new ClearMatrixButton(*this, button_panel));
+  auto* return_button = Add(new ReturnMatrixButton(*this, button_panel));
+  for (QPushButton* button : {static_cast<QPushButton*>(continue_button), paste_button,
+                              static_cast<QPushButton*>(clear_button), static_cast<QPushButton*>(return_button)}) {
+    buttons->addWidget(button);
+    if (button == paste_button) continue;  // reached by its Alt key
     if (previous_in_tab_order != nullptr) setTabOrder(previous_in_tab_order, button);
     previous_in_tab_order = button;
   }
+  paste_button->setFocusPolicy(Qt::ClickFocus);
+  layout->addWidget(button_panel);
 
-  for (int c = 1; c <= n; ++c) {
-    auto* label = Add(new QLabel(Text(Format_pattern("%d", {std::int64_t{c}})), large_panel));
-    label->setGeometry((c - 1) * Cell_width + 44, m * Cell_height + 60, 15, 16);
-  }
-  for (int r = m; r >= 1; --r) {
-    auto* label = Add(new QLabel(Text(Format_pattern("%d", {std::int64_t{r}})), large_panel));
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(7, (r - 1) * Cell_height + 50, 15, 16);
-  }
-
-  auto* title_label = Add(new QLabel("Matrix title", large_panel));
-  title_label->adjustSize();
-  title_label->setGeometry((large_panel->width() - title_label->width()) / 2, 10, title_label->width(), 16);
-  title_label->hide();
-
-  auto* bottom_label = Add(new QLabel(Text(bottom_title), large_panel));
-  bottom_label->adjustSize();
-  if (bottom_title.empty()) {
-    bottom_label->setGeometry((n * Cell_width) / 2 + 44 - bottom_label->width() / 2, (m + 2) * Cell_height + 30,
-                              bottom_label->width(), 16);
-    bottom_label->hide();
-  } else {
-    // A caller's note on what the rows and columns are (the variables'
-    // names), wrapped across the panel under the column numbers.
-    bottom_label->setObjectName("BottomTitle");
-    bottom_label->setWordWrap(true);
-    bottom_label->setGeometry(Bottom_title_left, m * Cell_height + 84, Bottom_title_width,
-                              Bottom_title_height);
-    bottom_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  }
-
-  const QString side = Text(side_caption);
-  for (int k = 1; k <= side.size(); ++k) {
-    auto* label = Add(new QLabel(side.mid(k - 1, 1), large_panel));
-    label->setGeometry(10, (k - 1) * Cell_height + 36, 9, 16);
-  }
-
-  // The surface spans the scroll ranges, and at least every control, so that
-  // the last column and row can be scrolled into view in full.
-  const QRect extent = surface->childrenRect();
-  surface->resize(std::max(bars.horizontal_range, extent.right() + 1 + Surface_margin),
-                  std::max(bars.vertical_range, extent.bottom() + 1 + Surface_margin));
-  scroll_area_->setWidget(surface);
-
-  if (const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // As large as the cells need, within the screen's available area.
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize wanted = surface->sizeHint() + QSize(2 * layout->contentsMargins().left() + 24, 0);
+  const int height = wanted.height() + button_panel->sizeHint().height() +
+                     (bottom_title.empty() ? 0 : bottom_label->heightForWidth(wanted.width()) + 8) + 48;
+  const QSize most(available.width() - Frame_allowance_width, available.height() - Frame_allowance_height);
+  const int width = std::max(wanted.width(), button_panel->sizeHint().width() + 24);
+  resize(std::min(width, most.width()), std::min(height, most.height()));
+  setMaximumSize(most);
+  move(available.center() - rect().center());
+  if (const auto first = FirstCellToFill()) FocusCell(*first);
 }
 
 QLineEdit* MatrixEntryWindow::Cell(MatrixCell cell) const {
@@ -232,31 +257,112 @@ void MatrixEntryWindow::FocusCell(MatrixCell cell) {
   }
 }
 
+std::optional<MatrixCell> MatrixEntryWindow::FirstCellToFill() const {
+  std::optional<MatrixCell> first;
+  for (int r = 1; r <= state_->dimensions.rows; ++r) {
+    for (int c = 1; c <= state_->dimensions.columns; ++c) {
+      const QLineEdit* cell = Cell({c, r});
+      if (cell == nullptr || cell->isReadOnly()) continue;
+      if (!first) first = MatrixCell{c, r};
+      if (cell->text().trimmed().isEmpty()) return MatrixCell{c, r};
+    }
+  }
+  return first;
+}
+
+void MatrixEntryWindow::Continue() {
+  const auto text_of = [this](MatrixCell cell) { return Cell(cell)->text().toStdString(); };
+  if (!options_.check) {
+    if (const auto stop = StoreMatrixCells(*state_, text_of))
+      FocusCell(*stop);
+    else
+      CloseWindow();
+    return;
+  }
+  if (const auto zeros = UntouchedZeroCells(*state_, text_of); !ConfirmZeroCells(*state_, zeros)) {
+    FocusCell(zeros.front());
+    return;
+  }
+  if (const std::optional<MatrixCellRefusal> refusal = options_.check(text_of)) {
+    platform::Current_ui().Warning(refusal->warning);
+    FocusCell(refusal->cell);
+    return;
+  }
+  CloseWindow();
+}
+
+bool MatrixEntryWindow::PasteMatrix(const std::string& text) {
+  const int order = std::min(state_->dimensions.columns, state_->dimensions.rows);
+  const auto pasted = ParsePastedMatrix(text, order);
+  if (const auto* why = std::get_if<std::string>(&pasted)) {
+    platform::Current_ui().Warning(*why);
+    return false;
+  }
+  const PastedMatrix& matrix = std::get<PastedMatrix>(pasted);
+  for (int r = 2; r <= order; ++r) {
+    for (int c = 1; c < r; ++c) {
+      const QString entry = Text(matrix.lower[static_cast<std::size_t>(r - 2)][static_cast<std::size_t>(c - 1)]);
+      if (QLineEdit* cell = Cell({c, r})) cell->setText(entry);
+      if (QLineEdit* mirror = Cell({r, c})) mirror->setText(entry);
+    }
+  }
+  if (const auto first = FirstCellToFill()) FocusCell(*first);
+  return true;
+}
+
+bool MatrixEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const auto at = std::find(editable_.begin(), editable_.end(), watched);
+  if (at == editable_.end()) return QDialog::eventFilter(watched, event);
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+      (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // On to the next cell; the last one continues.
+    if (at + 1 != editable_.end()) {
+      (*(at + 1))->setFocus(Qt::TabFocusReason);
+      (*(at + 1))->selectAll();
+      scroll_area_->ensureWidgetVisible(*(at + 1));
+    } else {
+      platform::Run_guarded([this] { Continue(); });
+    }
+    return true;
+  }
+  if (key->matches(QKeySequence::Paste)) {
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    if (LooksLikeMatrix(text)) {
+      platform::Run_guarded([&] { PasteMatrix(text); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void MatrixEntryWindow::CloseWindow() { done(QDialog::Accepted); }
 
 void MatrixEntryWindow::reject() {}
 
 bool MatrixEntryWindow::HorizontalScrollBarShown() const {
-  return scroll_area_->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  return scroll_area_->widget()->sizeHint().width() > scroll_area_->maximumViewportSize().width();
 }
 
 bool MatrixEntryWindow::VerticalScrollBarShown() const {
-  return scroll_area_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  return scroll_area_->widget()->sizeHint().height() > scroll_area_->maximumViewportSize().height();
 }
 
 std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, MatrixDimensions dimensions,
                                                       const std::string& caption, const std::string& bottom_title,
                                                       const std::string& side_caption, QWidget* owner,
-                                                      bool lower_triangle) {
+                                                      bool lower_triangle, MatrixWindowOptions options) {
   return std::make_unique<MatrixEntryWindow>(OpenMatrixState(store, dimensions, lower_triangle), caption,
-                                             bottom_title, side_caption, owner);
+                                             bottom_title, side_caption, owner, std::move(options));
 }
 
 MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
                                    const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                                   bool lower_triangle, const std::optional<MatrixCell>& focus) {
-  const auto window =
-      CreateMatrixWindow(store, dimensions, caption, bottom_title, side_caption, owner, lower_triangle);
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus,
+                                   MatrixWindowOptions options) {
+  const auto window = CreateMatrixWindow(store, dimensions, caption, bottom_title, side_caption, owner,
+                                         lower_triangle, std::move(options));
   if (focus) window->FocusCell(*focus);
   window->exec();
   return window->State().return_requested ? MatrixWindowExit::Returned : MatrixWindowExit::Stored;

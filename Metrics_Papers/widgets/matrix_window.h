@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation-matrix entry window: a modal window, built at run time, with
-// one edit box per cell of a square (or lower-triangular) matrix and three
-// buttons, Continue, Clear Data and Return to Worksheet.  The rules the
+// one edit box per cell of a square (or lower-triangular) matrix under the
+// variables' names on both axes, and four buttons, Continue, Paste Matrix,
+// Clear Data and Return to Worksheet.  The rules the
 // buttons apply live in Metrics_Papers/matrix_state.h; this file lays out the
 // controls and hands the cells' texts over.
 #pragma once
 
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,17 @@
 class QLineEdit;
 class QScrollArea;
 class MatrixEntryWindow;
+
+// What a caller may add to a window: the variables' names, shown along both
+// axes beside their numbers; the text each cell starts with (else the
+// store's value in the window's form); and its own rules for the cells'
+// texts, which Continue then applies in place of the window's (after the
+// one question about untouched zeros), leaving the store alone.
+struct MatrixWindowOptions {
+  std::vector<std::string> names;
+  std::function<std::string(MatrixCell)> initial_text;
+  std::function<std::optional<MatrixCellRefusal>(const std::function<std::string(MatrixCell)>&)> check;
+};
 
 // "Continue" (named "CloseBtn"): validates and stores every cell, then closes
 // the window.
@@ -58,15 +71,18 @@ class ReturnMatrixButton : public QPushButton {
   MatrixEntryWindow& window_;
 };
 
-// The window itself, named "SqMatFrm", always 800 x 600 with no close box; the
-// buttons are the only ways out (Escape and the window manager's close are
-// refused).  Every control sits on one scrolled surface.  The window keeps
-// its own state, taken over from OpenMatrixState.
+// The window itself, named "SqMatFrm", with no close box; the buttons are the
+// only ways out (Escape and the window manager's close are refused).  It is
+// as large as its cells need, within the screen's available area; beyond
+// that the cells scroll and the buttons stay in view.  Return in a cell
+// moves to the next one, and on the last presses Continue.  Ctrl+V of
+// several entries in a cell, or Paste Matrix, pastes the whole matrix.  The
+// window keeps its own state, taken over from OpenMatrixState.
 class MatrixEntryWindow : public QDialog {
   Q_OBJECT
  public:
   MatrixEntryWindow(const MatrixEntryState& state, const std::string& caption, const std::string& bottom_title,
-                    const std::string& side_caption, QWidget* owner);
+                    const std::string& side_caption, QWidget* owner, MatrixWindowOptions options = {});
 
   // The edit box of a cell of the matrix, found through the state's cell
   // index; nullptr for a cell the window does not have.
@@ -79,6 +95,15 @@ class MatrixEntryWindow : public QDialog {
   bool ReturnRequested() const { return state_->return_requested; }
   // Ends the modal loop (Continue and Return to Worksheet).
   void CloseWindow();
+  // Continue: the zero question, then the caller's rules or the window's.
+  void Continue();
+  // Pastes a whole matrix from `text` into the cells (the layouts of
+  // Metrics_Papers/matrix_paste.h), or warns why it does not fit; false
+  // then, and no cell changes.
+  bool PasteMatrix(const std::string& text);
+  // The first cell to fill: the first editable one left empty, else the
+  // first editable one.
+  std::optional<MatrixCell> FirstCellToFill() const;
 
   bool HorizontalScrollBarShown() const;
   bool VerticalScrollBarShown() const;
@@ -86,6 +111,9 @@ class MatrixEntryWindow : public QDialog {
  public slots:
   // Refused: only the buttons close the window.
   void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Adds a control to the window's components, whose position in that list
@@ -96,7 +124,9 @@ class MatrixEntryWindow : public QDialog {
   // On the heap: its cell index is some ten kilobytes.
   std::unique_ptr<MatrixEntryState> state_;
   std::vector<QWidget*> components_;
+  std::vector<QLineEdit*> editable_;  // the editable cells in Tab order
   QScrollArea* scroll_area_ = nullptr;
+  MatrixWindowOptions options_;
 };
 
 // Builds the window over the caller's store without showing it (throws
@@ -105,14 +135,15 @@ class MatrixEntryWindow : public QDialog {
 std::unique_ptr<MatrixEntryWindow> CreateMatrixWindow(MatrixStore& store, MatrixDimensions dimensions,
                                                       const std::string& caption, const std::string& bottom_title,
                                                       const std::string& side_caption, QWidget* owner,
-                                                      bool lower_triangle);
+                                                      bool lower_triangle, MatrixWindowOptions options = {});
 
 // How a matrix window was left: Continue, the store holding the validated
 // cells, or Return to Worksheet, the store to be discarded.
 enum class MatrixWindowExit { Stored, Returned };
 
-// Builds the window, shows it modally, the focus on `focus` when given, and
-// releases it when it has closed.
+// Builds the window, shows it modally, the focus on `focus` when given (else
+// on the first cell to fill), and releases it when it has closed.
 MatrixWindowExit BuildMatrixWindow(MatrixStore& store, MatrixDimensions dimensions, const std::string& caption,
                                    const std::string& bottom_title, const std::string& side_caption, QWidget* owner,
-                                   bool lower_triangle, const std::optional<MatrixCell>& focus = std::nullopt);
+                                   bool lower_triangle, const std::optional<MatrixCell>& focus = std::nullopt,
+                                   MatrixWindowOptions options = {});

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ QString Without_final_line_break(QString text) {
     text.chop(2);
   else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
     text.chop(1);
+  // Spaces around a copied cell ("  100 ") are no part of it either.
+  while (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
   return text;
 }
 
@@ -39,11 +43,16 @@ std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(
 
 }  // namespace
 
-bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) {
+bool TNumericEdit::Accepts(const QString& inserted, qsizetype length_after) const {
   bool accepted = false;
-  // A character beyond the 8-bit range becomes '?', which the rules refuse.
   platform::Run_guarded([&] {
-    const EntryDecision decision = CheckInsertedEntry(Eight_bit(inserted), static_cast<std::size_t>(length_after));
+    // The inputs hold 8-bit text: a character beyond it is refused as the
+    // key filter refuses it.
+    if (std::any_of(inserted.begin(), inserted.end(), [](QChar ch) { return ch.unicode() > 0xFF; })) {
+      Refuse(FilterNumericKey('?').warning);
+      return;
+    }
+    const EntryDecision decision = CheckInsertedEntry(Eight_bit(inserted), static_cast<std::size_t>(length_after), max_length_);
     if (!decision.accepted) Refuse(decision.warning);
     accepted = decision.accepted;
   });
@@ -71,8 +80,8 @@ bool TNumericEdit::Refuses_key(const QKeyEvent& event) {
 }
 
 void TNumericEdit::Keep_to_max_length() {
-  if (static_cast<std::size_t>(text().size()) <= MaxEntryLength) return;
-  const TrimmedEntry trimmed = CheckEntryLength(Eight_bit(text()));
+  if (static_cast<std::size_t>(text().size()) <= max_length_) return;
+  const TrimmedEntry trimmed = CheckEntryLength(Eight_bit(text()), max_length_);
   Refuse(trimmed.warning);
   setText(QString::fromLatin1(trimmed.kept.data(), static_cast<qsizetype>(trimmed.kept.size())));
   selectAll();

@@ -2,14 +2,19 @@
 // A numeric input of the worksheet.  Typing goes through the key filter one
 // key at a time (the worksheet hands each key press over before the input
 // sees it); text that arrives whole (pasted with the keyboard or the context
-// menu, pasted with the middle mouse button, dropped) is taken only when it
-// could have been typed and keeps the input to six characters.  The core's
+// menu, pasted with the middle mouse button, dropped) is taken, without the
+// spaces and line break around it, when it holds no control character and
+// keeps the input to six characters; Compute judges the rest and names the
+// input.  The core's
 // rules (Metrics_Papers/numeric_entry.h) decide; what they refuse, the input
 // answers with a beep and their warning, keeping its text.
 #pragma once
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <cstddef>
+
+#include "Metrics_Papers/numeric_entry.h"
 
 class TNumericEdit : public QLineEdit {
   Q_OBJECT
@@ -26,9 +31,12 @@ class TNumericEdit : public QLineEdit {
   // that type nothing, Escape and the Ctrl combinations pass untouched; an
   // Alt or Meta key that types is swallowed silently.
   static bool Refuses_key(const QKeyEvent& event);
-  // After a key release: a text longer than six characters is cut to six,
-  // with the length limit's beep and warning, and selected.
+  // After a key release: a text longer than the limit (six characters
+  // unless set) is cut to it, with the length limit's beep and warning, and
+  // selected.
   void Keep_to_max_length();
+  void Set_max_entry_length(std::size_t length) { max_length_ = length; }
+  std::size_t Max_entry_length() const { return max_length_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -39,5 +47,6 @@ class TNumericEdit : public QLineEdit {
  private:
   // Whether `inserted`, leaving `length_after` characters in the input,
   // passes the rules (the refusal's beep and warning given when not).
-  static bool Accepts(const QString& inserted, qsizetype length_after);
+  bool Accepts(const QString& inserted, qsizetype length_after) const;
+  std::size_t max_length_ = MaxEntryLength;
 };

@@ -32,6 +32,7 @@ const char* const Rows[3][4] = {{"Age", "50", "15", "60"}, {"Education", "12", "
                                 {"Reasoning", "100", "15", "110"}};
 // Variable 1 the criterion, 2..4 the predictors: the lower triangle by rows.
 const double Lower[4][4] = {{1}, {0.3, 1}, {0.4, 0.2, 1}, {0.5, 0.3, 0.5, 1}};
+const char* const Lower_texts[4][4] = {{"1"}, {".3", "1"}, {".4", ".2", "1"}, {".5", ".3", ".5", "1"}};
 
 }  // namespace
 
@@ -42,10 +43,10 @@ int RunRegressionSmokeTest(TfrmTemplate& worksheet, TfrmTemplateResults& results
     for (int c = 0; c < 4; ++c) worksheet.grdData->setItem(r, c + 1, new QTableWidgetItem(QString::fromLatin1(Rows[r][c])));
   for (int r = 3; r < worksheet.grdData->rowCount(); ++r)
     for (int c = 1; c < worksheet.grdData->columnCount(); ++c) worksheet.grdData->setItem(r, c, new QTableWidgetItem);
+  // Kept as if typed before, the texts the window shows with their values.
   StoredMatrix& kept = worksheet.Kept_matrix();
-  for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= i; ++j) kept.entries[i][j] = kept.entries[j][i] = Lower[i - 1][j - 1];
-  kept.order = 4;
+  for (int i = 2; i <= 4; ++i)
+    for (int j = 1; j < i; ++j) kept.Set(i, j, Lower_texts[i - 1][j - 1], Lower[i - 1][j - 1]);
 
   // The matrix window is modal: Continue is pressed from inside its loop.
   bool matrix_shown = false;

@@ -13,16 +13,18 @@
 #include <memory>
 
 #include "Metrics_Papers/matrix_state.h"
+#include "Metrics_Papers/numeric_entry.h"
 #include "Metrics_Papers/widgets/matrix_window.h"
+#include "TemplateForm/widgets/numeric_input.h"
+#include "TemplateForm/widgets/predictor_grid.h"
 #include "TemplateForm/widgets/template_form.h"
+#include "platform/ui.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "analysis/regression_entry.h"
 
 using namespace worksheet_layout;
 
 namespace {
-
-std::string Eight_bit(const QString& text) { return text.toLatin1().toStdString(); }
 
 // The matrix window's store for one Compute, on the heap (some twenty
 // kilobytes).
@@ -52,7 +54,73 @@ void TfrmTemplate::Prepare_several_predictors() {
     columns[k - 1]->resize(Predictor_column_width - 3, columns[k - 1]->height());
   }
   lblItems->setText(QStringLiteral("Row"));
+  // Tab passes over the Weight column unless the equation is published.
+  static_cast<TDataGrid*>(grdData)->Set_skipped_columns([this](int column) {
+    return column == WeightColumn + 1 && Equation_form() == RegressionForm::SummaryData;
+  });
+  // One length for the numbers of a published equation, in the boxes and
+  // the grid alike.
+  for (int k = 1; k <= RegressionInputCount; ++k)
+    if (auto* input = qobject_cast<TNumericEdit*>(Input(k))) input->Set_max_entry_length(PublishedEntryLength);
+  static_cast<TDataGrid*>(grdData)->Set_numeric_columns([](int column) { return column > NameColumn + 1; },
+                                                        PublishedEntryLength);
   EquationFormChange();
+}
+
+void TfrmTemplate::ChangeRows(RowChange change) {
+  const int rows = switches_.GridRows;
+  const int columns = switches_.GridColumns;
+  const int at = std::clamp(grdData->currentRow(), 0, rows - 1);
+  std::vector<std::vector<QString>> texts(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      const QTableWidgetItem* cell = grdData->item(r, c);
+      texts[static_cast<std::size_t>(r)].push_back(cell != nullptr ? cell->text() : QString());
+    }
+  const auto blank = [](const std::vector<QString>& row) {
+    return std::all_of(row.begin(), row.end(), [](const QString& t) { return t.trimmed().isEmpty(); });
+  };
+  // order[r]: the row now at r came from row order[r] (-1: a new one).
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = r;
+  int current = at;
+  switch (change) {
+    case RowChange::Insert:
+      if (!blank(texts.back())) {
+        platform::Current_ui().Warning("The grid holds " + std::to_string(rows) +
+                                       " predictors already: delete one before inserting another.");
+        return;
+      }
+      order.insert(order.begin() + at, -1);
+      order.pop_back();
+      break;
+    case RowChange::Delete:
+      order.erase(order.begin() + at);
+      order.push_back(-1);
+      break;
+    case RowChange::Up:
+      if (at == 0) return;
+      std::swap(order[static_cast<std::size_t>(at)], order[static_cast<std::size_t>(at - 1)]);
+      current = at - 1;
+      break;
+    case RowChange::Down:
+      if (at + 1 >= rows) return;
+      std::swap(order[static_cast<std::size_t>(at)], order[static_cast<std::size_t>(at + 1)]);
+      current = at + 1;
+      break;
+  }
+  for (int r = 0; r < rows; ++r) {
+    const int from = order[static_cast<std::size_t>(r)];
+    for (int c = 1; c <= columns; ++c)
+      grdData->setItem(r, c, new QTableWidgetItem(from < 0 ? QString() : texts[static_cast<std::size_t>(from)][static_cast<std::size_t>(c - 1)]));
+  }
+  // The kept matrix's variable r + 2 is the predictor of row r.
+  std::vector<int> source = {1};
+  for (const int from : order) source.push_back(from < 0 ? 0 : from + 2);
+  stored_matrix_ = ReorderedMatrix(stored_matrix_, source);
+  EquationFormChange();
+  grdData->setFocus(Qt::OtherFocusReason);
+  Set_current_cell(std::max(1, grdData->currentColumn()), current);
 }
 
 void TfrmTemplate::EquationFormChange() {
@@ -63,7 +131,15 @@ void TfrmTemplate::EquationFormChange() {
     Input(k)->setEnabled(used);
     InputLabel(k)->setEnabled(used);
   }
-  lblCol5->setEnabled(form == RegressionForm::PublishedEquation);
+  const bool weights = form == RegressionForm::PublishedEquation;
+  lblCol5->setEnabled(weights);
+  // Greyed and not editable while the summary data give the weights.
+  for (int row = 0; row < grdData->rowCount(); ++row) {
+    QTableWidgetItem* cell = grdData->item(row, WeightColumn + 1);
+    if (cell == nullptr) grdData->setItem(row, WeightColumn + 1, cell = new QTableWidgetItem);
+    cell->setFlags(weights ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+    cell->setForeground(weights ? grdData->palette().text() : grdData->palette().brush(QPalette::Disabled, QPalette::Text));
+  }
 }
 
 RegressionForm TfrmTemplate::Equation_form() const {
@@ -76,39 +152,73 @@ std::vector<RegressionRowTexts> TfrmTemplate::Grid_rows() const {
     RegressionRowTexts& cells = rows.emplace_back();
     for (int column = 1; column <= RegressionGridColumns && column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
-      cells[column - 1] = cell != nullptr ? Eight_bit(cell->text()) : std::string();
+      cells[column - 1] = cell != nullptr ? cell->text().toStdString() : std::string();
     }
   }
   return rows;
 }
 
-bool TfrmTemplate::Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
-                                      const std::optional<MatrixCell>& focus) {
-  // The kept matrix shown in the matrix window, the criterion's row and
-  // column only for summary data.  Its store is indexed [column][row] and the
-  // kept matrix (row, column): each cell goes to its own place, both sides of
-  // the diagonal.
+std::optional<Assessment> TfrmTemplate::Assess_several(const AssessmentRequest& request,
+                                                        const std::vector<std::string>& names) {
+  const auto assess = [](const AssessmentRequest& r) -> std::variant<Refusal, Assessment> {
+    auto read = ReadRequest(r);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+    return Compute(std::get<ReadAssessment>(std::move(read)), r.settings);
+  };
   const RegressionForm form = Equation_form();
-  const int order = RegressionMatrixOrder(form, static_cast<int>(names.size()));
+  const int k = static_cast<int>(names.size());
+  const int order = RegressionMatrixOrder(form, k);
   const int offset = RegressionMatrixOffset(form);
-  if (order > 0) {
-    const auto buffer = std::make_unique<Matrix_buffer>();
-    MatrixStore& store = buffer->values;
-    for (int c = 1; c <= order; ++c)
-      for (int r = 1; r <= order; ++r) store[c][r] = stored_matrix_.Correlation(r + offset, c + offset);
-    if (BuildMatrixWindow(store, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
-                          focus) == MatrixWindowExit::Returned)
-      return false;
-    for (int c = 1; c <= order; ++c) {
-      for (int r = c; r <= order; ++r) {
-        const double value = r == c ? 1 : store[c][r];
-        stored_matrix_.entries[r + offset][c + offset] = stored_matrix_.entries[c + offset][r + offset] = value;
+  if (order == 0) {
+    auto outcome = assess(request);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+      Show_refusal(*refusal);
+      return std::nullopt;
+    }
+    return std::get<Assessment>(std::move(outcome));
+  }
+  // The window shows the kept matrix's texts, the criterion's row and
+  // column only for summary data: its variable w is variable w + offset of
+  // the kept matrix, and its cell (column, row) that matrix's (row, column).
+  const auto buffer = std::make_unique<Matrix_buffer>();
+  for (int v = 1; v <= order; ++v) buffer->values[v][v] = 1;
+  std::optional<Assessment> accepted;
+  MatrixWindowOptions options;
+  if (form == RegressionForm::SummaryData) options.names.emplace_back("Criterion (Y)");
+  for (int i = 0; i < k; ++i) options.names.push_back(PredictorName(names, i));
+  options.initial_text = [this, offset](MatrixCell cell) {
+    return stored_matrix_.Text(cell.row + offset, cell.column + offset);
+  };
+  options.check = [&](const std::function<std::string(MatrixCell)>& text_of) -> std::optional<MatrixCellRefusal> {
+    // The texts go to the entry, whose rules refuse an empty or unreadable
+    // cell as the command line refuses its column, naming the variables.
+    AssessmentRequest typed = request;
+    NormTexts& norm = typed.norm;
+    norm.pair_correlation_values.reset();
+    norm.criterion_correlation_values.reset();
+    norm.pair_correlation_texts.clear();
+    norm.criterion_correlation_texts.clear();
+    for (int i = 0; i < k; ++i)
+      for (int j = i + 1; j < k; ++j) norm.pair_correlation_texts.push_back(text_of({i + 2 - offset, j + 2 - offset}));
+    if (form == RegressionForm::SummaryData)
+      for (int i = 0; i < k; ++i) norm.criterion_correlation_texts.push_back(text_of({1, i + 2}));
+    auto outcome = assess(typed);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome))
+      return MatrixCellRefusal{Matrix_cell_of(*refusal, typed).value_or(MatrixCell{1, 2}), refusal->warning};
+    // Taken: kept as typed, for the file and the next window.
+    for (int r = 2; r <= order; ++r) {
+      for (int c = 1; c < r; ++c) {
+        const std::string text = text_of({c, r});
+        stored_matrix_.Set(r + offset, c + offset, text, ScanNumber(text).value);
       }
     }
-    stored_matrix_.order = std::max(stored_matrix_.order, order + offset);
-  }
-  SetRegressionCorrelations(request, [this](int i, int j) { return stored_matrix_.Correlation(i, j); });
-  return true;
+    accepted = std::get<Assessment>(std::move(outcome));
+    return std::nullopt;
+  };
+  if (BuildMatrixWindow(buffer->values, {order, order}, "Matrix Entry", Matrix_legend(form, names), "", this, true,
+                        std::nullopt, std::move(options)) == MatrixWindowExit::Returned)
+    return std::nullopt;
+  return accepted;
 }
 
 std::optional<MatrixCell> TfrmTemplate::Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request) {

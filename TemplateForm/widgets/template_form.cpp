@@ -241,6 +241,10 @@ void TfrmTemplate::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmTemplate::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && pnlHelp->isVisible()) {
+    cmdReturnClick();
+    return;
+  }
   // Return that no control took (an input, a limits item) presses Compute,
   // as in a dialog with Compute as its default button.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -280,21 +284,21 @@ void TfrmTemplate::DescripFldChange() {
 }
 
 void TfrmTemplate::cmdHelpClick() {
-  pnlHelp->move(12, 142);
+  // Over the inputs, the commands left in view; Close Help in the panel,
+  // or Escape, closes it.
+  pnlHelp->setGeometry(Help_panel_geometry);
   pnlHelp->show();
   pnlHelp->raise();
-  cmdCompute->hide();
-  btnclearData->hide();
-  ExitBtn->hide();
+  cmdReturn->setParent(pnlHelp);
+  cmdReturn->setGeometry(Help_close_geometry);
   cmdReturn->show();
+  cmdReturn->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplate::cmdReturnClick() {
   cmdReturn->hide();
   pnlHelp->hide();
-  cmdCompute->show();
-  btnclearData->show();
-  ExitBtn->show();
+  cmdHelp->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplate::Set_results_window(TfrmTemplateResults* results) {
@@ -332,38 +336,24 @@ void TfrmTemplate::cmdComputeClick() {
   // the correlations from the matrix window with the rest once more.
   auto read = ReadRequest(request);
   if (const auto* refusal = std::get_if<Refusal>(&read)) return Show_refusal(*refusal);
-  const std::vector<std::string> names = std::get<ReadAssessment>(read).names;
-  std::optional<MatrixCell> matrix_focus;
-  // Each round past the first waits on the user's Continue in the matrix
-  // window; Return to Worksheet ends the Compute.
-  for (;;) {
-    if (Several_predictors()) {
-      if (!Enter_correlations(request, names, matrix_focus)) return;
-      read = ReadRequest(request);
-    }
-    const Refusal* refusal = std::get_if<Refusal>(&read);
-    std::string save_failure;
-    std::variant<Refusal, Assessment> outcome;
-    if (refusal == nullptr) {
-      // The file holds the inputs before any statistic is computed, so that
-      // it keeps them even if the computation fails.
-      save_failure = Save_before_computing();
-      outcome = Compute(std::get<ReadAssessment>(read), request.settings);
-      refusal = std::get_if<Refusal>(&outcome);
-    }
-    if (refusal != nullptr) {
-      // Correlations refused: the matrix window again, at the one the
-      // refusal names; any other refusal ends the Compute.
-      matrix_focus = Matrix_cell_of(*refusal, request);
-      Show_refusal(*refusal);
-      if (matrix_focus) continue;
-      return;
-    }
-    const Assessment& computed = std::get<Assessment>(outcome);
-    results_->Set_latest_plot(computed.plot);
-    Show_results(computed.report_lines, save_failure);
+  if (Several_predictors()) {
+    // The correlations from the matrix window, which stays open until the
+    // analysis takes them; only then are they kept and the file stored.
+    const std::optional<Assessment> computed = Assess_several(request, std::get<ReadAssessment>(read).names);
+    if (!computed) return;
+    const std::string save_failure = Save_before_computing();
+    results_->Set_latest_plot(computed->plot);
+    Show_results(computed->report_lines, save_failure);
     return;
   }
+  // The file holds the inputs before any statistic is computed, so that it
+  // keeps them even if the computation fails.
+  const std::string save_failure = Save_before_computing();
+  auto outcome = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
+  if (const auto* refusal = std::get_if<Refusal>(&outcome)) return Show_refusal(*refusal);
+  const Assessment& computed = std::get<Assessment>(outcome);
+  results_->Set_latest_plot(computed.plot);
+  Show_results(computed.report_lines, save_failure);
 }
 
 std::variant<Refusal, AssessmentRequest> TfrmTemplate::Worksheet_request() const {
@@ -442,8 +432,12 @@ void TfrmTemplate::LoadPreviousData() {
     if (switches_.MatrixMode) {
       for (int i = 0; i <= StoredMatrixSize; ++i)
         for (int j = 0; j <= StoredMatrixSize; ++j) stored_matrix_.entries[i][j] = data->matrix[i][j];
+      stored_matrix_.texts = data->matrix_texts;
       stored_matrix_.order = data->matrix_order;
-      cmdCompute->setText(QStringLiteral("&Continue"));
+    }
+    if (Several_predictors()) {
+      rgEquationForm->SetItemIndex(data->form);
+      EquationFormChange();
     }
     previous_data_loaded_ = true;
   } else if (switches_.GridMode) {
@@ -452,20 +446,28 @@ void TfrmTemplate::LoadPreviousData() {
       for (int column = 1; column <= switches_.GridColumns; ++column) grdData->setItem(row, column, new QTableWidgetItem);
     SizeGrid();
   }
+  if (Several_predictors()) EquationFormChange();
   Apply_input_visibility();
 }
 
 void TfrmTemplate::SaveCurrentData() {
   std::vector<std::string> texts;
   for (int k = 1; k <= 8; ++k) texts.push_back(Eight_bit(Input(k)->text()));
-  std::string bytes = switches_.SelfSizedSections ? SelfSizedInputBytes(texts) : SummaryDataBytes(texts);
+  if (switches_.SelfSizedSections) {
+    // Only what the next start restores: never the case's own scores.
+    for (int k = 1; k <= 8; ++k)
+      if (!IsStoredInput(k, switches_.StoredInputCount)) texts[static_cast<std::size_t>(k - 1)].clear();
+    Shape_grid();
+    const int form = Several_predictors() ? std::max(0, rgEquationForm->ItemIndex()) : 0;
+    WriteSummaryData(Data_path(), MarkedWorksheetBytes(texts, form, Grid_texts(), stored_matrix_));
+    return;
+  }
+  std::string bytes = SummaryDataBytes(texts);
   if (switches_.GridMode) {
     Shape_grid();
     bytes += GridSectionBytes(Grid_texts());
   }
-  if (switches_.MatrixMode)
-    bytes += switches_.SelfSizedSections ? SelfSizedMatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order)
-                                         : MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
+  if (switches_.MatrixMode) bytes += MatrixSectionBytes(stored_matrix_.entries, stored_matrix_.order);
   // A failure comes out as the file error itself: Compute names the file
   // and the reason in its warning and still shows the results.
   WriteSummaryData(Data_path(), bytes);

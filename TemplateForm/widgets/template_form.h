@@ -182,8 +182,19 @@ class TfrmTemplate : public QWidget {
   // A worksheet of the program on several predictors: where the equation
   // comes from, summary data (item 0) or a published equation (item 1).
   TRadioGroup* rgEquationForm = nullptr;
-  // Enables the inputs that the chosen source reads.
+  // Enables the inputs that the chosen source reads, and the grid's Weight
+  // column only for a published equation.
   void EquationFormChange();
+  // The predictors' rows rearranged around the grid's current row, the kept
+  // correlations going with their predictors: a row inserted above it (when
+  // the last row is free), the row deleted, moved up or down.  The current
+  // cell follows the row.
+  enum class RowChange { Insert, Delete, Up, Down };
+  void ChangeRows(RowChange change);
+  QPushButton* cmdInsertRow = nullptr;
+  QPushButton* cmdDeleteRow = nullptr;
+  QPushButton* cmdRowUp = nullptr;
+  QPushButton* cmdRowDown = nullptr;
   // Filter of the template's matrix-file open dialog, which nothing opens.
   const QString OpenDialog1Filter = QStringLiteral("*.mtx;*.txt");
 
@@ -210,6 +221,9 @@ class TfrmTemplate : public QWidget {
   void Build_grid();
   void Build_template_labels();
   void Set_tab_order();
+  // The controls moved onto a scrolled surface, the window centred and as
+  // large as the screen's available area holds.
+  void Make_scrollable();
   // What the window has more in height than the template's for a program
   // on several predictors (its grid below the inputs).
   int Extra_height() const;
@@ -254,8 +268,7 @@ class TfrmTemplate : public QWidget {
   void Prepare_several_predictors();
   RegressionForm Equation_form() const;
   std::vector<RegressionRowTexts> Grid_rows() const;
-  bool Enter_correlations(AssessmentRequest& request, const std::vector<std::string>& names,
-                          const std::optional<MatrixCell>& focus);
+  std::optional<Assessment> Assess_several(const AssessmentRequest& request, const std::vector<std::string>& names);
   static std::optional<MatrixCell> Matrix_cell_of(const Refusal& refusal, const AssessmentRequest& request);
 
   const ProgramDescription& program_;

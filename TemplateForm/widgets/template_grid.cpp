@@ -23,12 +23,23 @@ QString From_eight_bit(const std::string& text) {
 }  // namespace
 
 void TfrmTemplate::Fill_grid(const StoredSummaryData& data) {
-  switches_.GridColumns = data.grid_columns;
-  switches_.GridRows = data.grid_rows;
+  // The predictors' grid keeps its rows whatever the file holds; a file of
+  // fewer rows leaves the rest empty.
+  if (!Several_predictors()) {
+    switches_.GridColumns = data.grid_columns;
+    switches_.GridRows = data.grid_rows;
+  }
   Shape_grid();
-  for (int row = 0; row < switches_.GridRows; ++row)
-    for (int column = 1; column <= switches_.GridColumns; ++column)
-      grdData->setItem(row, column, new QTableWidgetItem(From_eight_bit(data.grid[row][column - 1])));
+  for (int row = 0; row < switches_.GridRows; ++row) {
+    for (int column = 1; column <= switches_.GridColumns; ++column) {
+      const bool held = row < data.grid_rows && column <= data.grid_columns;
+      std::string text = held ? data.grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)] : "";
+      // A case's score belongs to the last patient, not to the norm.
+      if (Several_predictors() && column == ScoreColumn + 1) text.clear();
+      grdData->setItem(row, column,
+                       new QTableWidgetItem(data.marked ? QString::fromStdString(text) : From_eight_bit(text)));
+    }
+  }
   SizeGrid();
 }
 
@@ -38,6 +49,11 @@ std::vector<std::vector<std::string>> TfrmTemplate::Grid_texts() const {
     std::vector<std::string>& texts = cells.emplace_back();
     for (int column = 1; column <= switches_.GridColumns; ++column) {
       const QTableWidgetItem* cell = grdData->item(row, column);
+      if (Several_predictors()) {
+        // The norm's texts whole, in UTF-8; no case's score.
+        texts.push_back(cell != nullptr && column != ScoreColumn + 1 ? cell->text().toStdString() : std::string());
+        continue;
+      }
       texts.push_back(cell != nullptr ? Eight_bit(cell->text()) : std::string());
     }
   }
@@ -92,6 +108,11 @@ void TfrmTemplate::Set_current_cell(int column, int row) {
 
 void TfrmTemplate::FormActivate() {
   if (!switches_.GridMode || !grdData->isVisibleTo(this)) return;
+  // The predictors' grid starts at the first row's name.
+  if (Several_predictors()) {
+    if (grdData->currentRow() < 0 || grdData->currentColumn() < 1) Set_current_cell(1, 0);
+    return;
+  }
   if (switches_.GridColumns >= 1)
     Set_current_cell(2, 0);
   else if (switches_.GridRows >= 1)

@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <algorithm>
 
 #include "TemplateForm/widgets/numeric_input.h"
+#include "TemplateForm/widgets/predictor_grid.h"
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/worksheet_layout.h"
 #include "platform/guarded_handler.h"
@@ -47,21 +50,24 @@ constexpr int Input_tops[8] = {32, 72, 112, 152, 192, 232, 272, 312};
 constexpr int Input_width = 56;
 constexpr int Input_height = 24;
 
+// The matrix help: what the matrix window does, and how a matrix is typed or
+// pasted.
 const char* const Help_lines[] = {
-    "The file containing the correlation matrix must have either an .mtx extension (this is the ",
-    "extension that ZVK uses when saving matrix files, or a  .txt extension (files created by ",
-    "Microsoft Notepad have this extension).",
+    "Compute opens the correlation matrix once the inputs and the grid are filled. For summary data "
+    "variable 1 is the criterion (Y); the predictors follow in the grid's order. Each row and column is "
+    "headed by its variable's number and name.",
     "",
-    "The correlation matrix must be a lower diagonal matrix with ones (1.000) in the leading ",
-    "diagonal, and with a space between entries (the zero before the decimal point can be omitted).",
+    "Typing: the cursor starts in the first cell to fill. Type a correlation and press Return (or Tab) "
+    "for the next cell; Return in the last cell continues. A cell left empty is refused, named by its "
+    "two variables; cells still showing 0.000 are asked about once, all together.",
     "",
-    "There is the option to have a single title line preceding the matrix. If using this option ",
-    "then it should take the form below:",
+    "Pasting: copy the matrix from a paper or a spreadsheet, then press Ctrl+V in any cell or click "
+    "Paste Matrix. The lower triangle with or without its diagonal of ones, or the whole matrix; "
+    "entries apart by spaces, tabs or commas; a title line and row labels are passed over.",
 };
 
 const char* const Example_matrix_lines[] = {
-    "Title: A sample matrix with four variables", "1.000", "0.234 1.000", "0.435 0.346 1.000",
-    "0.664 0.564 0.389 1.000",
+    "Table 2. Intercorrelations", "1.00", ".30  1.00", "-.15  .42  1.00", ".21  .10  -.05  1.00",
 };
 
 }  // namespace
@@ -75,7 +81,35 @@ void TfrmTemplate::Build_controls() {
   Build_help_panel();
   Build_grid();
   Build_template_labels();
+  // The surface first: a widget moved to another parent loses its place in
+  // the tab order.
+  Make_scrollable();
   Set_tab_order();
+}
+
+void TfrmTemplate::Make_scrollable() {
+  // Every control on one surface of the worksheet's full size, which
+  // scrolls in a window that the screen's available area may hold smaller
+  // (scale 2 on a small screen); no control is then out of reach.
+  const QSize full(Window_width, Window_height + Extra_height());
+  auto* surface = new QWidget;
+  surface->setObjectName(QStringLiteral("worksheetSurface"));
+  surface->setFixedSize(full);
+  // A copy: each move takes the child out of the list.
+  const QObjectList moved = children();
+  for (QObject* child : moved)
+    if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow())
+      widget->setParent(surface);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("worksheetScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(surface);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setMaximumSize(full);
+  platform::qt::Place_on_screen(*this, full);
 }
 
 int TfrmTemplate::Extra_height() const {
@@ -87,7 +121,7 @@ int TfrmTemplate::Extra_height() const {
 void TfrmTemplate::Set_up_window() {
   setObjectName(QStringLiteral("frmTemplate"));
   setWindowTitle(QStringLiteral("Template for ZVK forms"));
-  setFixedSize(Window_width, Window_height + Extra_height());
+  resize(Window_width, Window_height + Extra_height());
   // "System" where the desktop has such a font; otherwise a sans serif of
   // Arial's widths, for which the captions' fixed widths leave room.
   QFont font = QGuiApplication::font();
@@ -99,8 +133,6 @@ void TfrmTemplate::Set_up_window() {
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
-  // Centred, its title bar inside the screen's available area.
-  platform::qt::Place_on_screen(*this, size());
 
   // F1 shows the About box.
   auto* about = new QAction(this);
@@ -190,7 +222,7 @@ void TfrmTemplate::Build_buttons() {
   pan1 = Panel(this, "pan1", {12, 500 + extra_height, 768, 49}, QFrame::Sunken);
   // Each button has its Alt key; Return on a focused button presses it, and
   // Compute is the one that Return elsewhere in the window presses.
-  cmdReturn = Button(pan1, "cmdReturn", QStringLiteral("Close &Help"), {400, 6, 161, 37});
+  cmdReturn = Button(this, "cmdReturn", QStringLiteral("Close &Help"), {0, 0, 161, 37});
   cmdCompute = Button(this, "cmdCompute", QStringLiteral("&Compute"), {28, 506 + extra_height, 165, 37});
   btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506 + extra_height, 161, 37});
   cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506 + extra_height, 161, 37});
@@ -205,9 +237,9 @@ void TfrmTemplate::Build_buttons() {
 }
 
 void TfrmTemplate::Build_help_panel() {
-  pnlHelp = new QGroupBox(QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "), this);
+  pnlHelp = new QGroupBox(QStringLiteral(" Help with the correlation matrix "), this);
   pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
-  pnlHelp->setGeometry(12, 142, 768, 350);
+  pnlHelp->setGeometry(Help_panel_geometry);
   QPalette navy = pnlHelp->palette();
   navy.setColor(QPalette::WindowText, Qt::darkBlue);
   navy.setColor(QPalette::Text, Qt::darkBlue);
@@ -215,23 +247,25 @@ void TfrmTemplate::Build_help_panel() {
   pnlHelp->setFont(Bold(pnlHelp->font()));
   memoHelp = new QPlainTextEdit(pnlHelp);
   memoHelp->setObjectName(QStringLiteral("memoHelp"));
-  memoHelp->setGeometry(8, 24, 752, 170);
+  memoHelp->setGeometry(8, 22, 752, 184);
   memoHelp->setReadOnly(true);
   memoHelp->setFrameShape(QFrame::NoFrame);
-  memoHelp->setFont(Font("Courier New", QFont::Monospace, 12));
+  memoHelp->setFont(Bold(font()));
   for (const char* line : Help_lines) memoHelp->appendPlainText(QString::fromLatin1(line));
-  Labelx = Label(pnlHelp, "Labelx", QStringLiteral("Title: This is a correlation matrix"), {8, 200, 400, 16});
+  Labelx = Label(pnlHelp, "Labelx", QStringLiteral("For example, as a paper prints it:"), {8, 210, 400, 16});
   Label9 = Label(pnlHelp, "Label9", QString(), {8, 224, 400, 16});
+  Label9->hide();
   Memo1 = new QPlainTextEdit(pnlHelp);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(8, 246, 400, 96);
+  Memo1->setFont(Font("Courier New", QFont::Monospace, 12));
+  Memo1->setGeometry(8, 228, 400, 92);
   Memo1->setReadOnly(true);
   for (const char* line : Example_matrix_lines) Memo1->appendPlainText(QString::fromLatin1(line));
 }
 
 void TfrmTemplate::Build_grid() {
   // SizeGrid places the grid and its labels once their size is known.
-  grdData = new QTableWidget(this);
+  grdData = new TDataGrid(this);
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
@@ -258,6 +292,34 @@ void TfrmTemplate::Build_grid() {
                              Grid_column_width - 3, Grid_label_height});
   lblItems = Label(this, "lblItems", QStringLiteral("Items"),
                    {12, Grid_top - Grid_column_labels_above, Grid_column_width - 3, Grid_label_height});
+  if (Several_predictors()) {
+    // Beside the predictors' grid: its rows inserted, deleted and moved,
+    // each with its Alt key (Alt+Up and Alt+Down for the moves).
+    const struct {
+      QPushButton** button;
+      const char* name;
+      QString caption;
+      RowChange change;
+      QKeySequence key;
+    } row_buttons[] = {
+        {&cmdInsertRow, "cmdInsertRow", QStringLiteral("&Insert row"), RowChange::Insert, {}},
+        {&cmdDeleteRow, "cmdDeleteRow", QStringLiteral("Delete r&ow"), RowChange::Delete, {}},
+        {&cmdRowUp, "cmdRowUp", QStringLiteral("Move up"), RowChange::Up, QKeySequence(Qt::ALT | Qt::Key_Up)},
+        {&cmdRowDown, "cmdRowDown", QStringLiteral("Move down"), RowChange::Down, QKeySequence(Qt::ALT | Qt::Key_Down)},
+    };
+    int top = Predictor_grid_top;
+    for (const auto& b : row_buttons) {
+      *b.button = Button(this, b.name, b.caption, {Row_button_left, top, Row_button_width, Row_button_height});
+      (*b.button)->setFocusPolicy(Qt::ClickFocus);
+      if (!b.key.isEmpty()) {
+        (*b.button)->setShortcut(b.key);
+        (*b.button)->setToolTip(b.caption + " (" + b.key.toString(QKeySequence::NativeText) + ")");
+      }
+      const RowChange change = b.change;
+      connect(*b.button, &QPushButton::clicked, this, platform::Guarded([this, change](bool) { ChangeRows(change); }));
+      top += Row_button_height + Row_button_gap;
+    }
+  }
   // The grid is left when the focus moves from it, or from the editor of one
   // of its cells, to another control of this window.  The grid is the
   // connection's context, so the connection ends with it.

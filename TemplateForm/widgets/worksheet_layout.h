@@ -3,7 +3,14 @@
 // files needs: the control building, the notes box's handlers and the grid.
 #pragma once
 
+#include <QRect>
+
 namespace worksheet_layout {
+
+// The matrix help panel, over the inputs and above the grid, and its Close
+// Help button inside it.
+inline const QRect Help_panel_geometry{12, 142, 768, 326};
+inline const QRect Help_close_geometry{598, 279, 161, 37};
 
 // Client area of the window.
 inline constexpr int Window_width = 792;
@@ -34,6 +41,11 @@ inline constexpr int Predictor_panel_height = 272;
 inline constexpr int Predictor_grid_top = 472;
 inline constexpr int Predictor_column_width = 96;
 inline constexpr int Predictor_window_extra_height = 112;
+// The row buttons beside the grid's right edge.
+inline constexpr int Row_button_left = 700;
+inline constexpr int Row_button_width = 84;
+inline constexpr int Row_button_height = 26;
+inline constexpr int Row_button_gap = 4;
 inline constexpr int Form_switch_left = 8;
 inline constexpr int Form_switch_top = 180;
 inline constexpr int Form_switch_width = 169;

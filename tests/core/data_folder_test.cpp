@@ -68,6 +68,24 @@ TEST(DataFolder, TheExecutablesFolderWhileItTakesFiles) {
   EXPECT_TRUE(fs::is_empty(exe.path()));
 }
 
+// An installed program's folder is the system's, even for root, who may
+// write there: its data file goes to the user's folder.
+TEST(DataFolder, ASystemFolderNeverHoldsTheDataFile) {
+  const struct {
+    const char* folder;
+    bool system;
+  } cases[] = {
+      {"/usr/bin", true},          {"/usr/local/bin", true}, {"/bin", true},   {"/opt/quillmar", true},
+      {"/usr", true},              {"/home/ana/Quillmar", false}, {"/root/q", false},
+      {"/usrlocal/bin", false},    {"/tmp/q", false},        {"/options", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSystemFolder(c.folder), c.system) << c.folder;
+  Temp_folder home;
+  const std::string user = home.path() + "/share/Quillmar_ES";
+  EXPECT_EQ(DataFolderFor("/usr/bin", user), user);
+  EXPECT_TRUE(fs::is_directory(user));
+}
+
 TEST(DataFolder, TheUsersDataFolderWhenTheExecutablesFolderTakesNoFiles) {
   Temp_folder home;
   const struct {

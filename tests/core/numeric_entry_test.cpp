@@ -216,7 +216,7 @@ TEST_F(EntryTest, LengthLimit) {
   const TrimmedEntry trimmed = CheckEntryLength("1234567");
   EXPECT_EQ(trimmed.kept, "123456");
   EXPECT_EQ(trimmed.warning, "Maximum length of input is 6 characters.");
-  // Inserted text: the key filter's refusal before the length limit's.
+  // Inserted text: a control character's refusal before the length limit's.
   const struct {
     const char* inserted;
     std::size_t length_after;
@@ -226,8 +226,11 @@ TEST_F(EntryTest, LengthLimit) {
       {"-12.5", 5, true, ""},
       {"12", 6, true, ""},
       {"12", 7, false, "Maximum length of input is 6 characters."},
-      {"1a", 2, false, "INPUT ERROR\r\rEnter numeric data only."},
-      {"1 2345678", 9, false, "INPUT ERROR\r\rEnter numeric data only."},
+      // Taken as pasted: Compute names the input and refuses it there.
+      {"1a", 2, true, ""},
+      {"1,5", 3, true, ""},
+      {"1 2345678", 9, false, "Maximum length of input is 6 characters."},
+      {"1\n2", 3, false, "INPUT ERROR\r\rEnter numeric data only."},
       {"1\t", 2, false, "INPUT ERROR\r\rEnter numeric data only."},
   };
   for (const auto& c : cases) {

@@ -291,7 +291,6 @@ TEST(SummaryDataStart, TakesTheSixStatisticsEachAsAnInputHoldsIt) {
     std::vector<std::string> inputs;
   } cases[] = {
       {"100 15 50 10 .6 30 110 40 ", {"100", "15", "50", "10", "0.6", "30", "", ""}},
-      {"100 15", {"100", "15", "0", "0", "0", "0", "", ""}},
       // Typed as ".12345" and "-.1234": "0.12345" would not fit an input.
       {"100 15 50 10 .12345 -.1234 ", {"100", "15", "50", "10", ".12345", "-.1234", "", ""}},
       {"1 2 3 4 0.00005 999999.4 ", {"1", "2", "3", "4", ".00005", "999999", "", ""}},
@@ -315,6 +314,11 @@ TEST(SummaryDataStart, ADamagedFileIsRefusedWhole) {
       {"100 15 50 10 .6 " + std::string(64, '7'), "Value 6 is longer than 6 characters"},
       {"100 15 50 10 -0.000001 30 ", "Value 5 is longer than 6 characters"},
       {"100 15 50 10 .6 30 " + std::string(MaxSummaryDataBytes, ' '), "Larger than 64 KiB"},
+      // Empty or cut short: never read as zeros.
+      {"", "The file ends before value 1"},
+      {" \r\n", "The file ends before value 1"},
+      {"100 15", "The file ends before value 3"},
+      {"100 15 50 10 .6\x1a 30", "The file ends before value 6"},
   };
   for (const auto& c : cases) EXPECT_EQ(Start_up_problem(c.bytes), c.problem) << c.bytes.substr(0, 40);
   // The message as the worksheet shows it.

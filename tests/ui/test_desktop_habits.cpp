@@ -188,7 +188,7 @@ class TestDesktopHabits : public QObject {
              qPrintable(QString("%1 > %2").arg(widest).arg(r.memoResults->viewport()->width())));
     QVERIFY(r.windowFlags() & Qt::WindowMaximizeButtonHint);  // the results may be maximised
     QVERIFY(!(f.worksheet->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(f.worksheet->minimumSize(), f.worksheet->maximumSize());
+    QCOMPARE(f.worksheet->maximumSize(), f.worksheet->findChild<QWidget*>(QStringLiteral("worksheetSurface"))->size());
   }
 
   // After a dialog that left no window active (as a file dialog's question

@@ -3,10 +3,15 @@
 // questions and complaints of Continue, Clear Data, Return to Worksheet, and
 // when its content scrolls.  Runs on the offscreen platform with a scripted ui.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,10 +27,13 @@ const std::string Range_message = "Valid matrix values are BETWEEN -1 and 1. Ple
 const std::string Invalid_entry_message =
     "There is an invalid data entry, which will be highlighted once you click 'OK', please re-enter.";
 
-std::string Zero_question(int row, int column) {
-  return "Do you want continue with cell (" + std::to_string(row) + "," + std::to_string(column) +
-         ") set to the default value of '0.000'?";
+std::string Zero_question(int count, const std::string& cells) {
+  if (count == 1) return "Cell " + cells + " still holds 0.000, which was not typed. Go on with this correlation as 0?";
+  return std::to_string(count) + " cells still hold 0.000, which was not typed: " + cells +
+         ". Go on with these correlations as 0?";
 }
+
+QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 void Fill_identity(MatrixStore& store) {
   for (int c = 0; c <= MaxMatrixSize; ++c)
@@ -74,7 +82,7 @@ class TestMatrixWindow : public QObject {
     Open_4x4();
     QCOMPARE(window_->objectName(), QString("SqMatFrm"));
     QCOMPARE(window_->windowTitle(), QString("Matrix Entry"));
-    QCOMPARE(window_->size(), QSize(800, 600));
+    QVERIFY(window_->width() <= Available().width() && window_->height() <= Available().height());
     QVERIFY(!(window_->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(window_->windowFlags() & Qt::WindowSystemMenuHint));
 
@@ -102,9 +110,108 @@ class TestMatrixWindow : public QObject {
     QCOMPARE(Cell("mat2x4")->text(), QString("0.250"));
     QCOMPARE(Cell("mat3x3")->text(), QString("1.000"));
 
-    QCOMPARE(Button("CloseBtn")->text(), QString("Continue"));
-    QCOMPARE(Button("ClearBtn")->text(), QString("Clear Data"));
-    QCOMPARE(Button("ReturnBtn")->text(), QString("Return to Worksheet"));
+    QCOMPARE(Button("CloseBtn")->text(), QString("&Continue"));
+    QCOMPARE(Button("ClearBtn")->text(), QString("Clear &Data"));
+    QCOMPARE(Button("ReturnBtn")->text(), QString("&Return to Worksheet"));
+    QCOMPARE(Button("PasteBtn")->text(), QString("&Paste Matrix"));
+    // The focus starts in the first cell to fill.
+    QCOMPARE(window_->focusWidget(), Cell("mat1x2"));
+  }
+
+  // Every cell shows its whole text, sign and all, and the variables' names
+  // head the rows and the columns.
+  void cells_show_their_whole_value_under_the_names() {
+    store_[1][2] = -0.42;
+    store_[3][4] = -0.15;
+    MatrixWindowOptions options;
+    options.names = {"Criterion (Y)", "Age", "Education", "Premorbid IQ"};
+    window_ = CreateMatrixWindow(store_, {4, 4}, "Matrix Entry", "", "", nullptr, true, options);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->Cell({2, 4})->setText("-0.2857");
+    for (int r = 1; r <= 4; ++r) {
+      for (int c = 1; c <= r; ++c) {
+        const QLineEdit* cell = window_->Cell({c, r});
+        const QMargins margins = cell->textMargins();
+        const int room = cell->contentsRect().width() - margins.left() - margins.right();
+        QVERIFY2(cell->fontMetrics().horizontalAdvance(cell->text()) < room, qPrintable(cell->objectName()));
+        QVERIFY(window_->rect().contains(cell->mapTo(window_.get(), cell->rect().bottomRight())));
+      }
+    }
+    QCOMPARE(Cell("mat1x2")->text(), QString("-0.420"));
+    QVERIFY(window_->findChild<QLabel*>("RowHead4")->text().contains("Premorbid IQ"));
+    QVERIFY(window_->findChild<QLabel*>("ColumnHead3")->text().contains("Education"));
+    // A row's head stands level with its cells.
+    const QLabel* head = window_->findChild<QLabel*>("RowHead3");
+    const int head_middle = head->mapTo(window_.get(), head->rect().center()).y();
+    const int cell_middle = Cell("mat1x3")->mapTo(window_.get(), Cell("mat1x3")->rect().center()).y();
+    QVERIFY(std::abs(head_middle - cell_middle) <= 2);
+  }
+
+  // Return moves through the cells in Tab order; on the last one it
+  // continues.
+  void return_moves_to_the_next_cell_and_continues_on_the_last() {
+    Open_4x4();
+    Fill_cells("0.500");
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->FocusCell({1, 2});
+    for (const char* name : {"mat1x3", "mat2x3", "mat1x4", "mat2x4", "mat3x4"}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    }
+    QVERIFY(!Closed());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Closed());
+    QCOMPARE(store_[3][4], 0.5);
+  }
+
+  // A whole matrix pasted as papers print it and spreadsheets copy it; a
+  // text that does not fit is refused with the reason and changes nothing.
+  void pastes_a_whole_matrix_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    const QString none;
+    QTest::newRow("lower triangle with a title") << "Table 2. Intercorrelations\n1.00\n.30 1.00\n-.15 .42 1.00\n"
+                                                    ".21 .10 -.05 1.00\n" << none;
+    QTest::newRow("without the diagonal, labelled rows") << "2. Age .30\n3. Education -.15 .42\n4. IQ .21 .10 -.05"
+                                                         << none;
+    QTest::newRow("a full matrix from a spreadsheet")
+        << "1\t.30\t-.15\t.21\r\n.30\t1\t.42\t.10\r\n-.15\t.42\t1\t-.05\r\n.21\t.10\t-.05\t1\r\n" << none;
+    QTest::newRow("commas") << "1.00\n.30, 1.00\n-.15, .42, 1.00\n.21, .10, -.05, 1.00" << none;
+    QTest::newRow("a row short") << "1\n.30 1\n-.15\n.21 .10 -.05 1"
+                                 << "Row 3 of the pasted matrix holds 1 entry; it needs 2 below the diagonal (3 with "
+                                    "it, 4 for the whole row).";
+    QTest::newRow("too few rows") << "1\n.30 1"
+                                  << "The pasted text holds 2 rows of numbers; a matrix of 4 variables needs 4 (or 3 "
+                                     "without its diagonal).";
+  }
+
+  void pastes_a_whole_matrix() {
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    Open_4x4();
+    QGuiApplication::clipboard()->setText(text);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->FocusCell({2, 3});
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    if (!warning.isEmpty()) {
+      QCOMPARE(ui_.shown.size(), size_t{1});
+      QCOMPARE(QString::fromStdString(ui_.shown[0].text), warning);
+      QCOMPARE(Cell("mat1x2")->text(), QString("0.000"));
+      return;
+    }
+    QVERIFY(ui_.shown.empty());
+    const QStringList expected{".30", "-.15", ".42", ".21", ".10", "-.05"};
+    QStringList got;
+    for (int r = 2; r <= 4; ++r)
+      for (int c = 1; c < r; ++c) got << window_->Cell({c, r})->text();
+    QCOMPARE(got, expected);
+    Button("CloseBtn")->click();
+    QVERIFY(Closed());
+    QCOMPARE(store_[2][3], 0.42);
+    QCOMPARE(store_[3][4], -0.05);
   }
 
   void tab_visits_cells_in_row_order_then_the_buttons() {
@@ -120,38 +227,40 @@ class TestMatrixWindow : public QObject {
     }
   }
 
-  // The identity's zero cells are questioned column by column, (row,column)
-  // in the text; a No stops there, and a later Continue does not ask again
-  // about the cells accepted before.
-  void zero_cells_are_questioned_once_each() {
-    store_[2][1] = 0.7;  // mirror of cell (2,1): overwritten once that cell is stored
+  // The zero cells the user has not typed are asked about in one question,
+  // (row,column) in the text; a No stops there at the first of them, and
+  // once accepted they are not asked about again.
+  void untouched_zero_cells_are_asked_about_once_together() {
     Open_4x4();
-    ui_.answers = {true, false};
+    ui_.answers = {false};
     Button("CloseBtn")->click();
-    QCOMPARE(ui_.shown.size(), size_t{2});
-    QCOMPARE(ui_.shown[0].text, Zero_question(2, 1));
-    QCOMPARE(ui_.shown[1].text, Zero_question(3, 1));
+    QCOMPARE(ui_.shown.size(), size_t{1});
+    QCOMPARE(ui_.shown[0].kind, Dialog_kind::Confirmation);
+    QCOMPARE(ui_.shown[0].text, Zero_question(6, "(2,1), (3,1), (4,1), (3,2), (4,2), (4,3)"));
     QVERIFY(!Closed());
-    QCOMPARE(window_->focusWidget(), Cell("mat1x3"));
-    QCOMPARE(store_[2][1], 0.0);
+    QCOMPARE(window_->focusWidget(), Cell("mat1x2"));
 
+    // One typed: the question names the rest only.
     ui_.shown.clear();
-    ui_.answers = {true, true, true, true, true};
+    Cell("mat1x2")->setText("0.25");
+    ui_.answers = {true};
     Button("CloseBtn")->click();
-    QStringList asked;
-    for (const auto& shown : ui_.shown) {
-      QCOMPARE(shown.kind, Dialog_kind::Confirmation);
-      asked << QString::fromStdString(shown.text);
-    }
-    QCOMPARE(asked, (QStringList{QString::fromStdString(Zero_question(3, 1)),
-                                 QString::fromStdString(Zero_question(4, 1)),
-                                 QString::fromStdString(Zero_question(3, 2)),
-                                 QString::fromStdString(Zero_question(4, 2)),
-                                 QString::fromStdString(Zero_question(4, 3))}));
+    QCOMPARE(ui_.shown.size(), size_t{1});
+    QCOMPARE(ui_.shown[0].text, Zero_question(5, "(3,1), (4,1), (3,2), (4,2), (4,3)"));
     QVERIFY(Closed());
-    QVERIFY(!window_->ReturnRequested());
-    for (int c = 1; c <= 4; ++c)
-      for (int r = 1; r <= 4; ++r) QCOMPARE(store_[c][r], c == r ? 1.0 : 0.0);
+    QCOMPARE(store_[1][2], 0.25);
+    QCOMPARE(store_[1][3], 0.0);
+
+    // A large matrix names a few and counts the rest.
+    MatrixStore large{};
+    Fill_identity(large);
+    auto window = CreateMatrixWindow(large, {11, 11}, "Matrix Entry", "", "", nullptr, true);
+    ui_.shown.clear();
+    ui_.answers = {false};
+    window->findChild<QPushButton*>("CloseBtn")->click();
+    QCOMPARE(ui_.shown.size(), size_t{1});
+    QCOMPARE(ui_.shown[0].text,
+             Zero_question(55, "(2,1), (3,1), (4,1), (5,1), (6,1), (7,1) and 49 more"));
   }
 
   void continue_checks_each_cell_data() {
@@ -278,25 +387,27 @@ class TestMatrixWindow : public QObject {
   void scroll_bars_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("horizontal");
-    QTest::addColumn<bool>("vertical");
-    // 20 * 37 + 54 = 794 and 21 * 37 + 54 = 831 against 800;
-    // 29 * 16 + 123 = 587 and 30 * 16 + 123 = 603 against 600.
-    QTest::newRow("20 x 29") << 20 << 29 << false << false;
-    QTest::newRow("21 x 29") << 21 << 29 << true << false;
-    QTest::newRow("20 x 30") << 20 << 30 << false << true;
-    QTest::newRow("50 x 50") << 50 << 50 << true << true;
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("4 x 4") << 4 << 4 << false;
+    QTest::newRow("50 x 50") << 50 << 50 << true;
   }
 
+  // The window is as large as its cells need, within the screen's available
+  // area; beyond it the cells scroll and the buttons stay in view.
   void scroll_bars() {
     QFETCH(int, columns);
     QFETCH(int, rows);
-    QFETCH(bool, horizontal);
-    QFETCH(bool, vertical);
+    QFETCH(bool, scrolls);
     window_ = CreateMatrixWindow(store_, {columns, rows}, "Matrix Entry", "", "", nullptr, false);
-    QCOMPARE(window_->HorizontalScrollBarShown(), horizontal);
-    QCOMPARE(window_->VerticalScrollBarShown(), vertical);
-    QCOMPARE(window_->size(), QSize(800, 600));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QCOMPARE(window_->HorizontalScrollBarShown(), scrolls);
+    QCOMPARE(window_->VerticalScrollBarShown(), scrolls);
+    QVERIFY(window_->width() <= Available().width() && window_->height() <= Available().height());
+    for (const char* name : {"CloseBtn", "PasteBtn", "ClearBtn", "ReturnBtn"}) {
+      const QPushButton* button = Button(name);
+      QVERIFY2(window_->rect().contains(QRect(button->mapTo(window_.get(), QPoint(0, 0)), button->size())), name);
+    }
   }
 
   void larger_than_the_store_is_refused() {

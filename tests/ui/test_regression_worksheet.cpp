@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -195,39 +196,45 @@ class TestRegressionWorksheet : public QObject {
     f.Start(Predictor_options(), QuillmarMrEsProgram());
     TfrmTemplate& w = *f.worksheet;
     Type_norm(w);
-    // A cell beyond 1: the window says so and stays open; Return to
-    // Worksheet leaves without computing.
-    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
-      Type_matrix(window, {{".3"}, {".4", "1.5"}, {".5", ".3", ".5"}});
-      QVERIFY(window.isVisible());
-      window.findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
-    }));
-    QCOMPARE(f.Take_dialogs(),
-             QStringList{Dialog(platform::Dialog_kind::Information,
-                                "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values")});
-    QVERIFY(!f.results->isVisible());
-    // Correlations that cannot hold together: the analysis' own message,
-    // then the matrix window again at the correlation most involved (Age's
-    // with Reasoning); mended there, Continue computes.
-    QStringList dialogs_before_mending;
-    QWidget* focus_on_return = nullptr;
-    const auto mend = [&](MatrixEntryWindow& window) {
-      dialogs_before_mending = f.Take_dialogs();
-      QVERIFY(!f.results->isVisible());
-      focus_on_return = window.focusWidget();
-      QCOMPARE(focus_on_return, window.Cell({2, 4}));
-      Type_matrix(window, Norm_matrix);
+    // A cell beyond 1, or emptied: the entry's rule, as the command line
+    // words it for its column, the cell named by its variables; the window
+    // stays open at that cell.  Return to Worksheet leaves without
+    // computing.
+    const struct {
+      const char* text;
+      std::string warning;
+    } refused[] = {
+        {"1.5",
+         "INPUT ERROR\r(  Correlation of Predictor 1 (Age) and Predictor 2 (Education):  1.500  )\rThe correlation "
+         "must lie between  -1.0 and 1.0. "},
+        {"", "INPUT ERROR\r\r(  Correlation of Predictor 1 (Age) and Predictor 2 (Education):  )\r\rData has not "
+             "been entered in this field."},
     };
-    QCOMPARE(Compute_with_matrices(w, {[&](MatrixEntryWindow& window) {
-                                          Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
-                                        },
-                                        mend}),
-             2);
-    QCOMPARE(dialogs_before_mending.size(), 1);
-    QVERIFY2(dialogs_before_mending[0].startsWith(
-                 "Warning: The predictors' correlations are not a valid correlation matrix"),
-             qPrintable(dialogs_before_mending[0]));
-    QVERIFY(focus_on_return != nullptr);
+    for (const auto& r : refused) {
+      QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+        Type_matrix(window, {{".3"}, {".4", r.text}, {".5", ".3", ".5"}});
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.focusWidget(), window.Cell({2, 3}));
+        window.findChild<QPushButton*>(QStringLiteral("ReturnBtn"))->click();
+      }));
+      QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, r.warning)});
+      QVERIFY(!f.results->isVisible());
+      QVERIFY(!f.Data_file_exists());
+    }
+    // Correlations that cannot hold together: the analysis' own message,
+    // the window still open at the correlation most involved (Age's with
+    // Reasoning); mended there, Continue computes.
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+      Type_matrix(window, {{".3"}, {".4", ".9"}, {".5", ".9", "-.9"}});
+      const QStringList dialogs = f.Take_dialogs();
+      QCOMPARE(dialogs.size(), 1);
+      QVERIFY2(dialogs[0].startsWith("Warning: The predictors' correlations are not a valid correlation matrix"),
+               qPrintable(dialogs[0]));
+      QVERIFY(window.isVisible());
+      QVERIFY(!f.results->isVisible());
+      QCOMPARE(window.focusWidget(), window.Cell({2, 4}));
+      Type_matrix(window, Norm_matrix);
+    }));
     QCOMPARE(f.Take_dialogs(), QStringList());
     QVERIFY(f.results->isVisible());
     QVERIFY(f.results->memoResults->toPlainText().contains(QStringLiteral(" R squared for the equation =  0.3016")));
@@ -270,15 +277,19 @@ class TestRegressionWorksheet : public QObject {
     QCOMPARE(w.txtInput1->text(), QStringLiteral("50"));
     QCOMPARE(w.txtInput2->text(), QStringLiteral("10"));
     QCOMPARE(w.txtInput3->text(), QStringLiteral("200"));
-    QCOMPARE(w.txtInput6->text(), QString());  // the case's obtained score is not kept
-    const char* const rows[3][5] = {{"Age", "50", "15", "60", ""},
-                                    {"", "12", "3", "14", ""},
-                                    {"Reasoning", "100", "15", "110", ""}};
+    // The case's obtained score and its scores on the predictors are not
+    // kept: the next patient never sees them.
+    QCOMPARE(w.txtInput6->text(), QString());
+    const char* const rows[3][5] = {{"Age", "50", "15", "", ""},
+                                    {"", "12", "3", "", ""},
+                                    {"Reasoning", "100", "15", "", ""}};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c) QCOMPARE(w.grdData->item(r, c + 1)->text(), QString::fromLatin1(rows[r][c]));
     QCOMPARE(w.grdData->item(3, 1)->text(), QString());
     // The matrix comes back, each value in its own cell.
     w.txtInput6->setText("40");
+    const char* const scores[3] = {"60", "14", "110"};
+    for (int r = 0; r < 3; ++r) Type_cell(w, r, 4, scores[r]);
     QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
       for (std::size_t r = 0; r < Norm_matrix.size(); ++r)
         for (std::size_t c = 0; c < Norm_matrix[r].size(); ++c)
@@ -287,6 +298,135 @@ class TestRegressionWorksheet : public QObject {
       window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
     }));
     QVERIFY(f.results->memoResults->toPlainText().contains("(0.6324 * X2)"));
+  }
+
+  // A norm typed by keyboard alone: Tab runs Predictor, Mean, SD, Case's
+  // score, then the next row's Predictor; the Weight column only for a
+  // published equation; after the last cell Tab leaves the grid.
+  void TabRunsThroughTheCellsOneTypesInto() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    f.Activate();
+    w.grdData->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(0, 1);
+    const auto type = [](const QStringList& cells) {
+      for (const QString& text : cells) {
+        // Key by key to whatever has the focus: the first key opens the
+        // cell's editor.
+        for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+    };
+    type({"Age", "50", "15", "60", "Education", "12", "3", "14"});
+    QCOMPARE(w.grdData->currentRow(), 2);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    const char* const expected[2][5] = {{"Age", "50", "15", "60", ""}, {"Education", "12", "3", "14", ""}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const QTableWidgetItem* item = w.grdData->item(r, c + 1);
+        QCOMPARE(item != nullptr ? item->text() : QString(), QString::fromLatin1(expected[r][c]));
+      }
+    QVERIFY(!(w.grdData->item(0, 5)->flags() & Qt::ItemIsEditable));
+    // A published equation: the weight follows the case's score.
+    w.rgEquationForm->SetItemIndex(1);
+    w.grdData->setFocus(Qt::TabFocusReason);
+    w.grdData->setCurrentCell(0, 4);
+    type({"61", ".25"});
+    QCOMPARE(w.grdData->item(0, 5)->text(), QStringLiteral(".25"));
+    QCOMPARE(w.grdData->currentRow(), 1);
+    QCOMPARE(w.grdData->currentColumn(), 1);
+    // After the last row's last cell, on to the notes.
+    w.grdData->setCurrentCell(w.grdData->rowCount() - 1, 5);
+    QTest::keyClick(w.grdData, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.memoComments);
+  }
+
+  // One length for the numbers of a published equation, in the boxes and
+  // the grid's editors alike: a weight with its sign and four decimals is
+  // typed whole, and a longer paste is refused with the limit, never cut.
+  void PublishedNumbersFitBoxesAndGridAlike() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    w.rgEquationForm->SetItemIndex(1);
+    f.Activate();
+    const QString too_long = QStringLiteral("-0.1234567890");  // 13 characters
+    const std::string limit = "Maximum length of input is 12 characters.";
+    // The intercept box.
+    w.txtInput4->setFocus();
+    QTest::keyClicks(w.txtInput4, "23.3709");
+    QCOMPARE(w.txtInput4->text(), QStringLiteral("23.3709"));
+    QApplication::clipboard()->setText(too_long);
+    w.txtInput4->selectAll();
+    QTest::keyClick(w.txtInput4, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.txtInput4->text(), QStringLiteral("23.3709"));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, limit)});
+    // A weight's cell: its editor takes "-0.2857" and refuses the long paste.
+    w.grdData->setFocus();
+    w.grdData->setCurrentCell(0, 5);
+    w.grdData->editItem(w.grdData->item(0, 5));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, "-0.2857");
+    QCOMPARE(editor->text(), QStringLiteral("-0.2857"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("-0.2857"));
+    QCOMPARE(f.Take_dialogs(), QStringList{Dialog(platform::Dialog_kind::Warning, limit)});
+  }
+
+  // Rows moved and deleted take their correlations with them: the matrix
+  // window shows each correlation beside its predictors, and the analysis
+  // is the same.
+  void CorrelationsFollowTheirRows() {
+    Worksheet_fixture f;
+    f.Start(Predictor_options(), QuillmarMrEsProgram());
+    TfrmTemplate& w = *f.worksheet;
+    Type_norm(w);
+    QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) { Type_matrix(window, Norm_matrix); }));
+    f.results->cmdReturn->click();
+    const auto lower = [](MatrixEntryWindow& window) {
+      QStringList cells;
+      for (int r = 2; window.Cell({1, r}) != nullptr; ++r)
+        for (int c = 1; c < r; ++c) cells << window.Cell({c, r})->text();
+      return cells;
+    };
+    const struct {
+      TfrmTemplate::RowChange change;
+      int row;
+      QStringList names;
+      QStringList matrix;  // (2,1), (3,1), (3,2), ...
+    } steps[] = {
+        // Age below Education: criterion, Education, Age, Reasoning.
+        {TfrmTemplate::RowChange::Down, 0, {"Education", "Age", "Reasoning"}, {".4", ".3", ".2", ".5", ".5", ".3"}},
+        // A new row above Age, typed there, then deleted again.
+        {TfrmTemplate::RowChange::Insert, 1, {"Education", "", "Age", "Reasoning"}, {}},
+        {TfrmTemplate::RowChange::Delete, 1, {"Education", "Age", "Reasoning"}, {".4", ".3", ".2", ".5", ".5", ".3"}},
+        // Education deleted: criterion, Age, Reasoning.
+        {TfrmTemplate::RowChange::Delete, 0, {"Age", "Reasoning"}, {".3", ".5", ".3"}},
+        // Reasoning moved up.
+        {TfrmTemplate::RowChange::Up, 1, {"Reasoning", "Age"}, {".5", ".3", ".3"}},
+    };
+    for (const auto& step : steps) {
+      w.grdData->setCurrentCell(step.row, 1);
+      w.ChangeRows(step.change);
+      QStringList names;
+      for (int r = 0; r < step.names.size(); ++r) names << w.grdData->item(r, 1)->text();
+      QCOMPARE(names, step.names);
+      if (step.matrix.isEmpty()) continue;
+      QStringList shown;
+      QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
+        shown = lower(window);
+        window.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
+      }));
+      QCOMPARE(shown, step.matrix);
+      QCOMPARE(f.Take_dialogs(), QStringList());
+      f.results->cmdReturn->click();
+    }
+    // Three predictors back in another order: the same R squared.
+    QVERIFY(f.results->memoResults->toPlainText().contains(
+        QStringLiteral("(0.6324 * Education) + (0.1029 * Age) + (0.2392 * Reasoning)")));
   }
 
   // The results first, then the warning, which says whether the next start

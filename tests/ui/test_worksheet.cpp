@@ -79,7 +79,10 @@ class TestWorksheet : public QObject {
     QCOMPARE(w.objectName(), QStringLiteral("frmTemplate"));
     QCOMPARE(w.windowTitle().toStdString(), ProgramTitle);
     QCOMPARE(w.size(), QSize(792, 573));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
+    // No larger than its controls need; smaller only where the screen is,
+    // its surface then scrolling.
+    QCOMPARE(w.maximumSize(), QSize(792, 573));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("worksheetSurface"))->size(), QSize(792, 573));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -363,20 +366,27 @@ class TestWorksheet : public QObject {
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) QCOMPARE(v.Kept_matrix().entries[i][j], r[i][j]);
     QCOMPARE(v.Kept_matrix().order, 3);
-    QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Continue"));
+    // The main button keeps its caption, which the help texts name.
+    QCOMPARE(v.cmdCompute->text(), QStringLiteral("&Compute"));
 
-    // The matrix help panel: open, only Close Help is left; closed, the
-    // three buttons are back.
+    // The matrix help panel: open, the commands stay in view and its own
+    // Close Help lies inside it; Close Help or Escape closes it.
     QVERIFY(v.cmdHelp->isVisible() && !v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
-    v.cmdHelp->click();
-    QVERIFY(v.pnlHelp->isVisible() && v.cmdReturn->isVisible());
-    QCOMPARE(v.pnlHelp->geometry(), QRect(12, 142, 768, 350));
-    QCOMPARE(v.cmdReturn->parentWidget(), v.pan1);
-    QCOMPARE(v.cmdReturn->geometry(), QRect(400, 6, 161, 37));
-    QVERIFY(!v.cmdCompute->isVisible() && !v.btnclearData->isVisible() && !v.ExitBtn->isVisible());
-    v.cmdReturn->click();
-    QVERIFY(!v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
-    QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
+    for (const bool escape : {false, true}) {
+      v.cmdHelp->click();
+      QVERIFY(v.pnlHelp->isVisible() && v.cmdReturn->isVisible());
+      QCOMPARE(v.cmdReturn->parentWidget(), v.pnlHelp);
+      QVERIFY(v.pnlHelp->rect().contains(v.cmdReturn->geometry()));
+      QVERIFY(v.cmdCompute->isVisible() && v.btnclearData->isVisible() && v.ExitBtn->isVisible());
+      QVERIFY(!v.pnlHelp->geometry().intersects(v.cmdCompute->geometry()));
+      QVERIFY(v.memoHelp->toPlainText().contains("Ctrl+V"));
+      QVERIFY(!v.memoHelp->toPlainText().contains(".mtx"));
+      if (escape)
+        QTest::keyClick(&v, Qt::Key_Escape);
+      else
+        v.cmdReturn->click();
+      QVERIFY(!v.pnlHelp->isVisible() && !v.cmdReturn->isVisible());
+    }
 
     // Clear Data empties the data cells and keeps the row numbers.
     f.ui.answers = {true};
@@ -470,8 +480,10 @@ class TestWorksheet : public QObject {
 
   void switchesDecideTheTemplateControls() {
     Worksheet_fixture f;
-    // Inputs 1 and 2 give the grid's size (4 x 7); its cells, missing, read as 0.
-    f.Write_data_file("4 7 50 10 .6 30 ");
+    // Inputs 1 and 2 give the grid's size (4 x 7), whose cells follow.
+    std::string cells;
+    for (int k = 0; k < 4 * 7; ++k) cells += "0 ";
+    f.Write_data_file("4 7 50 10 .6 30 " + cells);
     TemplateFormOptions options;
     options.switches.emplace();
     options.switches->InputCount = 6;

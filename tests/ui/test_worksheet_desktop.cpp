@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <set>
 
@@ -116,6 +118,32 @@ class TestWorksheetDesktop : public QObject {
       QVERIFY(f.results->isVisible());
     }
     if (focus == "memoComments") QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("\n"));
+  }
+
+  // A limits item chosen by its Alt key and Return pressed at once: the
+  // report is of the kind just chosen.
+  void anAltKeyChoosesTheLimitsAtOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Alt+L") << int(Qt::Key_L) << "(plus 95% lower limit)";
+    QTest::newRow("Alt+U") << int(Qt::Key_U) << "(plus 95% upper limit)";
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "(plus 95% CI)";
+  }
+  void anAltKeyChoosesTheLimitsAtOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    Worksheet_fixture f;
+    f.Start();
+    TfrmTemplate& w = *f.worksheet;
+    f.Fill(Example);
+    // Another kind first, so that a late choice would show.
+    w.RadioGroup1->SetItemIndex(key == Qt::Key_T ? 1 : 0);
+    f.Activate();
+    w.txtInput1->setFocus();
+    QTest::keyClick(&w, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f.results->isVisible());
+    QVERIFY2(f.results->memoResults->toPlainText().contains(expected), qPrintable(expected));
   }
 
   void everyButtonHasItsOwnAltKey() {
@@ -221,8 +249,9 @@ class TestWorksheetDesktop : public QObject {
     QVERIFY(f.Take_shown().empty());
   }
 
-  // Text that arrives whole is taken only when it could have been typed and
-  // keeps to six characters; otherwise the input keeps its text.
+  // Text that arrives whole is taken, without the spaces around it, when it
+  // holds no control character and keeps to six characters; otherwise the
+  // input keeps its text.
   void pastedAndDroppedText_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("before");
@@ -233,8 +262,12 @@ class TestWorksheetDesktop : public QObject {
       const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", how, name) << QString(how); };
       row("a number") << "" << "-12.5" << "-12.5" << "";
       row("a copied line") << "" << "12.5\n" << "12.5" << "";
-      row("letters") << "1" << "100abc" << "1" << QString::fromStdString(Numeric_only);
-      row("a space") << "" << "1 2" << "" << QString::fromStdString(Numeric_only);
+      // Taken as pasted, for Compute to judge and name the input.
+      row("letters") << "1" << "0abc" << "10abc" << "";
+      row("a decimal comma") << "" << "1,5" << "1,5" << "";
+      row("a space inside") << "" << "1 2" << "1 2" << "";
+      row("spaces around") << "" << " 100 " << "100" << "";
+      row("letters beyond six") << "1" << "100abc" << "1" << QString::fromStdString(Too_long);
       row("a tab") << "" << "1\t2" << "" << QString::fromStdString(Numeric_only);
       row("beyond 8 bits") << "" << QString::fromUtf8("1\xe2\x82\xac") << "" << QString::fromStdString(Numeric_only);
       row("seven characters") << "" << "1234567" << "" << QString::fromStdString(Too_long);
@@ -259,6 +292,28 @@ class TestWorksheetDesktop : public QObject {
     QCOMPARE(f.Take_dialogs(),
              warning.isEmpty() ? QStringList() : QStringList{Dialog(Dialog_kind::Warning, warning.toStdString())});
     QCOMPARE(f.ui.beeps, warning.isEmpty() ? 0 : 1);
+  }
+
+  // A pasted text that is no number: Compute names its input, keeps the
+  // text and puts the focus there.
+  void aPastedTextThatIsNoNumberIsNamedByCompute() {
+    Worksheet_fixture f;
+    f.Start();
+    TfrmTemplate& w = *f.worksheet;
+    f.Fill(Example);
+    w.txtInput5->setFocus();
+    w.txtInput5->clear();
+    Paste_by(w.txtInput5, "Ctrl+V", "0,6");
+    QCOMPARE(w.txtInput5->text(), QStringLiteral("0,6"));
+    QVERIFY(f.Take_dialogs().isEmpty());
+    w.cmdCompute->click();
+    QCOMPARE(f.Take_dialogs(),
+             QStringList{Dialog(Dialog_kind::Warning,
+                                "INPUT ERROR\r(  Correlation between predictor and criterion variable:  0,6  )\r\r"
+                                "Enter numeric data only.")});
+    QCOMPARE(w.txtInput5->text(), QStringLiteral("0,6"));
+    QCOMPARE(w.focusWidget(), w.txtInput5);
+    QVERIFY(!f.results->isVisible());
   }
 
   void f1ShowsTheAboutBoxFromEitherWindow() {
@@ -334,6 +389,14 @@ class TestWorksheetDesktop : public QObject {
     for (QWidget* widget : w.findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(&w) || widget->isWindow()) continue;
       const QRect inside = widget->parentWidget()->rect();
+      if (widget->objectName() == QStringLiteral("worksheetSurface")) {
+        // Larger than a small screen's window only with a scroll bar to
+        // reach the rest.
+        const auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("worksheetScroll"));
+        QTRY_VERIFY(widget->width() <= scroll->viewport()->width() || scroll->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(widget->height() <= scroll->viewport()->height() || scroll->verticalScrollBar()->maximum() > 0);
+        continue;
+      }
       QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName()));
       const QFontMetricsF metrics(widget->font(), widget);
       QString text;
