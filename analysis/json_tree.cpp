@@ -44,7 +44,7 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
   bool key(string_t& name) override {
     JsonNode& object = *open_.back();
     if (object.Member(name)) throw EJsonSyntax("the name \"" + name + "\" appears twice in one object");
-    object.members.emplace_back(name, JsonNode{});
+    object.members.push_back(JsonMember{name, JsonNode{}});
     return true;
   }
   bool end_object() override {
@@ -84,8 +84,8 @@ class Tree_builder : public nlohmann::json_sax<nlohmann::json> {
       parent.items.push_back(std::move(node));
       return &parent.items.back();
     }
-    parent.members.back().second = std::move(node);
-    return &parent.members.back().second;
+    parent.members.back().value = std::move(node);
+    return &parent.members.back().value;
   }
   bool Add(JsonNode&& node) {
     Place(std::move(node));

@@ -12,16 +12,25 @@
 #include <utility>
 #include <vector>
 
+struct JsonMember;
+
 struct JsonNode {
   enum class Type { Null, Boolean, Number, String, Array, Object };
   Type type = Type::Null;
   bool boolean = false;
   std::string text;  // a string's value, or a number as written
   std::vector<JsonNode> items;
-  std::vector<std::pair<std::string, JsonNode>> members;
+  // An object's members in the file's order (a vector of a type not yet
+  // complete, which std::pair could not be).
+  std::vector<JsonMember> members;
 
   // The member called `name`, or null.
   const JsonNode* Member(std::string_view name) const;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonNode value;
 };
 
 // What a parse refuses: the byte where it stopped and why.
