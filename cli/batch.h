@@ -24,7 +24,7 @@ struct Batch_options {
   LimitsKind default_kind = LimitsKind::TwoSided;
   Batch_format format = Batch_format::Csv;
   std::vector<std::string> notes;  // for the report format
-  std::size_t jobs = 1;            // workers computing cases
+  std::size_t jobs = 1;            // workers computing cases; 0: none, the caller's thread computes them
 };
 
 // Where a batch's bytes come from: a file, standard input, or a test's
