@@ -355,7 +355,11 @@ let unsaved = false;
 function append_report(lines) {
   const report = element('span', { class: 'report' }, lines.map((line) => line + '\n').join(''));
   $('results').append(report);
-  $('results').scrollTop = $('results').scrollHeight;
+  // The new report in sight, as the desktop program brings its results
+  // window forward; the focus stays in the worksheet for the next case.
+  $('results').scrollTop = report.offsetTop;
+  $('results-part').scrollIntoView({ block: 'start' });
+  $('status').textContent = 'Report added to the results.';
   unsaved = true;
 }
 
