@@ -25,7 +25,7 @@ struct Batch_options {
   LimitsKind default_kind = LimitsKind::TwoSided;
   Batch_format format = Batch_format::Csv;
   std::vector<std::string> notes;  // for the report format
-  std::size_t jobs = 1;            // workers computing cases
+  std::size_t jobs = 1;            // workers computing cases; 0: none, the caller's thread computes them
   // CSV output in the input's own separator, with decimal commas when that
   // is a semicolon or a tab; otherwise commas and decimal points.
   bool input_dialect = false;

@@ -66,10 +66,12 @@ class Slot_blocks {
 class Ordered_pipeline {
  public:
   // `settings` are every row's but its limits; the rows' reports are made
-  // by the workers when settings.report asks for them.
+  // by the workers when settings.report asks for them.  No workers: each
+  // row is computed and written by Add on the calling thread (a build
+  // without threads, as a web page's).
   Ordered_pipeline(std::size_t workers, Result_writer& writer, AssessmentSettings settings)
       : writer_(writer), settings_(std::move(settings)) {
-    for (std::size_t i = 0; i < std::max<std::size_t>(1, workers); ++i) threads_.emplace_back([this] { Work(); });
+    for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
   ~Ordered_pipeline() { Finish(); }
   Ordered_pipeline(const Ordered_pipeline&) = delete;
@@ -91,6 +93,16 @@ class Ordered_pipeline {
       window_bytes_ += row.cost;
       ring_.Prepare(added_ % batch_window::Window_rows) = std::move(row);
       ++added_;
+      if (threads_.empty()) {
+        // The window holds this row alone: it is written before Add returns.
+        const std::size_t index = claimed_++;
+        lock.unlock();
+        Compute_row(ring_[index % batch_window::Window_rows]);
+        lock.lock();
+        ring_[index % batch_window::Window_rows].done = true;
+        Write_ready(lock);
+        return !stopped_;
+      }
     }
     work_.notify_one();
     return true;
@@ -150,18 +162,18 @@ class Ordered_pipeline {
       const std::size_t last = std::min(added_, first + batch_window::Claim_rows);
       claimed_ = last;
       lock.unlock();
-      for (std::size_t i = first; i < last && !stopped_; ++i) {
-        Row_slot& row = ring_[i % batch_window::Window_rows];
-        if (row.refusal.empty()) {
-          AssessmentSettings settings = settings_;
-          settings.limits = row.kind;
-          row.outcome = Compute_captured(std::move(*row.read), settings);
-        }
-      }
+      for (std::size_t i = first; i < last && !stopped_; ++i) Compute_row(ring_[i % batch_window::Window_rows]);
       lock.lock();
       for (std::size_t i = first; i < last; ++i) ring_[i % batch_window::Window_rows].done = true;
       Write_ready(lock);
     }
+  }
+
+  void Compute_row(Row_slot& row) const {
+    if (!row.refusal.empty()) return;
+    AssessmentSettings settings = settings_;
+    settings.limits = row.kind;
+    row.outcome = Compute_captured(std::move(*row.read), settings);
   }
 
   // Writes the finished rows at the head of the window, unless another

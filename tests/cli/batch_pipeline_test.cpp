@@ -14,9 +14,11 @@
 #include <cstring>
 #include <mutex>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch.h"
@@ -266,3 +268,59 @@ TEST(BatchPipeline, RowsComeOutInInputOrderAndReadingStaysWithinTheWindow) {
 }
 
 }  // namespace
+
+// A batch held in memory, handed out a few bytes at a time so that rows
+// arrive split across reads.
+class Text_input final : public cli::Batch_input {
+ public:
+  explicit Text_input(std::string text) : text_(std::move(text)) {}
+  std::string_view Read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, text_.size() - at_, std::size_t{7}});
+    std::memcpy(buffer, text_.data() + at_, count);
+    at_ += count;
+    return {buffer, count};
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+  std::string name_ = "cases.csv";
+};
+
+TEST(BatchPipeline, WithoutWorkersTheCallerComputesTheSameBytes) {
+  // Computed, refused, warned-free and malformed rows, in every format: the
+  // batch computed on the calling thread (a build without threads) must
+  // write what the workers write, with the same messages and status.
+  const std::string input =
+      "id,mean_x,sd_x,mean_y,sd_y,r_xy,n,case_x,case_y,limits\n"
+      "a,100,15,50,10,0.6,100,110,41,\n"
+      "b,50,10,50,10,0.5,21,60,75,lower\n"
+      "c,0,0,0,1,-0.3,4,1.5,-2,\n"
+      "d,0,1,0,1,-0.3,4,1.5,-2,upper\n"
+      "e,\"100\",15,50,10,0.6,100,110,41,two-sided\n"
+      "f,1,\"2";
+  for (const cli::Batch_format format : {cli::Batch_format::Csv, cli::Batch_format::Json, cli::Batch_format::Report}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::string outputs[2];
+    std::string messages[2];
+    int statuses[2];
+    const std::size_t jobs[2] = {0, 3};
+    for (int i = 0; i < 2; ++i) {
+      Text_input text(input);
+      std::ostringstream output;
+      std::ostringstream errors;
+      cli::Batch_options options;
+      options.format = format;
+      options.jobs = jobs[i];
+      statuses[i] = cli::Run_batch(options, text, output, errors);
+      outputs[i] = output.str();
+      messages[i] = errors.str();
+    }
+    EXPECT_EQ(statuses[0], statuses[1]);
+    EXPECT_EQ(statuses[0], cli::Exit_refused);
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(messages[0], messages[1]);
+    EXPECT_NE(outputs[0].find("-1.625"), std::string::npos) << outputs[0];
+  }
+}
