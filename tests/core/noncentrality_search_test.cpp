@@ -31,8 +31,8 @@ void Expect_same_search(Extended df, Extended observed, Extended p) {
   const Extended fast = FindNoncentralityTraced(df, observed, p, &fast_trace);
   const Extended stepwise = FindNoncentralityStepwise(df, observed, p, &stepwise_trace);
   EXPECT_EQ(fast, stepwise) << std::setprecision(21) << "df " << df << ", observed " << observed << ", p " << p;
-  EXPECT_EQ(fast_trace.BracketLower, stepwise_trace.BracketLower);
-  EXPECT_EQ(fast_trace.BisectionSteps, stepwise_trace.BisectionSteps);
+  EXPECT_EQ(fast_trace.bracket_lower, stepwise_trace.bracket_lower);
+  EXPECT_EQ(fast_trace.bisection_steps, stepwise_trace.bisection_steps);
 }
 
 class SameSearchTable : public testing::TestWithParam<int> {};
