@@ -16,8 +16,12 @@
  *  distribution-function calls and answers from it.  Where delta is too close
  *  to delta* for that answer to be certain, and at delta = 0, the question is
  *  asked literally.  The loop, its arithmetic and its order are the same
- *  either way, so the result is the same to the last bit; the step-by-step
- *  form stays as the definition it is tested against.
+ *  either way, so the result is the same to the last bit wherever the
+ *  crossing lies within 2048 in size.  Beyond that a Quantile costs about a
+ *  second and the crossing decides by itself even within its margin
+ *  (noncentrality_crossings.cpp), so the last bisection steps may differ
+ *  from asking Quantile, within the quantile's own accuracy in delta.  The
+ *  step-by-step form stays as the definition it is tested against.
  *
  *  Range: the library accepts non-centralities up to Largest_noncentrality
  *  in size, just below 65536, where Phi(-|delta|) leaves the incomplete

@@ -122,6 +122,8 @@ class NoncentralityCrossings {
 Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace,
                                  NoncentralityCrossings* shared = nullptr);
 // The same search asking Quantile at every step: the definition that
-// FindNoncentrality reproduces bit for bit.
+// FindNoncentrality reproduces bit for bit while the crossing lies within
+// 2048 in size (beyond, the crossing decides alone; see
+// noncentrality_crossings.cpp).
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p,
                                    NoncentralitySearchTrace* trace = nullptr);

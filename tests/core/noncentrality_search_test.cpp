@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The non-centrality search that answers from the crossing of the
 // distribution function gives, bit for bit, what the search that asks
-// Quantile at every step gives: over a seeded random table, at near-ties
-// (observed values that are the p-quantile at a delta the search visits, and
-// their neighbours), and in the errors it raises.
+// Quantile at every step gives wherever its crossing lies within 2048 in size
+// (beyond, the crossing decides alone and may differ in the last bisection
+// steps): over a seeded random table, at near-ties (observed values that are
+// the p-quantile at a delta the search visits, and their neighbours), and in
+// the errors it raises.
 #include <cmath>
 #include <cstdint>
 #include <functional>
