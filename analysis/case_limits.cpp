@@ -14,7 +14,7 @@
  *
  *  The searches (noncentrality_search.cpp) look at one point of one
  *  distribution function: the percentage's observed value c, and Z-OP's,
- *  which is c or -c.  They share one Noncentrality_crossings, so that the
+ *  which is c or -c.  They share one NoncentralityCrossings, so that the
  *  crossing found for one probability serves every search that needs it.
  *
  *  When the limits cannot be found the library's error is replaced by one
@@ -90,7 +90,7 @@ Extended Percentage_at(Extended sqrt_theta, Extended delta) {
 void Compute_limits(LimitsKind kind, CaseResults& results) {
   const Extended df = results.df;
   const Extended sqrt_theta = Sqrt(results.theta);
-  Noncentrality_crossings crossings(df, results.cdivtheta);
+  NoncentralityCrossings crossings(df, results.cdivtheta);
   const auto FindNoncentrality = [&](Extended df, Extended observed, Extended p) {
     return FindNoncentralityTraced(df, observed, p, nullptr, &crossings);
   };

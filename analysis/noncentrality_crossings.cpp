@@ -222,13 +222,13 @@ Extended Linearised_rate(Extended g, Extended z, Extended density) {
 
 }  // namespace
 
-Noncentrality_crossings::Noncentrality_crossings(Extended df, Extended x0)
+NoncentralityCrossings::NoncentralityCrossings(Extended df, Extended x0)
     : df_(df), x0_(x0), distribution_(df, 1), failed_radius_(Infinity) {}
 
-Noncentrality_crossings::Shortcut Noncentrality_crossings::Shortcut_for(Extended observed, Extended p) const {
-  // As Side_of: the question about -x0 is one about x0 at -delta.
+NoncentralityCrossings::Shortcut NoncentralityCrossings::ShortcutFor(Extended observed, Extended p) const {
+  // As SideOf: the question about -x0 is one about x0 at -delta.
   const bool mirrored = observed != x0_;
-  const Crossing* crossing = Found_crossing(mirrored ? 1 - p : p);
+  const Crossing* crossing = FoundCrossing(mirrored ? 1 - p : p);
   if (crossing == nullptr || !crossing->found) return {};
   const Extended low = crossing->centre - crossing->margin;
   const Extended high = crossing->centre + crossing->margin;
@@ -237,11 +237,11 @@ Noncentrality_crossings::Shortcut Noncentrality_crossings::Shortcut_for(Extended
   return {low, high, radius};
 }
 
-bool Noncentrality_crossings::Serves(Extended df, Extended observed) const {
+bool NoncentralityCrossings::Serves(Extended df, Extended observed) const {
   return df == df_ && (observed == x0_ || observed == -x0_);
 }
 
-std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta, Extended x, Extended* slope,
+std::optional<Extended> NoncentralityCrossings::DistributionAt(Extended delta, Extended x, Extended* slope,
                                                                  Extended* error) {
   ++distribution_calls_;
   try {
@@ -255,9 +255,9 @@ std::optional<Extended> Noncentrality_crossings::Distribution_at(Extended delta,
   return std::nullopt;
 }
 
-std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extended& error, Extended* slope) {
+std::optional<Extended> NoncentralityCrossings::Evaluate(Extended delta, Extended& error, Extended* slope) {
   error = 0;
-  const std::optional<Extended> f = Distribution_at(delta, x0_, slope, &error);
+  const std::optional<Extended> f = DistributionAt(delta, x0_, slope, &error);
   if (f) {
     Remember(delta, *f, error);
   } else {
@@ -266,14 +266,14 @@ std::optional<Extended> Noncentrality_crossings::Evaluate(Extended delta, Extend
   return f;
 }
 
-void Noncentrality_crossings::Remember(Extended delta, Extended f, Extended error) {
+void NoncentralityCrossings::Remember(Extended delta, Extended f, Extended error) {
   validated_radius_ = std::max(validated_radius_, Abs(delta));
   // The central t answers within 5e-12 of 0; its value says nothing about
   // the series' values on either side.
   if (!Near_zero(delta)) values_.push_back(Value{delta, f, error});
 }
 
-void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
+void NoncentralityCrossings::Validate(Extended delta, Extended observed) {
   // Near 0 the central t answers, whose only parameter is df.
   if (Abs(delta) <= std::max(validated_radius_, Accepted_radius) || Near_zero(delta)) return;
   const Extended d = observed == x0_ ? delta : -delta;
@@ -282,41 +282,41 @@ void Noncentrality_crossings::Validate(Extended delta, Extended observed) {
   Remember(d, distribution_.Distribution_function(x0_), 0);
 }
 
-Noncentrality_crossings::Side Noncentrality_crossings::Side_of(Extended delta, Extended observed, Extended p) {
+NoncentralityCrossings::Side NoncentralityCrossings::SideOf(Extended delta, Extended observed, Extended p) {
   // The central t answers at 0; its value there says nothing about delta's
   // neighbours, nor theirs about it.
-  if (Near_zero(delta)) return Side_by_value(delta, observed, p);
+  if (Near_zero(delta)) return SideByValue(delta, observed, p);
   // F(-x0; delta) = 1 - F(x0; -delta): the question about -x0 is one about x0.
   const bool mirrored = observed != x0_;
   const Extended d = mirrored ? -delta : delta;
   const Extended level = mirrored ? 1 - p : p;
   // A crossing already found settles nearly every question by itself; the
   // values are looked at only within its margin or before it is found.
-  Side side = Side_from_crossing(Found_crossing(level), d);
-  if (side == Side::Unknown) side = Side_from_values(d, level);
+  Side side = SideFromCrossing(FoundCrossing(level), d);
+  if (side == Side::Unknown) side = SideFromValues(d, level);
   if (side == Side::Unknown) {
-    const Crossing& crossing = Crossing_at(level);
-    side = Side_from_crossing(&crossing, d);
+    const Crossing& crossing = CrossingAt(level);
+    side = SideFromCrossing(&crossing, d);
     // Far out a Quantile costs seconds: the crossing decides by itself.
     if (side == Side::Unknown && crossing.found && Abs(crossing.centre) > Affordable_radius)
       side = d < crossing.centre ? Side::Below : Side::Above;
   }
   if (mirrored && side != Side::Unknown) side = side == Side::Below ? Side::Above : Side::Below;
-  if (side == Side::Unknown) side = Side_by_value(delta, observed, p);
+  if (side == Side::Unknown) side = SideByValue(delta, observed, p);
   return side;
 }
 
-Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended delta, Extended observed, Extended p) {
+NoncentralityCrossings::Side NoncentralityCrossings::SideByValue(Extended delta, Extended observed, Extended p) {
   // F at the search's own point settles the question unless it lies within
   // the quantile's accuracy of p.  Above 1000 df the central t at 0 is the
   // normal distribution, which refuses points beyond about 65536 that
   // Quantile itself would never look at; Quantile answers then.
   // The estimate first; the library's own value only where it cannot tell.
   Extended error = 0;
-  std::optional<Extended> f = Distribution_at(delta, observed, nullptr, &error);
+  std::optional<Extended> f = DistributionAt(delta, observed, nullptr, &error);
   if (f && error > 0 && Abs(*f - p) <= Point_threshold + error) {
     error = 0;
-    f = Distribution_at(delta, observed);
+    f = DistributionAt(delta, observed);
   }
   if (!f) return Side::Unknown;
   if (*f - p > Point_threshold + error) return Side::Below;
@@ -324,7 +324,7 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_by_value(Extended de
   return Side::Unknown;
 }
 
-Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended d, Extended level) const {
+NoncentralityCrossings::Side NoncentralityCrossings::SideFromValues(Extended d, Extended level) const {
   for (const Value& value : values_) {
     const Extended threshold = Decision_threshold(std::max(Abs(value.delta), Abs(d))) + value.error;
     if (value.f - level > threshold && d <= value.delta) return Side::Below;
@@ -333,27 +333,27 @@ Noncentrality_crossings::Side Noncentrality_crossings::Side_from_values(Extended
   return Side::Unknown;
 }
 
-const Noncentrality_crossings::Crossing* Noncentrality_crossings::Found_crossing(Extended level) const {
+const NoncentralityCrossings::Crossing* NoncentralityCrossings::FoundCrossing(Extended level) const {
   for (const Crossing& crossing : crossings_) {
     if (Abs(crossing.level - level) <= Level_match) return &crossing;
   }
   return nullptr;
 }
 
-const Noncentrality_crossings::Crossing& Noncentrality_crossings::Crossing_at(Extended level) {
-  if (const Crossing* crossing = Found_crossing(level)) return *crossing;
-  crossings_.push_back(Find_crossing(level));
+const NoncentralityCrossings::Crossing& NoncentralityCrossings::CrossingAt(Extended level) {
+  if (const Crossing* crossing = FoundCrossing(level)) return *crossing;
+  crossings_.push_back(FindCrossing(level));
   return crossings_.back();
 }
 
-Noncentrality_crossings::Side Noncentrality_crossings::Side_from_crossing(const Crossing* crossing, Extended d) {
+NoncentralityCrossings::Side NoncentralityCrossings::SideFromCrossing(const Crossing* crossing, Extended d) {
   if (crossing == nullptr || !crossing->found) return Side::Unknown;
   if (d < crossing->centre - crossing->margin) return Side::Below;
   if (d > crossing->centre + crossing->margin) return Side::Above;
   return Side::Unknown;
 }
 
-Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extended level) {
+NoncentralityCrossings::Crossing NoncentralityCrossings::FindCrossing(Extended level) {
   Crossing crossing;
   crossing.level = level;
 
@@ -408,12 +408,12 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
     if (Abs(g) <= threshold || collapsed) {
       // The local slope, from the nearest value far enough away in F; one
       // more evaluation when there is none.
-      std::optional<Extended> slope = Chord_slope(d, *f, max_span);
+      std::optional<Extended> slope = ChordSlope(d, *f, max_span);
       if (!slope && start_tangent && Abs(start_tangent->delta - d) <= max_span) slope = start_tangent->f;
       if (!slope) {
         const Extended h = std::min(max_span / 2, 1e-6L / Abs(guide_slope));
         Extended chord_error;
-        if (Evaluate(d - h, chord_error)) slope = Chord_slope(d, *f, max_span);
+        if (Evaluate(d - h, chord_error)) slope = ChordSlope(d, *f, max_span);
       }
       if (!slope) return crossing;
       crossing.found = true;
@@ -444,7 +444,7 @@ Noncentrality_crossings::Crossing Noncentrality_crossings::Find_crossing(Extende
   return crossing;
 }
 
-std::optional<Extended> Noncentrality_crossings::Chord_slope(Extended d, Extended f, Extended max_span) const {
+std::optional<Extended> NoncentralityCrossings::ChordSlope(Extended d, Extended f, Extended max_span) const {
   std::optional<Extended> slope;
   Extended nearest = Infinity;
   for (const Value& value : values_) {

@@ -12,12 +12,16 @@
  *  iteration of 10 to 20 distribution-function calls), some fifty of them a
  *  search.  But q grows with delta, so every answer follows from where delta
  *  lies against the one delta* at which F(observed; delta*) = p, F being the
- *  distribution function; Noncentrality_crossings finds delta* in a few
+ *  distribution function; NoncentralityCrossings finds delta* in a few
  *  distribution-function calls and answers from it.  Where delta is too close
  *  to delta* for that answer to be certain, and at delta = 0, the question is
  *  asked literally.  The loop, its arithmetic and its order are the same
- *  either way, so the result is the same to the last bit; the step-by-step
- *  form stays as the definition it is tested against.
+ *  either way, so the result is the same to the last bit wherever the
+ *  crossing lies within 2048 in size.  Beyond that a Quantile costs about a
+ *  second and the crossing decides by itself even within its margin
+ *  (noncentrality_crossings.cpp), so the last bisection steps may differ
+ *  from asking Quantile, within the quantile's own accuracy in delta.  The
+ *  step-by-step form stays as the definition it is tested against.
  *
  *  Range: the library accepts non-centralities up to Largest_noncentrality
  *  in size, just below 65536, where Phi(-|delta|) leaves the incomplete
@@ -80,7 +84,7 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer, Settle&& set
     if (hi == Largest_noncentrality) throw ENoncentralityBeyondRange();
     lo = hi;
     hi = std::min(hi * 2, Largest_noncentrality);
-    ++record.ExpansionSteps;
+    ++record.expansion_steps;
   }
   // Downward, only when the upward expansion left lo at -1.
   if (lo < 0) {
@@ -88,15 +92,15 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer, Settle&& set
       if (lo == -Largest_noncentrality) throw ENoncentralityBeyondRange();
       hi = lo;
       lo = std::max(lo * 2, -Largest_noncentrality);
-      ++record.ExpansionSteps;
+      ++record.expansion_steps;
     }
   }
-  record.BracketLower = lo;
-  record.BracketUpper = hi;
+  record.bracket_lower = lo;
+  record.bracket_upper = hi;
 
   // Bisection: observed > Quantile(p) at lo, observed <= Quantile(p) at hi.
   Extended mid;
-  std::int32_t steps = record.BisectionSteps;
+  std::int32_t steps = record.bisection_steps;
   for (;;) {
     if (settled_run(lo, hi, mid, steps)) break;
     mid = (hi + lo) / 2;
@@ -110,7 +114,7 @@ Extended Run_search(NoncentralitySearchTrace& record, Ask&& answer, Settle&& set
     ++steps;
     if (!(Tolerance <= hi - lo)) break;
   }
-  record.BisectionSteps = steps;
+  record.bisection_steps = steps;
   return mid;
 }
 
@@ -119,7 +123,7 @@ bool Ask_quantile(tNon_central_t_distribution& distribution, Extended df, Extend
                   Question question, Extended delta, NoncentralitySearchTrace& record) {
   distribution.Set_parameters(df, delta, 0);
   const Extended q = distribution.Quantile(p);
-  ++record.QuantileCalls;
+  ++record.quantile_calls;
   switch (question) {
     case Question::Above_quantile:
       return observed > q;
@@ -132,9 +136,9 @@ bool Ask_quantile(tNon_central_t_distribution& distribution, Extended df, Extend
 }
 
 // The answer that delta's side of the crossing gives.
-bool Answer_from_side(Question question, Noncentrality_crossings::Side side) {
+bool Answer_from_side(Question question, NoncentralityCrossings::Side side) {
   // Below the crossing the quantile is still short of the observed value.
-  const bool below = side == Noncentrality_crossings::Side::Below;
+  const bool below = side == NoncentralityCrossings::Side::Below;
   return question == Question::Above_quantile ? below : !below;
 }
 
@@ -170,7 +174,7 @@ bool Whole_double(double v) {
 // steps taken are those of the extended loop.  The shortcut's bounds are
 // rounded outward to doubles, so a double settles only what the extended
 // test settles, and the same way; the rest is left to that test.
-bool Bisect_settled(const Noncentrality_crossings::Shortcut& shortcut, Extended& lo, Extended& hi, Extended& mid,
+bool Bisect_settled(const NoncentralityCrossings::Shortcut& shortcut, Extended& lo, Extended& hi, Extended& mid,
                     std::int32_t& steps) {
   constexpr double Largest_end = 0x1p17;
   if (!(shortcut.radius >= 0) || !(shortcut.lower <= shortcut.upper)) return false;
@@ -242,44 +246,44 @@ Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p, N
 }
 
 Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace,
-                                 Noncentrality_crossings* shared) {
+                                 NoncentralityCrossings* shared) {
   if (!(p >= Fast_p_limit && p <= 1 - Fast_p_limit)) return FindNoncentralityStepwise(df, observed, p, trace);
 
   NoncentralitySearchTrace record;
-  std::optional<Noncentrality_crossings> own;
+  std::optional<NoncentralityCrossings> own;
   if (shared == nullptr || !shared->Serves(df, observed)) {
     own.emplace(df, observed);
     shared = &*own;
   }
-  const std::int32_t calls_before = shared->Distribution_calls();
+  const std::int32_t calls_before = shared->DistributionCalls();
   std::optional<tNon_central_t_distribution> literal;
   // Once the crossing is found it answers nearly every step by itself, in
   // a test small enough to stay in the search's loop; the rest is a call.
-  Noncentrality_crossings::Shortcut shortcut;
+  NoncentralityCrossings::Shortcut shortcut;
   const auto ask_in_full = [&](Question question, Extended delta) __attribute__((noinline)) {
-    const Noncentrality_crossings::Side side = shared->Side_of(delta, observed, p);
+    const NoncentralityCrossings::Side side = shared->SideOf(delta, observed, p);
     shared->Validate(delta, observed);
-    shortcut = shared->Shortcut_for(observed, p);
-    if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+    shortcut = shared->ShortcutFor(observed, p);
+    if (side != NoncentralityCrossings::Side::Unknown) return Answer_from_side(question, side);
     if (!literal) literal.emplace(df, delta);
     return Ask_quantile(*literal, df, observed, p, question, delta, record);
   };
   const Extended result = Run_search(
       record,
       [&](Question question, Extended delta) {
-        const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-        if (side != Noncentrality_crossings::Side::Unknown) return Answer_from_side(question, side);
+        const NoncentralityCrossings::Side side = shortcut.SideOf(delta);
+        if (side != NoncentralityCrossings::Side::Unknown) return Answer_from_side(question, side);
         return ask_in_full(question, delta);
       },
       [&](Extended delta) {
-        const Noncentrality_crossings::Side side = shortcut.Side_of(delta);
-        if (side == Noncentrality_crossings::Side::Unknown) return -1;
+        const NoncentralityCrossings::Side side = shortcut.SideOf(delta);
+        if (side == NoncentralityCrossings::Side::Unknown) return -1;
         return Answer_from_side(Question::At_most_quantile, side) ? 1 : 0;
       },
       [&](Extended& lo, Extended& hi, Extended& mid, std::int32_t& steps) {
         return Bisect_settled(shortcut, lo, hi, mid, steps);
       });
-  record.DistributionCalls = shared->Distribution_calls() - calls_before;
+  record.distribution_calls = shared->DistributionCalls() - calls_before;
   if (trace != nullptr) *trace = record;
   return result;
 }

@@ -21,13 +21,13 @@ class ENoncentralityBeyondRange : public std::runtime_error {
 };
 
 struct NoncentralitySearchTrace {
-  Extended BracketLower = 0;  // lo and hi when the bisection starts
-  Extended BracketUpper = 0;
-  std::int32_t ExpansionSteps = 0;  // doublings, upward and downward
-  std::int32_t BisectionSteps = 0;
+  Extended bracket_lower = 0;  // lo and hi when the bisection starts
+  Extended bracket_upper = 0;
+  std::int32_t expansion_steps = 0;  // doublings, upward and downward
+  std::int32_t bisection_steps = 0;
   // Work done (the step-by-step search asks Quantile at every step).
-  std::int32_t QuantileCalls = 0;
-  std::int32_t DistributionCalls = 0;  // by the crossing finder, this search's share
+  std::int32_t quantile_calls = 0;
+  std::int32_t distribution_calls = 0;  // by the crossing finder, this search's share
 };
 
 // What is known of F(x0; delta), the non-central t distribution function at
@@ -35,9 +35,9 @@ struct NoncentralitySearchTrace {
 // far and, for each probability asked about, the crossing F(x0; delta) = p.
 // The searches of one case look at the same point (the percentage's observed
 // value, and Z-OP's, which is the same or its negative), so they share one.
-class Noncentrality_crossings {
+class NoncentralityCrossings {
  public:
-  Noncentrality_crossings(Extended df, Extended x0);
+  NoncentralityCrossings(Extended df, Extended x0);
 
   // Where delta lies against the crossing of F(observed; .) with p:
   // Below (observed is above the p-quantile at delta), Above (observed is
@@ -45,21 +45,21 @@ class Noncentrality_crossings {
   // evaluate F at delta itself when the crossing cannot tell.
   // `observed` must be x0 or -x0.
   enum class Side { Below, Above, Unknown };
-  Side Side_of(Extended delta, Extended observed, Extended p);
+  Side SideOf(Extended delta, Extended observed, Extended p);
   // Raises what the library raises for the non-centrality delta, by one
   // distribution-function evaluation at |delta| unless one that far already
-  // succeeded.  `observed` as for Side_of.
+  // succeeded.  `observed` as for SideOf.
   void Validate(Extended delta, Extended observed);
 
   // What a found crossing settles by itself, for questions asked at every
-  // step: Side_of's answer for a delta below `lower` (Below) or above
+  // step: SideOf's answer for a delta below `lower` (Below) or above
   // `upper` (Above), up to a size `radius` at which Validate has nothing to
-  // evaluate, away from 0; Unknown elsewhere (ask Side_of and Validate).
+  // evaluate, away from 0; Unknown elsewhere (ask SideOf and Validate).
   struct Shortcut {
     Extended lower = 0;
     Extended upper = 0;
     Extended radius = -1;  // no crossing found yet
-    Side Side_of(Extended delta) const {
+    Side SideOf(Extended delta) const {
       const Extended size = Abs(delta);
       if (!(size <= radius) || size < Library_tolerance) return Side::Unknown;
       if (delta < lower) return Side::Below;
@@ -68,10 +68,10 @@ class Noncentrality_crossings {
     }
   };
   // The shortcut for `observed` (x0 or -x0) and p, as things stand.
-  Shortcut Shortcut_for(Extended observed, Extended p) const;
+  Shortcut ShortcutFor(Extended observed, Extended p) const;
 
   bool Serves(Extended df, Extended observed) const;
-  std::int32_t Distribution_calls() const { return distribution_calls_; }
+  std::int32_t DistributionCalls() const { return distribution_calls_; }
 
  private:
   struct Crossing {
@@ -89,22 +89,22 @@ class Noncentrality_crossings {
   // F(x; delta) with the library's errors caught (nothing when it raised),
   // and its slope in delta when `slope` is not null; when `error` is not
   // null, the double-precision estimate, with its bound in *error.
-  std::optional<Extended> Distribution_at(Extended delta, Extended x, Extended* slope = nullptr,
+  std::optional<Extended> DistributionAt(Extended delta, Extended x, Extended* slope = nullptr,
                                           Extended* error = nullptr);
   // The estimate of F(x0; delta) the same way, remembered (or the size of
   // delta at which the library raised).
   std::optional<Extended> Evaluate(Extended delta, Extended& error, Extended* slope = nullptr);
   void Remember(Extended delta, Extended f, Extended error);
-  std::optional<Extended> Chord_slope(Extended d, Extended f, Extended max_span) const;
+  std::optional<Extended> ChordSlope(Extended d, Extended f, Extended max_span) const;
   // The crossing for level when one was looked for (found or not), else null.
-  const Crossing* Found_crossing(Extended level) const;
+  const Crossing* FoundCrossing(Extended level) const;
   // The crossing for level, looked for on first use.
-  const Crossing& Crossing_at(Extended level);
+  const Crossing& CrossingAt(Extended level);
   // The side that a found crossing proves for d, outside its margin.
-  static Side Side_from_crossing(const Crossing* crossing, Extended d);
-  Crossing Find_crossing(Extended level);
-  Side Side_from_values(Extended delta, Extended level) const;
-  Side Side_by_value(Extended delta, Extended observed, Extended p);
+  static Side SideFromCrossing(const Crossing* crossing, Extended d);
+  Crossing FindCrossing(Extended level);
+  Side SideFromValues(Extended delta, Extended level) const;
+  Side SideByValue(Extended delta, Extended observed, Extended p);
 
   Extended df_;
   Extended x0_;
@@ -120,8 +120,10 @@ class Noncentrality_crossings {
 // sharing what `shared` knows (and learns) when it is not null and serves
 // this df and observed value.
 Extended FindNoncentralityTraced(Extended df, Extended observed, Extended p, NoncentralitySearchTrace* trace,
-                                 Noncentrality_crossings* shared = nullptr);
+                                 NoncentralityCrossings* shared = nullptr);
 // The same search asking Quantile at every step: the definition that
-// FindNoncentrality reproduces bit for bit.
+// FindNoncentrality reproduces bit for bit while the crossing lies within
+// 2048 in size (beyond, the crossing decides alone; see
+// noncentrality_crossings.cpp).
 Extended FindNoncentralityStepwise(Extended df, Extended observed, Extended p,
                                    NoncentralitySearchTrace* trace = nullptr);

@@ -91,7 +91,7 @@ Outcome Outcome_of(F&& f) {
 void Run_case(const CaseInputs& in, LimitsKind kind, Totals& totals) {
   CaseResults r;
   ComputeCaseStatistics(in, r);
-  std::optional<Noncentrality_crossings> shared;
+  std::optional<NoncentralityCrossings> shared;
   try {
     shared.emplace(r.df, r.cdivtheta);
   } catch (const std::exception&) {
@@ -108,9 +108,9 @@ void Run_case(const CaseInputs& in, LimitsKind kind, Totals& totals) {
     const auto t2 = std::chrono::steady_clock::now();
     totals.fast_seconds += std::chrono::duration<double>(t1 - t0).count();
     totals.stepwise_seconds += std::chrono::duration<double>(t2 - t1).count();
-    totals.distribution_calls += trace.DistributionCalls;
-    totals.quantile_calls += trace.QuantileCalls;
-    if (trace.QuantileCalls > 0) ++totals.with_fallback;
+    totals.distribution_calls += trace.distribution_calls;
+    totals.quantile_calls += trace.quantile_calls;
+    if (trace.quantile_calls > 0) ++totals.with_fallback;
     if (!fast.error.empty()) ++totals.failed;
     if (!(fast == stepwise)) {
       ++totals.different;

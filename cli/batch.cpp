@@ -150,7 +150,7 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
   }
   writer->Pass_on();
   if (output_failed()) return Exit_unusable;
-  return refused || writer->Warned() ? Exit_refused : Exit_done;
+  return refused ? Exit_refused : Exit_done;
 }
 
 }  // namespace cli

@@ -51,10 +51,9 @@ class Input_failure : public std::runtime_error {
 
 // Runs the batch.  Results go to `output`; every message goes to `errors`,
 // one line each, naming the file and line of its row.  Returns the exit
-// status (messages.h): a refused row, a failed case or a warning gives
-// Exit_refused and the other rows are still computed; an input that cannot
-// be opened or read, or whose header does not give the case's columns, gives
-// Exit_unusable.  A malformed input (a quote never closed, bytes that are
+// status (messages.h): a refused row or a failed case gives Exit_refused and
+// the other rows are still computed; an input that cannot be opened or read,
+// or whose header does not give the case's columns, gives Exit_unusable.  A malformed input (a quote never closed, bytes that are
 // not UTF-8) stops the batch with Exit_refused after the rows before it.
 //
 // In the report format each row has its place in the output, in input

@@ -134,10 +134,6 @@ void Result_writer::Write(const Row_slot& row) {
   if (!row.refusal.empty()) {
     reason = row.refusal;
   } else {
-    for (const std::string& warning : row.outcome.warnings) {
-      Message(row.line, "warning: " + warning);
-      warned_ = true;
-    }
     if (row.outcome.refusal) {
       reason = Refusal_text(*row.outcome.refusal);
     } else if (!row.outcome.assessment) {
@@ -237,7 +233,6 @@ void Result_writer::Append_report_entry(const Row_slot& row, const std::string& 
     (pending_ += " Not computed: " + Printable(One_line(reason))) += "\n\n";
     return;
   }
-  for (const std::string& warning : row.outcome.warnings) (pending_ += " Warning: " + One_line(warning)) += '\n';
   for (const std::string& line : row.outcome.assessment->report_lines) (pending_ += line) += '\n';
 }
 

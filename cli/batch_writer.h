@@ -43,7 +43,6 @@ class Result_writer {
   const std::string& Output_failure() const { return output_failure_; }
 
   bool Refused() const { return refused_; }
-  bool Warned() const { return warned_; }
 
  private:
   static Computed_row Computed(const Row_slot& row);
@@ -78,7 +77,6 @@ class Result_writer {
   std::chrono::steady_clock::time_point last_pass_ = std::chrono::steady_clock::now();
   std::string output_failure_;
   bool refused_ = false;
-  bool warned_ = false;
 };
 
 }  // namespace cli

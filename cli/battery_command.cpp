@@ -205,7 +205,7 @@ int Run_battery_command(const std::map<std::string, std::string>& options, Limit
     refused = true;
   }
   if (!writer->Pass_on()) return Exit_unusable;
-  return refused || writer->Refused() || writer->Warned() ? Exit_refused : Exit_done;
+  return refused || writer->Refused() ? Exit_refused : Exit_done;
 }
 
 }  // namespace cli

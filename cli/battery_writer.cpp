@@ -101,10 +101,6 @@ void Battery_writer::Write(const Battery_patient& patient) {
   }
   for (const Battery_test& test : patient.tests) {
     const std::string& name = settings_.library->norms[test.norm].name;
-    for (const std::string& warning : test.outcome.warnings) {
-      Message(patient.line, name + ": warning: " + warning);
-      warned_ = true;
-    }
     if (!test.refusal.empty()) {
       // A refused obtained score is named by its column, the test's name.
       Message(patient.line, test.refusal.rfind(name + ": ", 0) == 0 ? test.refusal : name + ": " + test.refusal);

@@ -26,7 +26,6 @@ class Battery_writer {
   bool Pass_on();
 
   bool Refused() const { return refused_; }
-  bool Warned() const { return warned_; }
 
  private:
   void Append_csv(const Battery_patient& patient);
@@ -42,7 +41,6 @@ class Battery_writer {
   std::string pending_;
   std::size_t patients_ = 0;
   bool refused_ = false;
-  bool warned_ = false;
 };
 
 // The profile's picture of a computed patient.

@@ -4,13 +4,11 @@
 #include <exception>
 
 #include "cli/messages.h"
-#include "platform/ui.h"
 
 namespace cli {
 
 Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& settings) {
   Case_outcome outcome;
-  platform::Scoped_capture capture(outcome.warnings);
   try {
     auto computed = Compute(std::move(read), settings);
     if (auto* refusal = std::get_if<Refusal>(&computed)) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A case that has passed the entry's reading, computed by the entry with the
-// library's failures and the messages shown while computing kept for the
-// caller instead of being shown.  Safe to call from several threads at once.
+// analysis's refusal and the library's failure kept for the caller instead of
+// being shown.  Safe to call from several threads at once.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,6 @@ struct Case_outcome {
   std::optional<Assessment> assessment;  // when computed
   std::optional<Refusal> refusal;        // the analysis's refusal
   std::string error;                     // the library's failure, without a final full stop
-  std::vector<std::string> warnings;     // messages shown while computing ("Too many steps")
 };
 
 Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& settings);

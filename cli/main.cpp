@@ -226,14 +226,11 @@ int Run_single(AssessmentRequest request, LimitsKind kind, const std::string& no
     std::cerr << Message_line(cli::Refusal_text(*refusal, true));
     return Exit_refused;
   }
-  // What the computation shows ("Too many steps") is reported after it,
-  // before the report or the failure.
   const cli::Case_outcome outcome = cli::Compute_captured(std::get<ReadAssessment>(std::move(read)), request.settings);
   if (outcome.refusal) {
     std::cerr << Message_line(cli::Refusal_text(*outcome.refusal, true));
     return Exit_refused;
   }
-  for (const std::string& warning : outcome.warnings) std::cerr << Message_line("warning: " + warning);
   if (!outcome.assessment) {
     std::cerr << Message_line(outcome.error + ".");
     return Exit_refused;
@@ -244,7 +241,7 @@ int Run_single(AssessmentRequest request, LimitsKind kind, const std::string& no
     std::cerr << Message_line("cannot write the report: " + cli::System_reason());
     return Exit_unusable;
   }
-  return outcome.warnings.empty() ? Exit_done : Exit_refused;
+  return Exit_done;
 }
 
 // The options.  One that takes a value takes the text after its "=", or else

@@ -11,8 +11,8 @@ namespace cli {
 inline constexpr const char* Program_name = "quillmar-es";
 
 // Exit status.
-inline constexpr int Exit_done = 0;      // every case computed, no warning
-inline constexpr int Exit_refused = 1;   // a value, row or case refused or failed, or a warning
+inline constexpr int Exit_done = 0;      // every case computed
+inline constexpr int Exit_refused = 1;   // a value, row or case refused or failed
 inline constexpr int Exit_unusable = 2;  // a usage error, or an input that cannot be used at all
 // Stopped by a signal: 128 plus its number (130 for SIGINT, 143 for SIGTERM).
 inline constexpr int Exit_signal_base = 128;

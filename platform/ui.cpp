@@ -52,27 +52,6 @@ Console_ui& Console() {
 
 std::atomic<Ui*> installed{nullptr};
 
-// Messages of this thread go here while a Scoped_capture lives.
-thread_local std::vector<std::string>* captured_messages = nullptr;
-
-class Capturing_ui : public Ui {
- public:
-  void Warning(const std::string& text) override { captured_messages->push_back(text); }
-  bool Confirm(const std::string& text) override {
-    captured_messages->push_back(text);
-    return false;
-  }
-  bool Confirm_default_no(const std::string& text) override { return Confirm(text); }
-  void Information(const std::string& text) override { captured_messages->push_back(text); }
-  void Error_box(const std::string& text) override { captured_messages->push_back(text); }
-  void About(const std::string&, const std::string& text) override { captured_messages->push_back(text); }
-  Save_answer Ask_save(const std::string& text) override {
-    captured_messages->push_back(text);
-    return Save_answer::Cancel;
-  }
-  void Beep() override {}
-};
-
 }  // namespace
 
 std::string Console_text(const std::string& text) {
@@ -83,19 +62,9 @@ std::string Console_text(const std::string& text) {
 }
 
 Ui& Current_ui() {
-  if (captured_messages != nullptr) {
-    thread_local Capturing_ui capturing;
-    return capturing;
-  }
   Ui* ui = installed.load();
   return ui != nullptr ? *ui : Console();
 }
-
-Scoped_capture::Scoped_capture(std::vector<std::string>& messages) : previous_(captured_messages) {
-  captured_messages = &messages;
-}
-
-Scoped_capture::~Scoped_capture() { captured_messages = previous_; }
 
 Ui* Install_ui(Ui* ui) { return installed.exchange(ui); }
 

@@ -5,7 +5,9 @@
 // The core never links a GUI toolkit; it calls the interface below.  The
 // windowed program installs a Qt implementation, tests a ScriptedUi that
 // records what was shown and answers from a script; the command-line tool
-// keeps the console default and captures what a case shows.
+// keeps the console default.  Nothing in the core shows a message while it
+// computes: a refusal is returned as a value, a failure raised as one of the
+// library's errors.
 #pragma once
 
 #include <deque>
@@ -49,22 +51,6 @@ Ui& Current_ui();
 // Installs ui (not owned) and returns the previous one; nullptr restores the
 // console implementation.
 Ui* Install_ui(Ui* ui);
-
-// While it lives, every message shown on this thread is appended to
-// `messages` (as shown, carriage returns included) in place of going to the
-// installed implementation, and questions are answered No.  Lets the core
-// hand a refusal's warning to its caller, and the command-line tool report
-// what was shown against the case that showed it.  Scopes nest.
-class Scoped_capture {
- public:
-  explicit Scoped_capture(std::vector<std::string>& messages);
-  ~Scoped_capture();
-  Scoped_capture(const Scoped_capture&) = delete;
-  Scoped_capture& operator=(const Scoped_capture&) = delete;
-
- private:
-  std::vector<std::string>* previous_;
-};
 
 // A message as a terminal shows it: each carriage return (a dialog's line
 // break) becomes a newline.

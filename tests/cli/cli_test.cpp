@@ -726,34 +726,27 @@ TEST(CliBatch, MalformedInputStopsAfterTheRowsBeforeIt) {
   }
 }
 
-TEST(CliBatch, WarningNamesItsRowAndCounts) {
+TEST(CliBatch, AFarOutCaseComputesWithoutAMessage) {
   // A case whose percentage limits take the normal distribution function
-  // far out, where its integration has warned ("Too many steps").  Whether
-  // it still warns depends on that function; either way a warning is one
-  // line naming its row, the row is written, and the exit status is 1
-  // exactly when something warned.
+  // far out.  Nothing shows a message while a case computes: alone or in a
+  // batch it is written with nothing on the errors and exit status 0, and
+  // the report puts its report straight under the row's heading.
   const std::vector<std::string> values = {"0", ".00001", "0", "999999", "0", "4", "999999", "-99999"};
   const Run_result single = Run_cli(values);
   EXPECT_NE(single.out, "");
-  for (const std::string& line : Lines(single.err)) EXPECT_EQ(line.rfind("quillmar-es: warning: ", 0), 0u) << line;
-  EXPECT_EQ(single.status, single.err.empty() ? 0 : 1);
+  EXPECT_EQ(single.err, "");
+  EXPECT_EQ(single.status, 0);
 
   std::string input = std::string(Header) + "\n100,15,50,10,0.6,100,110,41\n";
   for (std::size_t i = 0; i < values.size(); ++i) input += (i == 0 ? "" : ",") + values[i];
   input += "\n";
   const Run_result batch = Run_cli({"--batch", "-"}, input);
-  EXPECT_EQ(Lines(batch.out).size(), 3u) << "the row with a warning is written";
-  for (const std::string& line : Lines(batch.err))
-    EXPECT_EQ(line.rfind("quillmar-es: <stdin>:3: warning: ", 0), 0u) << line;
-  EXPECT_EQ(Lines(batch.err).size(), Lines(single.err).size());
-  EXPECT_EQ(batch.status, batch.err.empty() ? 0 : 1);
+  EXPECT_EQ(Lines(batch.out).size(), 3u);
+  EXPECT_EQ(batch.err, "");
+  EXPECT_EQ(batch.status, 0);
 
-  // The report names the same warnings under the row's heading, before its
-  // report.
   const Run_result report = Run_cli({"--batch", "-", "--format", "report"}, input);
-  std::string heading = "------------------------------------\nInput line 3\n";
-  const std::string prefix = "quillmar-es: <stdin>:3: warning: ";
-  for (const std::string& line : Lines(batch.err)) heading += " Warning: " + line.substr(prefix.size()) + "\n";
+  const std::string heading = "------------------------------------\nInput line 3\n";
   EXPECT_NE(report.out.find(heading + "\nQuillmar_ES.EXE: "), std::string::npos) << report.out;
 }
 

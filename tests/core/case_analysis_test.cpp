@@ -420,9 +420,9 @@ TEST(FindNoncentrality, BracketsAndBisectionSteps) {
     SCOPED_TRACE(row.what);
     NoncentralitySearchTrace trace;
     const Extended found = FindNoncentralityTraced(row.df, row.observed, row.p, &trace);
-    EXPECT_EQ(trace.BracketLower, row.lower);
-    EXPECT_EQ(trace.BracketUpper, row.upper);
-    EXPECT_EQ(trace.BisectionSteps, row.bisections);
+    EXPECT_EQ(trace.bracket_lower, row.lower);
+    EXPECT_EQ(trace.bracket_upper, row.upper);
+    EXPECT_EQ(trace.bisection_steps, row.bisections);
     EXPECT_EQ(found, FindNoncentrality(row.df, row.observed, row.p));
   }
 }

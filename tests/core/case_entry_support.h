@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry under a scripted user interface, which records whatever is
-// shown, and the check of a refused input shared by both programs' tests.
+// shown, and the check of a refused input shared by the tests of Quillmar_ES
+// and Quillmar_t_ES.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -368,11 +368,14 @@ TEST(NoncentralT, AgreesWithHighPrecisionReference) {
 }
 
 // tests/reference/noncentral_t_bits.txt (bench/noncentral_t_table 2000 7):
-// results at everyday parameters as hexadecimal floats, written by the
-// straightforward series that sets every term up afresh on each call.  Work
-// kept from one call to the next (per parameter set, per term index) must not
-// change a single bit.  One object is moved through the rows by Set_parameters,
-// as the limit search moves it.
+// results at everyday parameters as hexadecimal floats.  The first table was
+// written by the straightforward series that set every term up afresh on
+// each call, and the work kept from one call to the next (per parameter set,
+// per term index) was checked against it; the present one was written again
+// by the library, its kept work included, when the library's own elementary
+// functions replaced the C library's.  No later change may move a single bit
+// of it, with either compiler and on either Extended.  One object is moved
+// through the rows by Set_parameters, as the limit search moves it.
 TEST(NoncentralT, BitIdenticalToTheStraightforwardSeries) {
   std::ifstream in(std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "noncentral_t_bits.txt");
   const auto hex = test_support::Hex_text;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The non-centrality search that answers from the crossing of the
 // distribution function gives, bit for bit, what the search that asks
-// Quantile at every step gives: over a seeded random table, at near-ties
-// (observed values that are the p-quantile at a delta the search visits, and
-// their neighbours), and in the errors it raises.
+// Quantile at every step gives wherever its crossing lies within 2048 in size
+// (beyond, the crossing decides alone and may differ in the last bisection
+// steps): over a seeded random table, at near-ties (observed values that are
+// the p-quantile at a delta the search visits, and their neighbours), and in
+// the errors it raises.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -31,8 +33,8 @@ void Expect_same_search(Extended df, Extended observed, Extended p) {
   const Extended fast = FindNoncentralityTraced(df, observed, p, &fast_trace);
   const Extended stepwise = FindNoncentralityStepwise(df, observed, p, &stepwise_trace);
   EXPECT_EQ(fast, stepwise) << std::setprecision(21) << "df " << df << ", observed " << observed << ", p " << p;
-  EXPECT_EQ(fast_trace.BracketLower, stepwise_trace.BracketLower);
-  EXPECT_EQ(fast_trace.BisectionSteps, stepwise_trace.BisectionSteps);
+  EXPECT_EQ(fast_trace.bracket_lower, stepwise_trace.bracket_lower);
+  EXPECT_EQ(fast_trace.bisection_steps, stepwise_trace.bisection_steps);
 }
 
 class SameSearchTable : public testing::TestWithParam<int> {};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ui.h"
@@ -39,31 +38,6 @@ TEST(Ui, InstallReturnsThePreviousAndNullRestoresTheConsole) {
   EXPECT_EQ(&platform::Current_ui(), &first);
   EXPECT_EQ(platform::Install_ui(nullptr), &first);
   EXPECT_EQ(&platform::Current_ui(), &console);
-}
-
-TEST(Ui, CaptureTakesThisThreadsMessagesAndNests) {
-  platform::ScriptedUi installed;
-  platform::Scoped_ui scope(installed);
-  std::vector<std::string> outer;
-  {
-    platform::Scoped_capture capture_outer(outer);
-    platform::Current_ui().Warning("first");
-    {
-      std::vector<std::string> inner;
-      platform::Scoped_capture capture_inner(inner);
-      EXPECT_FALSE(platform::Current_ui().Confirm("question"));
-      EXPECT_EQ(inner, (std::vector<std::string>{"question"}));
-    }
-    // Another thread is not captured.
-    std::thread([] { platform::Current_ui().Information("elsewhere"); }).join();
-    platform::Current_ui().Error_box("second.");
-  }
-  EXPECT_EQ(outer, (std::vector<std::string>{"first", "second."}));
-  ASSERT_EQ(installed.shown.size(), 1u);
-  EXPECT_EQ(installed.shown[0].text, "elsewhere");
-  // The capture has ended: messages reach the installed ui again.
-  platform::Current_ui().Warning("after");
-  EXPECT_EQ(installed.shown.size(), 2u);
 }
 
 TEST(Ui, ScriptedUiRecordsAndAnswersFromItsQueue) {
