@@ -238,7 +238,12 @@ bool Csv_reader::Stop(std::size_t line, std::string message) {
 std::string Csv_field(const std::string& field, char separator) {
   // A field that starts with a byte-order mark is quoted too: written first
   // in a table, it would otherwise be read as the mark.
-  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  // In comma-separated output a semicolon or a tab is quoted as well, so
+  // that a reader that tells the separator from the first line (ours does)
+  // cannot take a field's semicolons for it.
+  const char comma_special[] = {',', ';', '\t', '"', '\r', '\n', '\0'};
+  const char other_special[] = {separator, '"', '\r', '\n', '\0'};
+  const char* special = separator == ',' ? comma_special : other_special;
   if (field.find_first_of(special) == std::string::npos && field.rfind(Byte_order_mark, 0) != 0) return field;
   std::string quoted = "\"";
   for (char ch : field) {

@@ -72,6 +72,13 @@ Real_parts Parts_of(long double v) {
   if (v == 0) return parts;
   int e = 0;
   const long double fraction = std::frexp(std::fabs(v), &e);
+  // An x87 bit pattern that no arithmetic produces (an unnormal: no integer
+  // bit, a nonzero exponent) passes the tests above and has no fraction;
+  // it prints as what the processor makes of it, not a number.
+  if (!(fraction >= 0.5L && fraction < 1)) {
+    parts.kind = Real_parts::Kind::not_a_number;
+    return parts;
+  }
   parts.kind = Real_parts::Kind::finite;
   parts.significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
   parts.exponent = e - 64;

@@ -195,6 +195,14 @@ std::optional<Column_map> Map_header(const cli::Csv_record& header) {
     map = cli::Map_batch_columns(header);
   } catch (const cli::Header_error&) {
   }
+  // A header with the criterion's columns alone is a control sample; its
+  // rows are the analysis's own, tested apart.
+  if (map && map->control) {
+    FUZZ_REQUIRE(!valid && count(cli::Case_field_columns[0]) == 0 && count("mean_y") == 1 && count("sd_y") == 1 &&
+                     count("n") == 1 && count("case_y") == 1,
+                 Record_text(header) + " mapped as a control sample");
+    return std::nullopt;
+  }
   FUZZ_REQUIRE(map.has_value() == valid, Record_text(header) + (map ? " mapped" : " refused"));
   if (map) {
     FUZZ_REQUIRE(!map->regression.has_value(), Record_text(header) + " mapped as several predictors");
@@ -230,6 +238,9 @@ void Check_case(const std::array<std::string, cli::Case_field_count>& texts) {
     } else if (!Passes(Field_rules[f], scan.value)) {
       refused_field = f;
       sentence = Sentence_of(Field_rules[f]);
+      // A sample size of 0 or less is said as such in the message line.
+      if (Field_rules[f] == Rule::Sample_size && scan.value <= 0)
+        sentence = "The sample size is 0 or less; it must be an integer greater than 3.";
     }
   }
 
@@ -258,7 +269,10 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
   if (columns.limits && !record[*columns.limits].empty()) {
     const std::string& name = record[*columns.limits];
     const std::optional<LimitsKind> kind = cli::Limits_kind_from_name(name);
-    const bool known = name == "two-sided" || name == "lower" || name == "upper";
+    // In any letter case, as the column names.
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool known = lower == "two-sided" || lower == "lower" || lower == "upper";
     FUZZ_REQUIRE(kind.has_value() == known, "limits " + Quoted(name));
     if (!kind) return;  // the batch skips the row
   }

@@ -195,12 +195,12 @@ void Check_scan(const std::string& text) {
 void Check_ranges(double value) {
   const std::string shown = Format_pattern("%3.3f", {static_cast<long double>(value)});
   const auto check = [&](const std::string& name, const std::optional<RuleBreach>& breach, bool valid,
-                         const std::string& sentence) {
+                         const std::string& sentence, const std::string& rule_line = "") {
     FUZZ_REQUIRE(Take_warnings().empty(), name + " showed a dialog on " + Real_text(value));
     FUZZ_REQUIRE(breach.has_value() != valid, name + " on " + Real_text(value));
     if (breach) {
       const std::string message = "INPUT ERROR\r(  " + Caption + "  " + shown + "  )\r" + sentence;
-      std::string rule = sentence;
+      std::string rule = rule_line.empty() ? sentence : rule_line;
       while (!rule.empty() && rule.back() == ' ') rule.pop_back();
       FUZZ_REQUIRE(breach->warning == message && breach->rule == rule, Quoted(breach->warning) + " for " + Real_text(value));
     }
@@ -212,8 +212,12 @@ void Check_ranges(double value) {
   for (int k = 1; k <= 10; k += 9) {
     const bool whole_size = std::isfinite(value) && value == std::trunc(value) && value > k + 2 &&
                             value <= std::numeric_limits<std::int32_t>::max();
+    // The warning keeps the worksheet's sentence; the message line says
+    // when a size is 0 or less.
     check("CheckSampleSize on " + std::to_string(k), CheckSampleSize(Caption, value, k), whole_size,
-          "The value for sample size must be an integer greater than " + std::to_string(k + 2) + ".");
+          "The value for sample size must be an integer greater than " + std::to_string(k + 2) + ".",
+          value <= 0 ? "The sample size is 0 or less; it must be an integer greater than " + std::to_string(k + 2) + "."
+                     : "");
   }
 }
 

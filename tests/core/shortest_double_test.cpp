@@ -91,6 +91,10 @@ std::vector<double> Doubles_to_compare() {
 }
 
 TEST(ShortestDouble, ReadsBackToTheSameDouble) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows C library's strtod is not correctly rounded for every text, so it cannot be the "
+                  "reference here (the comparison with std::to_chars holds there)";
+#endif
   int failures = 0;
   for (const double v : Doubles_to_compare()) {
     const std::string text = Text_of(v);

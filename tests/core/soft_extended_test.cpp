@@ -53,8 +53,16 @@ constexpr long Default_operands = 10'000'000;
 #endif
 
 long Operands() {
+#ifdef _WIN32
+  // The Windows build runs its tests under an emulator on the build machine
+  // (some fifty times slower); the class is the same code the Linux build
+  // compares ten million times.
+  constexpr long Platform_operands = 100'000;
+#else
+  constexpr long Platform_operands = Default_operands;
+#endif
   const char* text = std::getenv("QUILLMAR_SOFT_EXTENDED_OPERANDS");
-  if (text == nullptr || *text == '\0') return Default_operands;
+  if (text == nullptr || *text == '\0') return Platform_operands;
   return std::strtol(text, nullptr, 10);
 }
 
@@ -227,6 +235,10 @@ TEST(SoftExtendedAgainstX87, Remainder) {
 }
 
 TEST(SoftExtendedAgainstX87, UnaryFunctions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reference here is the C library's long double functions, and MinGW-w64's neither raise "
+                  "the processor's flags nor quiet a signalling NaN as the x87 does";
+#endif
   struct Case {
     const char* name;
     long double (*hw)(long double);
@@ -254,6 +266,10 @@ TEST(SoftExtendedAgainstX87, UnaryFunctions) {
 }
 
 TEST(SoftExtendedAgainstX87, FrexpAndLdexp) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reference here is the C library's frexpl and ldexpl, and MinGW-w64's keep a signalling NaN "
+                  "signalling where the x87 quiets it";
+#endif
   Operand_source source(200);
   Expect_agreement("frexp", Operands(), [&](Operands_seen& operands) {
     const SoftExtended a = source.Single();
