@@ -119,10 +119,8 @@ json Assess_page(const json& page) {
   if (const auto* refusal = std::get_if<Refusal>(&read)) return Refusal_json(*refusal);
   const cli::Case_outcome outcome = cli::Compute_captured(std::get<ReadAssessment>(std::move(read)), request.settings);
   if (outcome.refusal) return Refusal_json(*outcome.refusal);
-  if (!outcome.assessment) return {{"error", outcome.error + "."}, {"warnings", outcome.warnings}};
-  return {{"report", outcome.assessment->report_lines},
-          {"warnings", outcome.warnings},
-          {"plot", Plot_json(outcome.assessment->plot)}};
+  if (!outcome.assessment) return {{"error", outcome.error + "."}};
+  return {{"report", outcome.assessment->report_lines}, {"plot", Plot_json(outcome.assessment->plot)}};
 }
 
 // The CSV's bytes, handed out as the batch asks for them, telling the page

@@ -22,8 +22,8 @@ namespace web {
 // The answer is one of
 //   {"refusal": {"input", "row", "column", "matrix_row", "matrix_column",
 //                "caption", "rule", "warning": [its lines]}}
-//   {"report": [lines], "warnings": [...], "plot": {...}}
-//   {"error": "the library's failure", "warnings": [...]}
+//   {"report": [lines], "plot": {...}}
+//   {"error": "the library's failure"}
 // A request the page could not have made (no JSON, a program unknown) gives
 // {"error": ...} too.
 std::string Assess_json(const std::string& request);

@@ -377,10 +377,9 @@ async function compute(event) {
     return;
   }
   keep();
-  const notes = (answer.warnings || []).join('\n');
-  $('status').textContent = notes;
+  $('status').textContent = '';
   if (answer.error) {
-    $('status').textContent = [notes, answer.error].filter(Boolean).join('\n');
+    $('status').textContent = answer.error;
     return;
   }
   append_report(answer.report);
