@@ -26,7 +26,7 @@ std::vector<SoftExtended> Pool(std::uint64_t seed) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
     z ^= z >> 31;
     const int exponent = 16383 + static_cast<int>(z % 65) - 32;
-    pool.push_back(From_bits(z | (std::uint64_t{1} << 63), static_cast<std::uint16_t>(exponent)));
+    pool.push_back(Soft_from_bits(z | (std::uint64_t{1} << 63), static_cast<std::uint16_t>(exponent)));
   }
   return pool;
 }

@@ -27,6 +27,13 @@
 
 using Extended = SoftExtended;
 
+// The class's own is named apart (Soft_from_bits): a program of the hardware
+// build that also holds the class (its tests) would otherwise have two
+// functions of one name and the same integer parameters.
+inline Extended From_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
+  return Soft_from_bits(significand, sign_exponent);
+}
+
 #else
 
 #include <cmath>

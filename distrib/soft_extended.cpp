@@ -71,7 +71,7 @@ SoftExtended::operator long() const {
 // negative values; from 2^63 the signed conversion of x - 2^63 with the top
 // bit flipped, so that 2^64 and above give 0.
 SoftExtended::operator unsigned long long() const {
-  const SoftExtended two_63 = From_bits(Integer_bit, Bias + 63);
+  const SoftExtended two_63 = Soft_from_bits(Integer_bit, Bias + 63);
   if (!(*this >= two_63)) return static_cast<unsigned long long>(static_cast<long long>(*this));
   return static_cast<unsigned long long>(static_cast<long long>(*this - two_63)) ^ Integer_bit;
 }

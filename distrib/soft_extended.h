@@ -676,7 +676,7 @@ SoftExtended Fmod(SoftExtended x, SoftExtended y);
 SoftExtended Frexp(SoftExtended x, int* e);
 SoftExtended Ldexp(SoftExtended x, int e);
 
-constexpr SoftExtended From_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
+constexpr SoftExtended Soft_from_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
   return SoftExtended::Of_bits(significand, sign_exponent);
 }
 
@@ -706,13 +706,13 @@ class std::numeric_limits<SoftExtended> {
   static constexpr int max_exponent10 = 4932;
   static constexpr bool traps = false;
   static constexpr bool tinyness_before = false;
-  static constexpr SoftExtended min() noexcept { return From_bits(std::uint64_t{1} << 63, 1); }
-  static constexpr SoftExtended max() noexcept { return From_bits(~std::uint64_t{0}, 0x7ffe); }
-  static constexpr SoftExtended lowest() noexcept { return From_bits(~std::uint64_t{0}, 0xfffe); }
-  static constexpr SoftExtended epsilon() noexcept { return From_bits(std::uint64_t{1} << 63, 16383 - 63); }
-  static constexpr SoftExtended round_error() noexcept { return From_bits(std::uint64_t{1} << 63, 16383 - 1); }
-  static constexpr SoftExtended denorm_min() noexcept { return From_bits(1, 0); }
-  static constexpr SoftExtended infinity() noexcept { return From_bits(std::uint64_t{1} << 63, 0x7fff); }
-  static constexpr SoftExtended quiet_NaN() noexcept { return From_bits(std::uint64_t{3} << 62, 0x7fff); }
-  static constexpr SoftExtended signaling_NaN() noexcept { return From_bits(std::uint64_t{5} << 61, 0x7fff); }
+  static constexpr SoftExtended min() noexcept { return Soft_from_bits(std::uint64_t{1} << 63, 1); }
+  static constexpr SoftExtended max() noexcept { return Soft_from_bits(~std::uint64_t{0}, 0x7ffe); }
+  static constexpr SoftExtended lowest() noexcept { return Soft_from_bits(~std::uint64_t{0}, 0xfffe); }
+  static constexpr SoftExtended epsilon() noexcept { return Soft_from_bits(std::uint64_t{1} << 63, 16383 - 63); }
+  static constexpr SoftExtended round_error() noexcept { return Soft_from_bits(std::uint64_t{1} << 63, 16383 - 1); }
+  static constexpr SoftExtended denorm_min() noexcept { return Soft_from_bits(1, 0); }
+  static constexpr SoftExtended infinity() noexcept { return Soft_from_bits(std::uint64_t{1} << 63, 0x7fff); }
+  static constexpr SoftExtended quiet_NaN() noexcept { return Soft_from_bits(std::uint64_t{3} << 62, 0x7fff); }
+  static constexpr SoftExtended signaling_NaN() noexcept { return Soft_from_bits(std::uint64_t{5} << 61, 0x7fff); }
 };

@@ -41,7 +41,7 @@ class Operand_source {
     } else {
       significand |= Top;
     }
-    return From_bits(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field));
+    return Soft_from_bits(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field));
   }
 
   // The random draws are made one per statement, so that every compiler

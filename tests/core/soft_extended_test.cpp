@@ -106,7 +106,7 @@ SoftExtended Soft_of(long double v) {
   std::uint16_t e = 0;
   std::memcpy(&s, &v, 8);
   std::memcpy(&e, reinterpret_cast<const char*>(&v) + 8, 2);
-  return From_bits(s, e);
+  return Soft_from_bits(s, e);
 }
 
 // Only the fault flags are cleared, and only when set: inexact is raised by
@@ -516,10 +516,10 @@ TEST(SoftExtended, SpecialCases) {
   const SoftExtended inf = std::numeric_limits<SoftExtended>::infinity();
   const SoftExtended max = std::numeric_limits<SoftExtended>::max();
   const SoftExtended tiny = std::numeric_limits<SoftExtended>::denorm_min();
-  const SoftExtended qnan = From_bits(0xc000000000001234, 0x7fff);
-  const SoftExtended qnan_big = From_bits(0xc000000000005678, 0xffff);
-  const SoftExtended snan = From_bits(0x8000000000000042, 0x7fff);
-  const SoftExtended indefinite = From_bits(0xc000000000000000, 0xffff);
+  const SoftExtended qnan = Soft_from_bits(0xc000000000001234, 0x7fff);
+  const SoftExtended qnan_big = Soft_from_bits(0xc000000000005678, 0xffff);
+  const SoftExtended snan = Soft_from_bits(0x8000000000000042, 0x7fff);
+  const SoftExtended indefinite = Soft_from_bits(0xc000000000000000, 0xffff);
   const SoftExtended zero = 0, negative_zero = -zero, one = 1, two = 2;
   struct Row {
     const char* what;
@@ -552,17 +552,17 @@ TEST(SoftExtended, SpecialCases) {
       {"max * -2", [&] { return max * -two; }, -inf, Soft_fp_overflow},
       {"max / 0.5", [&] { return max / SoftExtended(0.5); }, inf, Soft_fp_overflow},
       {"tiny / 2", [&] { return tiny / two; }, zero, 0},
-      {"tiny * 1.5", [&] { return tiny * SoftExtended(1.5); }, From_bits(2, 0), 0},
-      {"tiny + tiny", [&] { return tiny + tiny; }, From_bits(2, 0), 0},
+      {"tiny * 1.5", [&] { return tiny * SoftExtended(1.5); }, Soft_from_bits(2, 0), 0},
+      {"tiny + tiny", [&] { return tiny + tiny; }, Soft_from_bits(2, 0), 0},
       {"smallest normal - tiny", [&] { return std::numeric_limits<SoftExtended>::min() - tiny; },
-       From_bits(Top - 1, 0), 0},
+       Soft_from_bits(Top - 1, 0), 0},
       {"qnan + 1", [&] { return qnan + one; }, qnan, 0},
       {"1 * qnan", [&] { return one * qnan; }, qnan, 0},
       {"qnan + qnan (larger significand)", [&] { return qnan + qnan_big; }, qnan_big, 0},
       {"qnan / qnan (larger significand)", [&] { return qnan_big / qnan; }, qnan_big, 0},
-      {"snan + 1 (quietened)", [&] { return snan + one; }, From_bits(0xc000000000000042, 0x7fff), Soft_fp_invalid},
+      {"snan + 1 (quietened)", [&] { return snan + one; }, Soft_from_bits(0xc000000000000042, 0x7fff), Soft_fp_invalid},
       {"snan + qnan (the quiet one)", [&] { return snan + qnan; }, qnan, Soft_fp_invalid},
-      {"sqrt(snan)", [&] { return Sqrt(snan); }, From_bits(0xc000000000000042, 0x7fff), Soft_fp_invalid},
+      {"sqrt(snan)", [&] { return Sqrt(snan); }, Soft_from_bits(0xc000000000000042, 0x7fff), Soft_fp_invalid},
       {"fmod(1, 0)", [&] { return Fmod(one, zero); }, indefinite, Soft_fp_invalid},
       {"fmod(inf, 1)", [&] { return Fmod(inf, one); }, indefinite, Soft_fp_invalid},
       {"fmod(-5, 3)", [&] { return Fmod(SoftExtended(-5), SoftExtended(3)); }, SoftExtended(-2), 0},
@@ -583,9 +583,9 @@ TEST(SoftExtended, SpecialCases) {
        Soft_fp_overflow},
       {"max to double", [&] { return SoftExtended(static_cast<double>(max)); }, inf, Soft_fp_overflow},
       {"double NaN payload", [&] { return SoftExtended(static_cast<double>(qnan_big)); },
-       From_bits(0xc000000000005000, 0xffff), 0},
+       Soft_from_bits(0xc000000000005000, 0xffff), 0},
       {"double signalling NaN", [&] { return SoftExtended(__builtin_nans("")); },
-       From_bits(0xe000000000000000, 0x7fff), Soft_fp_invalid},
+       Soft_from_bits(0xe000000000000000, 0x7fff), Soft_fp_invalid},
   };
   for (const Row& row : rows) {
     Soft_fp_clear();
