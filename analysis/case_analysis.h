@@ -89,6 +89,10 @@ Extended FindNoncentrality(Extended df, Extended observed, Extended p);
 void AppendReportHead(std::vector<std::string>& lines, const std::string& title,
                       const char* const (&citations)[5], const std::vector<std::string>& notes,
                       const std::string& notes_caption);
+// The effect size `name` (Z-OP, Z-CC) with the limits of `kind`, headed
+// "Effect size (name) <about> (plus 95% ...)".
+void AppendEffectSizeLines(std::vector<std::string>& lines, const CaseResults& results, LimitsKind kind,
+                           const std::string& name, const std::string& about);
 // The report's analysis of the case, from "ANALYSIS OF THE INDIVIDUAL CASE"
 // to the limits on the percentage: the part that a report on one predictor
 // and one on several share word for word.

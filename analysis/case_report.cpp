@@ -76,6 +76,30 @@ void AppendCaseReport(std::vector<std::string>& lines, const std::string& title,
   AppendCaseAnalysis(lines, inputs.CaseY, results, kind);
 }
 
+// The effect size and its limits of `kind`: a heading, then the point and
+// its limits, as the report on a regression and the one on a control sample
+// both give them.
+void AppendEffectSizeLines(std::vector<std::string>& lines, const CaseResults& results, LimitsKind kind,
+                           const std::string& name, const std::string& about) {
+  const std::string heading = " Effect size (" + name + ") " + about + " (plus 95% ";
+  const std::string point = " Effect size (" + name + ") = %2.3f (95%% ";
+  switch (kind) {
+    case LimitsKind::TwoSided:
+      lines.push_back(heading + "CI): ");
+      lines.push_back(Format_pattern(point + "CI = %3.3f  to  %3.3f)",
+                                     {Real(results.ZOP), Real(results.ZOPLower), Real(results.ZOPUpper)}));
+      break;
+    case LimitsKind::OneSidedLower:
+      lines.push_back(heading + "lower limit): ");
+      lines.push_back(Format_pattern(point + "lower limit = %3.3f )", {Real(results.ZOP), Real(results.ZOPLower)}));
+      break;
+    case LimitsKind::OneSidedUpper:
+      lines.push_back(heading + "upper limit): ");
+      lines.push_back(Format_pattern(point + "upper limit = %3.3f )", {Real(results.ZOP), Real(results.ZOPUpper)}));
+      break;
+  }
+}
+
 void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const CaseResults& results,
                         LimitsKind kind) {
   lines.push_back(" ANALYSIS OF THE INDIVIDUAL CASE:");
@@ -86,26 +110,7 @@ void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const 
       {Real(results.Discrepancy)}));
   lines.push_back("");
 
-  switch (kind) {
-    case LimitsKind::TwoSided:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% CI): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% CI = %3.3f  to  %3.3f)",
-                                     {Real(results.ZOP), Real(results.ZOPLower), Real(results.ZOPUpper)}));
-      break;
-    case LimitsKind::OneSidedLower:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% lower limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% lower limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPLower)}));
-      break;
-    case LimitsKind::OneSidedUpper:
-      lines.push_back(
-          " Effect size (Z-OP) for discrepancy between obtained and predicted scores (plus 95% upper limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-OP) = %2.3f (95%% upper limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPUpper)}));
-      break;
-  }
+  AppendEffectSizeLines(lines, results, kind, "Z-OP", "for discrepancy between obtained and predicted scores");
   lines.push_back("");
 
   lines.push_back(

@@ -41,25 +41,7 @@ void AppendControlSampleReport(std::vector<std::string>& lines, const std::strin
                                  {Real(results.Discrepancy)}));
   lines.push_back("");
 
-  switch (kind) {
-    case LimitsKind::TwoSided:
-      lines.push_back(" Effect size (Z-CC) for the difference between the case and the controls (plus 95% CI): ");
-      lines.push_back(Format_pattern(" Effect size (Z-CC) = %2.3f (95%% CI = %3.3f  to  %3.3f)",
-                                     {Real(results.ZOP), Real(results.ZOPLower), Real(results.ZOPUpper)}));
-      break;
-    case LimitsKind::OneSidedLower:
-      lines.push_back(
-          " Effect size (Z-CC) for the difference between the case and the controls (plus 95% lower limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-CC) = %2.3f (95%% lower limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPLower)}));
-      break;
-    case LimitsKind::OneSidedUpper:
-      lines.push_back(
-          " Effect size (Z-CC) for the difference between the case and the controls (plus 95% upper limit): ");
-      lines.push_back(Format_pattern(" Effect size (Z-CC) = %2.3f (95%% upper limit = %3.3f )",
-                                     {Real(results.ZOP), Real(results.ZOPUpper)}));
-      break;
-  }
+  AppendEffectSizeLines(lines, results, kind, "Z-CC", "for the difference between the case and the controls");
   lines.push_back("");
 
   lines.push_back(" Significance test (modified t) on the difference between the case and the control sample:");
