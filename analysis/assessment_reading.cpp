@@ -261,6 +261,10 @@ std::variant<Refusal, ReadAssessment> Read_several_predictors(const AssessmentRe
     published.Weights = std::move(weights);
     published.N = n;
     inputs.source = std::move(published);
+    TypedEquation typed{norm.texts[static_cast<std::size_t>(InterceptInput)],
+                        norm.texts[static_cast<std::size_t>(SeeInput)], {}};
+    for (const PredictorTexts& row : norm.predictors) typed.weights.push_back(row.weight);
+    inputs.typed = std::move(typed);
   } else {
     RegressionSummary summary;
     for (int i = 0; i < k; ++i) {

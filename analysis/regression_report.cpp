@@ -59,6 +59,21 @@ void Append_correlations(std::vector<std::string>& lines, const PredictorSample&
   }
 }
 
+// A published figure: as typed when its text is known, else formatted by
+// "%<width>.<decimals>f".
+std::string Figure(const std::string* typed, Extended value, int width, int decimals) {
+  if (typed != nullptr) {
+    std::string figure = TypedFigure(*typed, decimals, static_cast<std::size_t>(width));
+    if (!figure.empty()) return figure;
+  }
+  return Format_pattern("%" + std::to_string(width) + "." + std::to_string(decimals) + "f", {Real(value)});
+}
+
+const std::string* Typed_weight(const RegressionReportInputs& inputs, std::size_t i) {
+  if (!inputs.typed || i >= inputs.typed->weights.size()) return nullptr;
+  return &inputs.typed->weights[i];
+}
+
 void Append_inputs(std::vector<std::string>& lines, const RegressionReportInputs& inputs,
                    const std::vector<std::string>& names) {
   const int k = Count(inputs);
@@ -72,10 +87,11 @@ void Append_inputs(std::vector<std::string>& lines, const RegressionReportInputs
     lines.push_back(Format_pattern(" Standard deviation for the criterion variable (Y) in sample =          %7.3f",
                                    {Real(summary->SdY)}));
   } else {
-    lines.push_back(Format_pattern(" Intercept of the published regression equation =                      %7.3f",
-                                   {Real(equation->Intercept)}));
-    lines.push_back(Format_pattern(" Standard error of estimate of the published equation =                %7.3f",
-                                   {Real(equation->SEest)}));
+    const TypedEquation* typed = inputs.typed ? &*inputs.typed : nullptr;
+    lines.push_back(" Intercept of the published regression equation =                      " +
+                    Figure(typed ? &typed->intercept : nullptr, equation->Intercept, 7, 3));
+    lines.push_back(" Standard error of estimate of the published equation =                " +
+                    Figure(typed ? &typed->see : nullptr, equation->SEest, 7, 3));
   }
   lines.push_back(Format_pattern(" Sample size =                                                      %7d",
                                  {Integer(summary != nullptr ? summary->N : equation->N)}));
@@ -84,13 +100,13 @@ void Append_inputs(std::vector<std::string>& lines, const RegressionReportInputs
                       ? " Predictors:            Mean       SD  r with Y  Case's score"
                       : " Predictors:            Mean       SD    Weight  Case's score");
   for (int i = 0; i < k; ++i) {
-    const double third = summary != nullptr ? summary->CriterionCorrelations[static_cast<std::size_t>(i)]
-                                             : equation->Weights[static_cast<std::size_t>(i)];
+    const auto at = static_cast<std::size_t>(i);
+    const std::string third =
+        summary != nullptr ? Format_pattern("%9.3f", {Real(summary->CriterionCorrelations[at])})
+                           : Figure(Typed_weight(inputs, at), equation->Weights[at], 9, 3);
     lines.push_back(Format_pattern(" %2d ", {Integer(i + 1)}) + Padded(PredictorName(names, i), Name_width - 4) +
-                    Format_pattern("%8.3f %8.3f %9.3f %13.3f",
-                                   {Real(p.Means[static_cast<std::size_t>(i)]),
-                                    Real(p.Sds[static_cast<std::size_t>(i)]), Real(third),
-                                    Real(inputs.case_scores.Scores[static_cast<std::size_t>(i)])}));
+                    Format_pattern("%8.3f %8.3f ", {Real(p.Means[at]), Real(p.Sds[at])}) + third +
+                    Format_pattern(" %13.3f", {Real(inputs.case_scores.Scores[at])}));
   }
   Append_correlations(lines, p, k);
   lines.push_back(Format_pattern(" Case's OBTAINED score on Y =                                           %7.3f",
@@ -100,6 +116,32 @@ void Append_inputs(std::vector<std::string>& lines, const RegressionReportInputs
 }
 
 }  // namespace
+
+std::string TypedFigure(const std::string& text, int min_decimals, std::size_t width) {
+  std::string whole, fraction;
+  bool negative = false, point = false, digit = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == ' ') continue;
+    if (ch == '-' && i == 0) {
+      negative = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else if (ch >= '0' && ch <= '9') {
+      digit = true;
+      (point ? fraction : whole) += ch;
+    } else {
+      return "";
+    }
+  }
+  if (!digit) return "";
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) whole = "0";
+  if (fraction.size() < static_cast<std::size_t>(min_decimals)) fraction.append(min_decimals - fraction.size(), '0');
+  std::string figure = (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+  if (figure.size() < width) figure.insert(0, width - figure.size(), ' ');
+  return figure;
+}
 
 std::string PredictorName(const std::vector<std::string>& names, int i) {
   if (i >= 0 && static_cast<std::size_t>(i) < names.size() && !names[static_cast<std::size_t>(i)].empty())
@@ -117,16 +159,19 @@ void AppendRegressionReport(std::vector<std::string>& lines, const RegressionRep
   Append_inputs(lines, inputs, names);
 
   lines.push_back(" OUTPUTS:");
-  std::string equation = Format_pattern(from_summary
-                                            ? " Regression equation built from the summary data:  Predicted Y =  %3.4f"
-                                            : " Published regression equation:  Predicted Y =  %3.4f",
-                                        {Real(results.Intercept)});
+  // A published equation's figures are echoed as typed (at least four
+  // decimals); an equation built here is given to four.
+  const TypedEquation* typed = !from_summary && inputs.typed ? &*inputs.typed : nullptr;
+  std::string equation = (from_summary ? std::string(" Regression equation built from the summary data:  Predicted Y =  ")
+                                       : std::string(" Published regression equation:  Predicted Y =  ")) +
+                         Figure(typed ? &typed->intercept : nullptr, results.Intercept, 3, 4);
   for (std::size_t i = 0; i < results_k.Weights.size(); ++i)
-    equation += Format_pattern(" + (%3.4f * ", {Real(results_k.Weights[i])}) +
+    equation += " + (" + Figure(typed ? Typed_weight(inputs, i) : nullptr, results_k.Weights[i], 3, 4) + " * " +
                 PredictorName(names, static_cast<int>(i)) + ")";
   lines.push_back(equation);
   if (from_summary) lines.push_back(Format_pattern(" R squared for the equation =  %1.4f", {Real(results_k.RSquared)}));
-  lines.push_back(Format_pattern(" Standard error of estimate for regression equation =  %3.4f ", {Real(results.SEest)}));
+  lines.push_back(" Standard error of estimate for regression equation =  " +
+                  Figure(typed ? &typed->see : nullptr, results.SEest, 3, 4) + " ");
   lines.push_back("");
   AppendCaseAnalysis(lines, inputs.case_scores.CaseY, results, kind);
 }

@@ -50,7 +50,7 @@ TEST(RegressionReport, OnePredictorReportsWhatTheSinglePredictorReportDoes) {
     RegressionResults results = ComputeRegressionStatistics(summary, scores);
     ComputeCaseLimits(single, kind, results.Point);
     const std::string text =
-        RegressionReportText({"Title", {}, "User's Notes:"}, {summary, scores}, {"X"}, results, kind);
+        RegressionReportText({"Title", {}, "User's Notes:"}, {summary, scores, {}}, {"X"}, results, kind);
     std::vector<std::string> lines = Lines_of(text);
     // The R squared line is the report's own; r squared is .36.
     const auto r_squared = std::find(lines.begin(), lines.end(), " R squared for the equation =  0.3600");
@@ -73,7 +73,7 @@ TEST(RegressionReport, ThreePredictorsByName) {
   RegressionResults results = ComputeRegressionStatistics(summary, scores);
   ComputeCaseLimits(CaseInputs{}, LimitsKind::TwoSided, results.Point);
   std::vector<std::string> memo = {"an earlier report"};
-  AppendRegressionReport(memo, {"Title", {"first note", "second", ""}, "User's Notes:"}, {summary, scores},
+  AppendRegressionReport(memo, {"Title", {"first note", "second", ""}, "User's Notes:"}, {summary, scores, {}},
                          {"Age", "", "Reasoning"}, results, LimitsKind::TwoSided);
   std::string text;
   for (const std::string& line : memo) text += line + '\n';
@@ -192,6 +192,50 @@ TEST(RegressionEntry, TheAnalysisRefusalNamesTheCorrelationItPointsTo) {
   EXPECT_EQ(std::get<Assessment>(computed).results.Point.df, 196);
   EXPECT_EQ(RegressionMatrixOrder(RegressionForm::PublishedEquation, 1), 0);
   EXPECT_EQ(RegressionMatrixOrder(RegressionForm::SummaryData, 1), 2);
+}
+
+// A published equation's intercept, weights and SEE are reported as typed:
+// never rounded to the report's usual decimals, padded to them when typed
+// with fewer, so that a figure typed to three decimals reads as before.
+TEST(RegressionReport, PublishedFiguresAreEchoedAsTyped) {
+  auto made = RegressionWorksheetRequest(RegressionForm::PublishedEquation,
+                                         {"", "", "200", "23.3709", " 9.75", "40", "", ""},
+                                         {{"Age", "50", "15", "60", "-.2857"}, {"Ed", "12", "3", "14", "0012.5"},
+                                          {"Speed", "100", "15", "110", "1.23456789"}});
+  ASSERT_TRUE(std::holds_alternative<AssessmentRequest>(made));
+  AssessmentRequest request = std::get<AssessmentRequest>(made);
+  SetRegressionCorrelations(request, [](int i, int j) { return i == j ? 1.0 : 0.25; });
+  const auto computed = Assess(request);
+  ASSERT_TRUE(std::holds_alternative<Assessment>(computed));
+  std::string text;
+  for (const std::string& line : std::get<Assessment>(computed).report_lines) text += line + '\n';
+  for (const char* expected : {
+           " Intercept of the published regression equation =                      23.3709\n",
+           " Standard error of estimate of the published equation =                  9.750\n",
+           "  1 Age               50.000   15.000   -0.2857        60.000\n",
+           "  2 Ed                12.000    3.000    12.500        14.000\n",
+           "  3 Speed            100.000   15.000 1.23456789       110.000\n",
+           " Published regression equation:  Predicted Y =  23.3709 + (-0.2857 * Age) + (12.5000 * Ed) + "
+           "(1.23456789 * Speed)\n",
+           " Standard error of estimate for regression equation =  9.7500 \n",
+       }) {
+    EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected << "\n" << text;
+  }
+}
+
+TEST(RegressionReport, TypedFigureKeepsEveryDigitTyped) {
+  struct Case {
+    const char* text;
+    int decimals;
+    std::size_t width;
+    const char* figure;
+  } cases[] = {
+      {"-.2857", 3, 9, "  -0.2857"}, {"5.", 3, 7, "  5.000"},  {"007", 3, 7, "  7.000"},
+      {"-0", 4, 3, "-0.0000"},       {" 1 2.5 ", 3, 0, "12.500"}, {"0.00001234", 3, 7, "0.00001234"},
+      {"abc", 3, 7, ""},             {"-", 3, 7, ""},           {"1-2", 3, 7, ""},
+      {"1.2.3", 3, 7, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedFigure(c.text, c.decimals, c.width), c.figure) << c.text;
 }
 
 }  // namespace
