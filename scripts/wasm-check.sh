@@ -23,6 +23,9 @@ scripts/install-deps.sh emscripten nodejs
 # emcc runs its own JavaScript tools under node with Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 work=$(mktemp -d)
+check=wasm-check target=WebAssembly
+# shellcheck source=scripts/same-bytes.sh
+source scripts/same-bytes.sh
 trap 'rm -rf "$work"' EXIT
 
 emcmake cmake -S . -B build-wasm -G Ninja -DQUILLMAR_GUI=OFF -DQUILLMAR_BENCH=OFF >/dev/null
@@ -31,56 +34,14 @@ cmake --build build-wasm -j"$(nproc)" --target quillmar-es core_tests cli_tests
 ctest --test-dir build-wasm --no-tests=error --output-on-failure -j"$(nproc)"
 
 tool=$PWD/build-wasm/cli/quillmar-es.js
-run_wasm() { node "$tool" "$@"; }
+run_target() { node "$tool" "$@"; }
 
-# The golden files, as the Linux command-line tests check them.
-golden=tests/cli/golden
-example=(100 15 50 10 .6 100 110 41)
-checked=0
-check_golden() {
-  local file=$1
-  shift
-  if ! run_wasm "$@" | cmp -s - "$golden/$file"; then
-    echo "wasm-check: node quillmar-es.js $* differs from $file:" >&2
-    run_wasm "$@" | diff - "$golden/$file" >&2 || true
-    exit 1
-  fi
-  checked=$((checked + 1))
-}
-check_golden example_two_sided.txt "${example[@]}"
-check_golden example_two_sided.txt --limits two-sided "${example[@]}"
-check_golden example_lower.txt --limits lower "${example[@]}"
-check_golden example_upper.txt --limits upper "${example[@]}"
-check_golden notes_two_lines.txt --notes $'The case was seen twice.\nSecond session after a week.' "${example[@]}"
-check_golden wide_value.txt 123456 15 50 10 0.6 100 110 41
-check_golden two_reports.txt --batch "$golden/two_rows.csv" --format report
-check_golden paired_t_worked_check.txt --paired-t 100 15 95 14 3.2 40 110 90
-check_golden paired_t_first_example.txt --paired-t 100 15 50 10 41.52274 100 110 41
-echo "wasm-check: $checked golden files match."
+check_golden_files
 
 # The same cases through both tools: every value, message and exit status.
 python3 bench/generate_cases.py "$random_cases" 11 >"$work/random.csv"
 python3 bench/regression_cases.py "$random_cases" 13 >"$work/regression.csv"
 python3 bench/extreme_cases.py | awk -v step="$extreme_step" 'NR == 1 || (NR - 2) % step == 0' >"$work/extreme.csv"
-compare() {
-  local name=$1 format=$2 status_linux=0 status_wasm=0
-  (cd "$work" && "$linux_cli" --batch "$name.csv" --format "$format" >"$name.linux.out" 2>"$name.linux.err") ||
-    status_linux=$?
-  (cd "$work" && node "$tool" --batch "$name.csv" --format "$format" >"$name.wasm.out" 2>"$name.wasm.err") ||
-    status_wasm=$?
-  local rows values
-  rows=$(($(wc -l <"$work/$name.csv") - 1))
-  values=$(tail -n +2 "$work/$name.linux.out" | tr ',' '\n' | wc -l)
-  if [ "$status_linux" != "$status_wasm" ] || ! cmp -s "$work/$name.linux.out" "$work/$name.wasm.out" ||
-    ! cmp -s "$work/$name.linux.err" "$work/$name.wasm.err"; then
-    echo "wasm-check: $name cases ($format) differ between Linux and WebAssembly" \
-      "(exit status $status_linux and $status_wasm):" >&2
-    diff "$work/$name.linux.out" "$work/$name.wasm.out" | head -20 >&2 || true
-    diff "$work/$name.linux.err" "$work/$name.wasm.err" | head -20 >&2 || true
-    exit 1
-  fi
-  echo "wasm-check: $rows $name cases ($format): the same $values values, messages and exit status ($status_wasm)."
-}
 compare random csv
 compare random report
 compare regression csv

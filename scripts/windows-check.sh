@@ -24,6 +24,9 @@ cleanup() {
   "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
 }
+check=windows-check target=Windows
+# shellcheck source=scripts/same-bytes.sh
+source scripts/same-bytes.sh
 trap cleanup EXIT
 
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -38,53 +41,13 @@ cmake --build build-win -j"$(nproc)" --target quillmar-es core_tests cli_tests
 ctest --test-dir build-win --no-tests=error --output-on-failure
 
 exe=$PWD/build-win/cli/quillmar-es.exe
-run_win() { "$wine" "$exe" "$@"; }
+run_target() { "$wine" "$exe" "$@"; }
 
-# The golden files, as the Linux command-line tests check them.
-golden=tests/cli/golden
-example=(100 15 50 10 .6 100 110 41)
-check_golden() {
-  local file=$1
-  shift
-  if ! run_win "$@" | cmp -s - "$golden/$file"; then
-    echo "windows-check: quillmar-es.exe $* differs from $file:" >&2
-    run_win "$@" | diff - "$golden/$file" >&2 || true
-    exit 1
-  fi
-}
-check_golden example_two_sided.txt "${example[@]}"
-check_golden example_two_sided.txt --limits two-sided "${example[@]}"
-check_golden example_lower.txt --limits lower "${example[@]}"
-check_golden example_upper.txt --limits upper "${example[@]}"
-check_golden notes_two_lines.txt --notes $'The case was seen twice.\nSecond session after a week.' "${example[@]}"
-check_golden wide_value.txt 123456 15 50 10 0.6 100 110 41
-check_golden two_reports.txt --batch "$golden/two_rows.csv" --format report
-check_golden paired_t_worked_check.txt --paired-t 100 15 95 14 3.2 40 110 90
-check_golden paired_t_first_example.txt --paired-t 100 15 50 10 41.52274 100 110 41
-echo "windows-check: 9 golden files match."
+check_golden_files
 
 # The same cases through both tools: every value, message and exit status.
 python3 bench/generate_cases.py "$random_cases" 11 >"$work/random.csv"
 python3 bench/extreme_cases.py >"$work/extreme.csv"
-compare() {
-  local name=$1 format=$2 status_linux=0 status_win=0
-  (cd "$work" && "$linux_cli" --batch "$name.csv" --format "$format" >"$name.linux.out" 2>"$name.linux.err") ||
-    status_linux=$?
-  (cd "$work" && "$wine" "$exe" --batch "$name.csv" --format "$format" >"$name.win.out" 2>"$name.win.err") ||
-    status_win=$?
-  local rows values
-  rows=$(($(wc -l <"$work/$name.csv") - 1))
-  values=$(tail -n +2 "$work/$name.linux.out" | tr ',' '\n' | wc -l)
-  if [ "$status_linux" != "$status_win" ] || ! cmp -s "$work/$name.linux.out" "$work/$name.win.out" ||
-    ! cmp -s "$work/$name.linux.err" "$work/$name.win.err"; then
-    echo "windows-check: $name cases ($format) differ between Linux and Windows" \
-      "(exit status $status_linux and $status_win):" >&2
-    diff "$work/$name.linux.out" "$work/$name.win.out" | head -20 >&2 || true
-    diff "$work/$name.linux.err" "$work/$name.win.err" | head -20 >&2 || true
-    exit 1
-  fi
-  echo "windows-check: $rows $name cases ($format): the same $values values, messages and exit status ($status_win)."
-}
 compare random csv
 compare extreme csv
 compare extreme report
