@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_input.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "cli/messages.h"
 #include "platform/files.h"
 
@@ -23,6 +27,18 @@ std::string_view Input_stream::Read(char* buffer, std::size_t size) {
   const long long count = platform::Read_some(fd_, buffer, size);
   if (count >= 0) return {buffer, static_cast<std::size_t>(count)};
   throw Input_failure("cannot read " + name_ + ": " + System_reason());
+}
+
+Text_input::Text_input(std::string text, std::string name, std::size_t piece,
+                       std::function<void(double, double)> progress)
+    : text_(std::move(text)), name_(std::move(name)), piece_(piece == 0 ? 1 : piece), progress_(std::move(progress)) {}
+
+std::string_view Text_input::Read(char* buffer, std::size_t size) {
+  const std::size_t count = std::min({size, piece_, text_.size() - at_});
+  std::memcpy(buffer, text_.data() + at_, count);
+  at_ += count;
+  if (progress_) progress_(static_cast<double>(at_), static_cast<double>(text_.size()));
+  return {buffer, count};
 }
 
 }  // namespace cli

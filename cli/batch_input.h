@@ -3,6 +3,8 @@
 // or standard input for "-".
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +30,24 @@ class Input_stream final : public Batch_input {
   int fd_ = -1;
 };
 
+// A batch held in memory, handed out at most `piece` bytes at a time (so
+// that rows arrive split across reads, or a progress bar moves), telling
+// `progress`, when given, the bytes read so far and the whole size.
+class Text_input final : public Batch_input {
+ public:
+  Text_input(std::string text, std::string name, std::size_t piece = 64 * 1024,
+             std::function<void(double, double)> progress = {});
+
+  std::string_view Read(char* buffer, std::size_t size) override;
+
+  const std::string& Name() const override { return name_; }
+
+ private:
+  std::string text_;
+  std::string name_;
+  std::size_t piece_;
+  std::function<void(double, double)> progress_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace cli

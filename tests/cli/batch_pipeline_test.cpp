@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/batch_input.h"
 #include "cli/messages.h"
 
 namespace {
@@ -269,25 +270,6 @@ TEST(BatchPipeline, RowsComeOutInInputOrderAndReadingStaysWithinTheWindow) {
 
 }  // namespace
 
-// A batch held in memory, handed out a few bytes at a time so that rows
-// arrive split across reads.
-class Text_input final : public cli::Batch_input {
- public:
-  explicit Text_input(std::string text) : text_(std::move(text)) {}
-  std::string_view Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, text_.size() - at_, std::size_t{7}});
-    std::memcpy(buffer, text_.data() + at_, count);
-    at_ += count;
-    return {buffer, count};
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string text_;
-  std::size_t at_ = 0;
-  std::string name_ = "cases.csv";
-};
-
 TEST(BatchPipeline, WithoutWorkersTheCallerComputesTheSameBytes) {
   // Computed, refused, warned-free and malformed rows, in every format: the
   // batch computed on the calling thread (a build without threads) must
@@ -307,7 +289,7 @@ TEST(BatchPipeline, WithoutWorkersTheCallerComputesTheSameBytes) {
     int statuses[2];
     const std::size_t jobs[2] = {0, 3};
     for (int i = 0; i < 2; ++i) {
-      Text_input text(input);
+      cli::Text_input text(input, "cases.csv", 7);  // rows split across reads
       std::ostringstream output;
       std::ostringstream errors;
       cli::Batch_options options;

@@ -15,25 +15,9 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/batch_input.h"
 
 namespace {
-
-class Text_input final : public cli::Batch_input {
- public:
-  explicit Text_input(std::string text) : text_(std::move(text)) {}
-  std::string_view Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min(size, text_.size() - offset_);
-    std::memcpy(buffer, text_.data() + offset_, count);
-    offset_ += count;
-    return {buffer, count};
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string text_;
-  std::size_t offset_ = 0;
-  std::string name_ = "hostile.csv";
-};
 
 // Values as the scan reads them (digits and one point, no exponent).
 std::string Power_of_ten(int exponent) {
@@ -80,7 +64,7 @@ Sweep Run_sweep(const std::string& header, const std::vector<std::string>& base,
   cli::Batch_options options;
   options.format = format;
   options.jobs = 4;
-  Text_input input(text);
+  cli::Text_input input(text, "hostile.csv");
   std::ostringstream out, err;
   cli::Run_batch(options, input, out, err);
   sweep.out = out.str();

@@ -11,26 +11,10 @@
 
 #include "analysis/multiple_regression.h"
 #include "cli/batch.h"
+#include "cli/batch_input.h"
 #include "cli/csv_table.h"
 
 namespace {
-
-class Text_input final : public cli::Batch_input {
- public:
-  explicit Text_input(std::string text) : text_(std::move(text)) {}
-  std::string_view Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min(size, text_.size() - offset_);
-    std::memcpy(buffer, text_.data() + offset_, count);
-    offset_ += count;
-    return {buffer, count};
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string text_;
-  std::size_t offset_ = 0;
-  std::string name_ = "norms.csv";
-};
 
 struct Batch_run {
   int status = -1;
@@ -42,7 +26,7 @@ Batch_run Run_text(const std::string& text, cli::Batch_format format = cli::Batc
   cli::Batch_options options;
   options.format = format;
   options.jobs = 2;
-  Text_input input(text);
+  cli::Text_input input(text, "norms.csv");
   std::ostringstream out, err;
   Batch_run run;
   run.status = cli::Run_batch(options, input, out, err);
