@@ -10,54 +10,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/base_rate.h"
-
-namespace {
-
-struct Battery {
-  std::vector<bool> high;
-  std::vector<double> r;
-  std::vector<long double> expected;
-};
-
-}  // namespace
+#include "tests/reference/base_rate_reference.h"
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "tests/reference/base_rate_reference.txt";
-  std::ifstream in(path);
-  std::map<std::string, Battery> batteries;
-  std::vector<std::string> order;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first == "matrix") {
-      std::string name, directions;
-      int k = 0;
-      fields >> name >> k >> directions;
-      order.push_back(name);
-      std::istringstream each(directions);
-      for (std::string d; std::getline(each, d, ',');) batteries[name].high.push_back(d == "high");
-      for (int i = 0; i < k * k; ++i) {
-        std::string r;
-        fields >> r;
-        batteries[name].r.push_back(std::stod(r));
-      }
-    } else {
-      int k = 0, c = 0;
-      std::string value;
-      fields >> k >> c >> value;
-      batteries[first].expected.push_back(std::stold(value));
-    }
-  }
-  if (order.empty()) {
+  const std::vector<ReferenceBattery> batteries = ReadBaseRateReference(path);
+  if (batteries.empty()) {
     std::fprintf(stderr, "no batteries in %s\n", path.c_str());
     return 1;
   }
@@ -66,8 +28,8 @@ int main(int argc, char** argv) {
   AbnormalCountPercentages({1}, {false}, 0.05L);
   std::printf("tables built in %.3f s\n", std::chrono::duration<double>(Clock::now() - first).count());
   std::printf("%-16s %3s %12s %9s  %s\n", "battery", "k", "max error", "seconds", "percentages (c = 1 .. k), reference / computed");
-  for (const std::string& name : order) {
-    const Battery& battery = batteries[name];
+  for (const ReferenceBattery& battery : batteries) {
+    const std::string& name = battery.name;
     const auto start = Clock::now();
     const std::vector<Extended> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

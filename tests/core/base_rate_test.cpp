@@ -7,60 +7,23 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/base_rate.h"
+#include "tests/reference/base_rate_reference.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr long double Tolerance_points = 0.05L;
 
-struct Battery {
-  std::vector<bool> high;
-  std::vector<double> r;
-  std::vector<long double> expected;  // percentage with c or more, c = 0..k
-};
-
-std::map<std::string, Battery> Reference() {
-  std::ifstream in(std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "base_rate_reference.txt");
-  std::map<std::string, Battery> batteries;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first == "matrix") {
-      std::string name, directions;
-      int k = 0;
-      fields >> name >> k >> directions;
-      Battery& battery = batteries[name];
-      std::istringstream each(directions);
-      for (std::string d; std::getline(each, d, ',');) battery.high.push_back(d == "high");
-      for (int i = 0; i < k * k; ++i) {
-        std::string r;
-        fields >> r;
-        battery.r.push_back(std::stod(r));
-      }
-    } else {
-      int k = 0, c = 0;
-      std::string value;
-      fields >> k >> c >> value;
-      batteries[first].expected.push_back(std::stold(value));
-    }
-  }
-  return batteries;
-}
-
 TEST(BaseRate, AgreesWithTheExactIntegralsWithinFiveHundredthsOfAPoint) {
-  const auto batteries = Reference();
+  const auto batteries =
+      ReadBaseRateReference((std::filesystem::path(QUILLMAR_REFERENCE_DIR) / "base_rate_reference.txt").string());
   ASSERT_EQ(batteries.size(), 18u) << "16 equicorrelated batteries and 2 unequal ones";
-  for (const auto& [name, battery] : batteries) {
+  for (const ReferenceBattery& battery : batteries) {
+    const std::string& name = battery.name;
     const std::vector<Extended> got = AbnormalCountPercentages(battery.r, battery.high, 0.05L);
     ASSERT_EQ(got.size(), battery.expected.size()) << name;
     for (std::size_t c = 0; c < got.size(); ++c) {
