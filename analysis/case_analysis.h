@@ -93,6 +93,10 @@ void AppendReportHead(std::vector<std::string>& lines, const std::string& title,
 // "Effect size (name) <about> (plus 95% ...)".
 void AppendEffectSizeLines(std::vector<std::string>& lines, const CaseResults& results, LimitsKind kind,
                            const std::string& name, const std::string& about);
+// The t test's lines: its value on its df and the two probabilities.
+void AppendTTestLines(std::vector<std::string>& lines, const CaseResults& results);
+// The percentage's limits of `kind`, the line after the percentage's own.
+void AppendPercentageLimitsLines(std::vector<std::string>& lines, const CaseResults& results, LimitsKind kind);
 // The report's analysis of the case, from "ANALYSIS OF THE INDIVIDUAL CASE"
 // to the limits on the percentage: the part that a report on one predictor
 // and one on several share word for word.

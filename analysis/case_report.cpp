@@ -115,14 +115,23 @@ void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const 
 
   lines.push_back(
       " Significance test (t) on the discrepancy between case's obtained and predicted scores:");
-  lines.push_back(Format_pattern(" t value on %3D df =      %7.4f", {Integer(results.df), Real(results.t)}));
-  lines.push_back(Format_pattern(" One-tailed probability = %7.4f", {Real(results.OneTailedP)}));
-  lines.push_back(Format_pattern(" Two-tailed probability = %7.4f", {Real(results.TwoTailedP)}));
+  AppendTTestLines(lines, results);
   lines.push_back("");
 
   lines.push_back(Format_pattern(
       " Estimated percentage of population obtaining a discrepancy more extreme than case = %1.6f%%",
       {Real(results.Percentage)}));
+  AppendPercentageLimitsLines(lines, results, kind);
+  lines.push_back("");
+}
+
+void AppendTTestLines(std::vector<std::string>& lines, const CaseResults& results) {
+  lines.push_back(Format_pattern(" t value on %3D df =      %7.4f", {Integer(results.df), Real(results.t)}));
+  lines.push_back(Format_pattern(" One-tailed probability = %7.4f", {Real(results.OneTailedP)}));
+  lines.push_back(Format_pattern(" Two-tailed probability = %7.4f", {Real(results.TwoTailedP)}));
+}
+
+void AppendPercentageLimitsLines(std::vector<std::string>& lines, const CaseResults& results, LimitsKind kind) {
   switch (kind) {
     case LimitsKind::TwoSided:
       lines.push_back(Format_pattern(" 95%% confidence limits on the percentage = %3.4f%% to %3.4f%% ",
@@ -137,7 +146,6 @@ void AppendCaseAnalysis(std::vector<std::string>& lines, Extended case_y, const 
                                      {Real(results.PercentageUpper)}));
       break;
   }
-  lines.push_back("");
 }
 
 void AppendReportHead(std::vector<std::string>& lines, const std::string& title,

@@ -45,9 +45,7 @@ void AppendControlSampleReport(std::vector<std::string>& lines, const std::strin
   lines.push_back("");
 
   lines.push_back(" Significance test (modified t) on the difference between the case and the control sample:");
-  lines.push_back(Format_pattern(" t value on %3D df =      %7.4f", {Integer(results.df), Real(results.t)}));
-  lines.push_back(Format_pattern(" One-tailed probability = %7.4f", {Real(results.OneTailedP)}));
-  lines.push_back(Format_pattern(" Two-tailed probability = %7.4f", {Real(results.TwoTailedP)}));
+  AppendTTestLines(lines, results);
   lines.push_back("");
 
   // The percentage is of the tail on the case's side of the mean.
@@ -55,19 +53,6 @@ void AppendControlSampleReport(std::vector<std::string>& lines, const std::strin
   lines.push_back(Format_pattern(" Estimated percentage of the control population scoring " + std::string(side) +
                                      " the case = %1.6f%%",
                                  {Real(results.Percentage)}));
-  switch (kind) {
-    case LimitsKind::TwoSided:
-      lines.push_back(Format_pattern(" 95%% confidence limits on the percentage = %3.4f%% to %3.4f%% ",
-                                     {Real(results.PercentageLower), Real(results.PercentageUpper)}));
-      break;
-    case LimitsKind::OneSidedLower:
-      lines.push_back(Format_pattern(" 95%% (one-sided) lower confidence limit on the percentage = %4.4f%%",
-                                     {Real(results.PercentageLower)}));
-      break;
-    case LimitsKind::OneSidedUpper:
-      lines.push_back(Format_pattern(" 95%% (one-sided) upper confidence limit on the percentage = %4.4f%%",
-                                     {Real(results.PercentageUpper)}));
-      break;
-  }
+  AppendPercentageLimitsLines(lines, results, kind);
   lines.push_back("");
 }
