@@ -5,7 +5,6 @@
 
 #include "Metrics_Papers/numeric_entry.h"
 #include "distrib/number_format.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -52,8 +51,7 @@ std::vector<MatrixCell> UntouchedZeroCells(const MatrixEntryState& state,
   return cells;
 }
 
-bool ConfirmZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells) {
-  if (cells.empty()) return true;
+std::string ZeroCellsQuestion(const std::vector<MatrixCell>& cells) {
   // Row first, then column, as the user reads the matrix; a long list is
   // cut after a few.
   constexpr std::size_t Cells_named = 6;
@@ -61,34 +59,28 @@ bool ConfirmZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& ce
   for (std::size_t i = 0; i < cells.size() && i < Cells_named; ++i)
     named += (i == 0 ? "" : ", ") + ("(" + std::to_string(cells[i].row) + "," + std::to_string(cells[i].column) + ")");
   if (cells.size() > Cells_named) named += " and " + std::to_string(cells.size() - Cells_named) + " more";
-  const std::string question =
-      cells.size() == 1 ? "Cell " + named + " still holds 0.000, which was not typed. Go on with this correlation as 0?"
-                        : std::to_string(cells.size()) + " cells still hold 0.000, which was not typed: " + named +
-                              ". Go on with these correlations as 0?";
-  if (!platform::Current_ui().Confirm(question)) return false;
-  for (const MatrixCell cell : cells) state.confirmed[cell.column][cell.row] = true;
-  return true;
+  return cells.size() == 1
+             ? "Cell " + named + " still holds 0.000, which was not typed. Go on with this correlation as 0?"
+             : std::to_string(cells.size()) + " cells still hold 0.000, which was not typed: " + named +
+                   ". Go on with these correlations as 0?";
 }
 
-std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
-                                           const std::function<std::string(MatrixCell)>& text_of) {
-  if (const auto zeros = UntouchedZeroCells(state, text_of); !ConfirmZeroCells(state, zeros)) return zeros.front();
+void AcceptZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells) {
+  for (const MatrixCell cell : cells) state.confirmed[cell.column][cell.row] = true;
+}
+
+std::optional<MatrixStoreStop> StoreMatrixCells(MatrixEntryState& state,
+                                                const std::function<std::string(MatrixCell)>& text_of) {
   for (std::int32_t c = 1; c <= state.dimensions.columns; ++c) {
     for (std::int32_t r = 1; r <= state.dimensions.rows; ++r) {
       const MatrixCell cell{c, r};
       if (!MatrixCellExists(state, cell)) continue;
       const std::string text = text_of(cell);
       const auto parsed = ParseEntry(text);
-      if (const auto* refused = std::get_if<RefusedEntry>(&parsed)) {
-        platform::Current_ui().Warning(refused->warning);
-        return cell;
-      }
+      if (const auto* refused = std::get_if<RefusedEntry>(&parsed)) return MatrixStoreStop{cell, refused->warning, false};
       const double value = std::get<double>(parsed);
       const bool diagonal = c == r;
-      if ((!diagonal && value >= 1) || value <= -1) {
-        platform::Current_ui().Information(Range_message);
-        return cell;
-      }
+      if ((!diagonal && value >= 1) || value <= -1) return MatrixStoreStop{cell, Range_message, true};
       Store(state, cell, value);
     }
   }
@@ -97,7 +89,6 @@ std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
 
 std::vector<MatrixCell> ClearMatrixBelowDiagonal(const MatrixEntryState& state) {
   std::vector<MatrixCell> cleared;
-  if (!platform::Current_ui().Confirm("Clear data from matrix ?")) return cleared;
   // Only the cells that exist: a matrix with more columns than rows has no
   // cell below the diagonal past its last row.
   for (std::int32_t c = 1; c <= state.dimensions.columns; ++c) {

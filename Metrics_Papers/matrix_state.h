@@ -86,22 +86,32 @@ struct MatrixCellRefusal {
 // accepted in this window, column by column.
 std::vector<MatrixCell> UntouchedZeroCells(const MatrixEntryState& state,
                                            const std::function<std::string(MatrixCell)>& text_of);
-// One question for all of them (none when there are none): true when the
-// user goes on with them as zeros, which marks them accepted.
-bool ConfirmZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells);
+// The one question the window asks about all of them (cells not empty).
+std::string ZeroCellsQuestion(const std::vector<MatrixCell>& cells);
+// The user went on with them as zeros: they are not asked about again in
+// this window.
+void AcceptZeroCells(MatrixEntryState& state, const std::vector<MatrixCell>& cells);
 
-// Continue: asks once about the untouched zero cells, then visits the
-// existing cells column by column, and row by row within a column; reads
-// each text with ParseEntry, refuses a value outside (-1, 1) (1 itself
-// allowed on the diagonal) with the information message, and stores the
-// value at [column][row] (and [row][column] in lower-triangle mode).  Returns the cell at which it stopped (its complaint already shown),
-// or nothing when every cell passed.  Values stored before a stop stay
-// stored.
-std::optional<MatrixCell> StoreMatrixCells(MatrixEntryState& state,
-                                           const std::function<std::string(MatrixCell)>& text_of);
+// Where storing the cells stopped and what the window shows: the scan's
+// warning for a text it refuses, or the range's information message.
+struct MatrixStoreStop {
+  MatrixCell cell;
+  std::string message;
+  bool out_of_range;  // shown as information, not as a warning
+};
 
-// Clear Data: after "Clear data from matrix ?" is answered Yes, sets every
-// existing cell below the diagonal to 0 in the store ([column][row] only; the
-// mirrored elements stay) and returns those cells, whose text the window sets
-// to "0.000".  Returns nothing when the answer is No.
+// Continue, once the zero cells are answered for: visits the existing cells
+// column by column, and row by row within a column; reads each text with
+// ParseEntry, refuses a value outside (-1, 1) (1 itself allowed on the
+// diagonal), and stores the value at [column][row] (and [row][column] in
+// lower-triangle mode).  Returns where it stopped, or nothing when every
+// cell passed.  Values stored before a stop stay stored.  Shows nothing.
+std::optional<MatrixStoreStop> StoreMatrixCells(MatrixEntryState& state,
+                                                const std::function<std::string(MatrixCell)>& text_of);
+
+// Clear Data's question; once it is answered Yes, ClearMatrixBelowDiagonal
+// sets every existing cell below the diagonal to 0 in the store
+// ([column][row] only; the mirrored elements stay) and returns those cells,
+// whose text the window sets to "0.000".
+inline constexpr const char* ClearMatrixQuestion = "Clear data from matrix ?";
 std::vector<MatrixCell> ClearMatrixBelowDiagonal(const MatrixEntryState& state);

@@ -77,6 +77,7 @@ ClearMatrixButton::ClearMatrixButton(MatrixEntryWindow& window, QWidget* parent)
 
 void ClearMatrixButton::Click() {
   platform::Run_guarded([this] {
+    if (!platform::Current_ui().Confirm(ClearMatrixQuestion)) return;
     for (const MatrixCell cell : ClearMatrixBelowDiagonal(window_.State())) window_.Cell(cell)->setText("0.000");
   });
 }
@@ -272,15 +273,24 @@ std::optional<MatrixCell> MatrixEntryWindow::FirstCellToFill() const {
 
 void MatrixEntryWindow::Continue() {
   const auto text_of = [this](MatrixCell cell) { return Cell(cell)->text().toStdString(); };
-  if (!options_.check) {
-    if (const auto stop = StoreMatrixCells(*state_, text_of))
-      FocusCell(*stop);
-    else
-      CloseWindow();
-    return;
+  // One question for every zero the user has not typed.
+  if (const auto zeros = UntouchedZeroCells(*state_, text_of); !zeros.empty()) {
+    if (!platform::Current_ui().Confirm(ZeroCellsQuestion(zeros))) {
+      FocusCell(zeros.front());
+      return;
+    }
+    AcceptZeroCells(*state_, zeros);
   }
-  if (const auto zeros = UntouchedZeroCells(*state_, text_of); !ConfirmZeroCells(*state_, zeros)) {
-    FocusCell(zeros.front());
+  if (!options_.check) {
+    if (const auto stop = StoreMatrixCells(*state_, text_of)) {
+      if (stop->out_of_range)
+        platform::Current_ui().Information(stop->message);
+      else
+        platform::Current_ui().Warning(stop->message);
+      FocusCell(stop->cell);
+    } else {
+      CloseWindow();
+    }
     return;
   }
   if (const std::optional<MatrixCellRefusal> refusal = options_.check(text_of)) {
