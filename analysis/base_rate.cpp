@@ -23,9 +23,13 @@
  *  coordinate is then (2m + 1) / N, so F_j = Phi^-1 of it comes from one
  *  table of N/4 quantiles (the rest by symmetry), built once.  Phi itself is
  *  interpolated (cubic Hermite, from Phi and its density at steps of 1/64)
- *  on [-Phi_range, Phi_range].  Every operation is a basic one of the
- *  extended format in a fixed order, so the digits are the same on every
- *  machine.
+ *  on [-Phi_range, Phi_range].  The tables and the factor are computed in
+ *  the extended format; the points' loop, whose error is the rule's and
+ *  not its arithmetic's, runs in IEEE doubles (basic operations in a fixed
+ *  order, no contraction), which every target has in hardware: the same
+ *  digits on every machine, and as fast where the extended format is our
+ *  own class as where it is the processor's.  The points' sums are gathered
+ *  in doubles over blocks and the blocks' in the extended format.
  *
  *  The generator a = Lattice_generator was chosen for N = 2^18 in 20
  *  dimensions by the weighted P_2 criterion with weights 1/j (the best of
@@ -53,6 +57,11 @@ namespace {
 constexpr int Lattice_bits = 18;
 constexpr std::uint32_t Lattice_points = std::uint32_t{1} << Lattice_bits;
 constexpr std::uint32_t Lattice_generator = 66809;
+// The points' sums are kept in doubles over blocks of this many points (a
+// block's rounding error is below 1e-12 of its sum) and the blocks' in the
+// extended format.
+constexpr std::uint32_t Block_points = 4096;
+static_assert(Lattice_points % Block_points == 0);
 // delta is this share of the largest for which C - delta I stays positive
 // definite, so that B's pivots stay clear of 0.
 constexpr Extended Delta_share = 0.95L;
@@ -74,12 +83,13 @@ const tNormal_distribution& Standard_normal() {
 Extended Density(Extended x) { return Inverse_sqrt_two_pi * Exp(-x * x / 2); }
 
 // Phi^-1((2m + 1) / N) for m < N/4, the lower half of the transformed
-// coordinates' values; built once.
-const std::vector<Extended>& Quantile_table() {
-  static const std::vector<Extended> table = [] {
-    std::vector<Extended> values(Lattice_points / 4);
+// coordinates' values, computed in the extended format and kept as
+// doubles; built once.
+const std::vector<double>& Quantile_table() {
+  static const std::vector<double> table = [] {
+    std::vector<double> values(Lattice_points / 4);
     for (std::uint32_t m = 0; m < Lattice_points / 4; ++m) {
-      values[m] = StandardNormalQuantile((2 * static_cast<Extended>(m) + 1) / Lattice_points);
+      values[m] = static_cast<double>(StandardNormalQuantile((2 * static_cast<Extended>(m) + 1) / Lattice_points));
     }
     return values;
   }();
@@ -88,7 +98,7 @@ const std::vector<Extended>& Quantile_table() {
 
 // Phi and its density at the grid's points -Phi_range + i / Phi_steps_per_unit.
 struct Phi_grid {
-  std::vector<Extended> value, slope;
+  std::vector<double> value, slope;
 };
 const Phi_grid& Phi_table() {
   static const Phi_grid grid = [] {
@@ -96,8 +106,8 @@ const Phi_grid& Phi_table() {
     const int points = 2 * Phi_range * Phi_steps_per_unit + 1;
     for (int i = 0; i < points; ++i) {
       const Extended x = static_cast<Extended>(i - Phi_range * Phi_steps_per_unit) / Phi_steps_per_unit;
-      g.value.push_back(Standard_normal().Distribution_function(x));
-      g.slope.push_back(Density(x));
+      g.value.push_back(static_cast<double>(Standard_normal().Distribution_function(x)));
+      g.slope.push_back(static_cast<double>(Density(x)));
     }
     return g;
   }();
@@ -105,15 +115,15 @@ const Phi_grid& Phi_table() {
 }
 
 // Phi(x) by cubic Hermite interpolation on the grid.
-Extended Phi(const Phi_grid& g, Extended x) {
+double Phi(const Phi_grid& g, double x) {
   if (!(x > -Phi_range)) return 0;
   if (!(x < Phi_range)) return 1;
-  const Extended position = (x + Phi_range) * Phi_steps_per_unit;
+  const double position = (x + Phi_range) * Phi_steps_per_unit;
   const auto i = static_cast<std::size_t>(static_cast<long long>(position));
-  const Extended t = position - static_cast<Extended>(i);
-  constexpr Extended h = 1.0L / Phi_steps_per_unit;
-  const Extended t2 = t * t;
-  const Extended t3 = t2 * t;
+  const double t = position - static_cast<double>(i);
+  constexpr double h = 1.0 / Phi_steps_per_unit;
+  const double t2 = t * t;
+  const double t3 = t2 * t;
   return (2 * t3 - 3 * t2 + 1) * g.value[i] + (t3 - 2 * t2 + t) * h * g.slope[i] + (3 * t2 - 2 * t3) * g.value[i + 1] +
          (t3 - t2) * h * g.slope[i + 1];
 }
@@ -193,10 +203,11 @@ std::vector<Extended> Count_sums(const std::vector<double>& correlations, const 
   }
   const Extended delta = low * Delta_share;
   Check(Factor(c, k, delta, b), "the tests' correlations are not a valid correlation matrix");
-  const Extended scale = 1 / Sqrt(delta);
-
-  const Extended q = -StandardNormalQuantile(cutoff);
-  const std::vector<Extended>& table = Quantile_table();
+  const double scale = static_cast<double>(1 / Sqrt(delta));
+  const double q = static_cast<double>(-StandardNormalQuantile(cutoff));
+  std::vector<double> loading(b.size());
+  for (std::size_t i = 0; i < b.size(); ++i) loading[i] = static_cast<double>(b[i]);
+  const std::vector<double>& table = Quantile_table();
   const Phi_grid& phi = Phi_table();
 
   std::vector<std::uint32_t> step(static_cast<std::size_t>(k));
@@ -206,9 +217,11 @@ std::vector<Extended> Count_sums(const std::vector<double>& correlations, const 
     power = (power * Lattice_generator) & (Lattice_points - 1);
   }
   std::vector<std::uint32_t> index(static_cast<std::size_t>(k), 0);
-  std::vector<Extended> f(static_cast<std::size_t>(k));
+  std::vector<double> f(static_cast<std::size_t>(k));
   const std::size_t counts = static_cast<std::size_t>(k) + 1;
-  std::vector<Extended> dist(counts);
+  std::vector<double> dist(counts);
+  // Each block's sums in doubles, the blocks' in the extended format.
+  std::vector<double> block(counts, 0);
   std::vector<Extended> sums(counts, 0);
   for (std::uint32_t point = 0; point < Lattice_points; ++point) {
     dist.assign(counts, 0);
@@ -221,10 +234,10 @@ std::vector<Extended> Count_sums(const std::vector<double>& correlations, const 
       f[static_cast<std::size_t>(i)] =
           folded < Lattice_points / 4 ? table[folded] : -table[Lattice_points / 2 - 1 - folded];
       index[static_cast<std::size_t>(i)] = (m + step[static_cast<std::size_t>(i)]) & (Lattice_points - 1);
-      Extended mean = 0;
-      const Extended* row = &b[at(i, 0)];
+      double mean = 0;
+      const double* row = &loading[at(i, 0)];
       for (int j = 0; j <= i; ++j) mean += row[j] * f[static_cast<std::size_t>(j)];
-      const Extended p = Phi(phi, (mean - q) * scale);
+      const double p = Phi(phi, (mean - q) * scale);
       // The Poisson-binomial recursion: test i added to the first i.
       dist[static_cast<std::size_t>(i + 1)] = dist[static_cast<std::size_t>(i)] * p;
       for (int count = i; count >= 1; --count) {
@@ -233,7 +246,13 @@ std::vector<Extended> Count_sums(const std::vector<double>& correlations, const 
       }
       dist[0] *= 1 - p;
     }
-    for (std::size_t count = 0; count < counts; ++count) sums[count] += dist[count];
+    for (std::size_t count = 0; count < counts; ++count) block[count] += dist[count];
+    if ((point + 1) % Block_points == 0) {
+      for (std::size_t count = 0; count < counts; ++count) {
+        sums[count] += block[count];
+        block[count] = 0;
+      }
+    }
   }
   return sums;
 }

@@ -44,7 +44,7 @@ class BatteryBaseRates {
 
  private:
   // Sets kept at most: a few hundred kilobytes.  A battery given whole to
-  // every patient needs one; each set costs up to 0.6 s to compute.
+  // every patient needs one; each set costs up to 0.16 s to compute.
   static constexpr std::size_t Max_known_sets = 1024;
   const NormLibrary& library_;
   Extended cutoff_;

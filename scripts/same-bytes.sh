@@ -55,3 +55,24 @@ compare() {
   fi
   echo "$check: $rows $name cases ($format): the same $values values, messages and exit status ($status_target)."
 }
+
+# compare_battery PATIENTS: a generated norm library (every kind of norm,
+# the battery's correlations) and PATIENTS patients, a tenth of their scores
+# missing, through both tools: the tests' figures and the base rates.
+compare_battery() {
+  local patients=$1 status_linux=0 status_target=0
+  python3 bench/generate_battery.py "$work/battery" "$patients" 0.1
+  (cd "$work/battery" && "$linux_cli" --norms norms.json --battery patients.csv >linux.out 2>linux.err) ||
+    status_linux=$?
+  (cd "$work/battery" && run_target --norms norms.json --battery patients.csv >target.out 2>target.err) ||
+    status_target=$?
+  if [ "$status_linux" != "$status_target" ] || ! cmp -s "$work/battery/linux.out" "$work/battery/target.out" ||
+    ! cmp -s "$work/battery/linux.err" "$work/battery/target.err"; then
+    echo "$check: the battery of $patients patients differs between Linux and $target" \
+      "(exit status $status_linux and $status_target):" >&2
+    diff "$work/battery/linux.out" "$work/battery/target.out" | head -20 >&2 || true
+    exit 1
+  fi
+  echo "$check: a battery of $patients patients: the same $(($(wc -l <"$work/battery/linux.out") - 1)) rows" \
+    "(every test's figures and the base rates) and exit status ($status_target)."
+}

@@ -47,3 +47,4 @@ compare random report
 compare regression csv
 compare extreme csv
 compare extreme report
+compare_battery 60

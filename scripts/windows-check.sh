@@ -51,3 +51,4 @@ python3 bench/extreme_cases.py >"$work/extreme.csv"
 compare random csv
 compare extreme csv
 compare extreme report
+compare_battery 60
