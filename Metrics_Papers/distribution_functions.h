@@ -9,6 +9,15 @@
 
 #include "distrib/extended.h"
 
+// What one integration's trapezoid stages share: stage n >= 2 refines the
+// estimate of stage n - 1 for the same limits.  Each integration has its
+// own, so that integrations on different threads, or nested in one
+// another, do not disturb one another.
+struct TrapezoidStages {
+  std::int32_t TrapezoidPointCount = 0;  // new points the next stage adds
+  double previous_estimate = 0;
+};
+
 // P(T <= t) for Student's t with df >= 1 degrees of freedom.
 double StudentTCdf(std::int32_t df, double t);
 // P(T > t) for t >= 0: 1 - StudentTCdf(df, t) in extended precision, except
@@ -20,13 +29,19 @@ Extended StudentTUpperTail(std::int32_t df, double t);
 // lies within 1e-6 of 0 or 1 (always from |x| = 4.76 on), Phi(x) from a
 // continued fraction for the tail instead, to a double's precision.
 double NormalCdf(double x);
+// The same, its integration's stages run on `stages` (untouched where Phi
+// needs no integration).
+double NormalCdf(double x, TrapezoidStages& stages);
 // 0.39894228 * exp(-x*x/2).
 double NormalDensity(double x);
+
 // The n-th extended-trapezoid estimate of the integral of NormalDensity from
-// a to b; stage n >= 2 must follow stage n - 1 for the same limits.
-double TrapezoidStage(std::int32_t n, double a, double b);
+// a to b; stage n >= 2 must follow stage n - 1 on the same `stages`.
+double TrapezoidStage(TrapezoidStages& stages, std::int32_t n, double a, double b);
 // Simpson's rule from successive trapezoid stages (at most twenty); raises
 // ENoConvergence when twenty stages have run without meeting its tolerance.
+// `stages` tells the caller how far the stages went.
+double SimpsonIntegral(double a, double b, TrapezoidStages& stages);
 double SimpsonIntegral(double a, double b);
 
 // Q(x) = 1 - Phi(x) for 4.75 <= x < 40 from the continued fraction, raising
@@ -37,6 +52,3 @@ Extended NormalUpperTail(double x);
 // the cap.
 extern thread_local int NormalTailTermCap;
 
-// Number of new points that the next trapezoid stage adds.  Per thread, so
-// that integrations on different threads do not disturb one another.
-extern thread_local std::int32_t TrapezoidPointCount;

@@ -67,12 +67,9 @@
 #include "distrib/fp_faults.h"
 #include "distrib/quad_constants.h"
 
-thread_local std::int32_t TrapezoidPointCount = 0;
 thread_local int NormalTailTermCap = 100;
 
 namespace {
-// The estimate of the last trapezoid stage, which the next stage refines.
-thread_local double Previous_trapezoid_estimate = 0;
 
 // Simpson's rule stops at this stage whatever its estimates; its tolerance
 // is met in three to nine stages for every argument it is given (|x| below
@@ -174,27 +171,28 @@ double NormalDensity(double x) {
   return static_cast<double>(Exp(exponent) * Density_factor);
 }
 
-double TrapezoidStage(std::int32_t n, double a, double b) {
+double TrapezoidStage(TrapezoidStages& stages, std::int32_t n, double a, double b) {
+  std::int32_t& points = stages.TrapezoidPointCount;
   double estimate;
   if (n == 1) {
     estimate = static_cast<double>((static_cast<Extended>(NormalDensity(b)) + NormalDensity(a)) *
                                    ((static_cast<Extended>(b) - a) * 0.5L));
-    TrapezoidPointCount = 1;
+    points = 1;
   } else {
-    const double tnm = static_cast<double>(TrapezoidPointCount);
+    const double tnm = static_cast<double>(points);
     const double del = static_cast<double>((static_cast<Extended>(b) - a) / tnm);
     double x = static_cast<double>(0.5L * static_cast<Extended>(del) + a);
     double sum = 0;
-    for (std::int32_t k = 0; k < TrapezoidPointCount; ++k) {
+    for (std::int32_t k = 0; k < points; ++k) {
       sum = static_cast<double>(static_cast<Extended>(NormalDensity(x)) + sum);
       x = static_cast<double>(static_cast<Extended>(x) + del);
     }
     estimate = static_cast<double>(
-        ((static_cast<Extended>(b) - a) * (static_cast<Extended>(sum) / tnm) + Previous_trapezoid_estimate) *
+        ((static_cast<Extended>(b) - a) * (static_cast<Extended>(sum) / tnm) + stages.previous_estimate) *
         0.5L);
-    TrapezoidPointCount = 2 * TrapezoidPointCount;
+    points = 2 * points;
   }
-  Previous_trapezoid_estimate = estimate;
+  stages.previous_estimate = estimate;
   return estimate;
 }
 
@@ -202,7 +200,7 @@ namespace {
 
 // Simpson's rule from successive trapezoid stages; `converged` is false when
 // the twenty stages ran out.
-double Simpson_rule(double a, double b, bool& converged) {
+double Simpson_rule(double a, double b, TrapezoidStages& stages, bool& converged) {
   constexpr Extended Relative_tolerance = 1e-6L;
 
   double os = -1.0e30;  // previous Simpson estimate
@@ -216,7 +214,7 @@ double Simpson_rule(double a, double b, bool& converged) {
          Abs(static_cast<Extended>(s) - os) >= Relative_tolerance * Abs(static_cast<Extended>(os))) {
     os = s;
     const double ost = st;
-    st = TrapezoidStage(j, a, b);
+    st = TrapezoidStage(stages, j, a, b);
     s = static_cast<double>((4.0L * static_cast<Extended>(st) - ost) / 3.0L);
     ++j;
   }
@@ -226,11 +224,16 @@ double Simpson_rule(double a, double b, bool& converged) {
 
 }  // namespace
 
-double SimpsonIntegral(double a, double b) {
+double SimpsonIntegral(double a, double b, TrapezoidStages& stages) {
   bool converged;
-  const double s = Simpson_rule(a, b, converged);
+  const double s = Simpson_rule(a, b, stages, converged);
   if (!converged) throw ENoConvergence(Msg_normal_rule_no_convergence, Max_simpson_stages);
   return s;
+}
+
+double SimpsonIntegral(double a, double b) {
+  TrapezoidStages stages;
+  return SimpsonIntegral(a, b, stages);
 }
 
 namespace {
@@ -292,6 +295,11 @@ double Tail_cdf(double x) {
 }  // namespace
 
 double NormalCdf(double x) {
+  TrapezoidStages stages;
+  return NormalCdf(x, stages);
+}
+
+double NormalCdf(double x, TrapezoidStages& stages) {
   // The integral from 0 to 0 is exactly 0; integrating it would only exhaust
   // the twenty stages.
   if (x == 0) return 0.5;
@@ -300,7 +308,7 @@ double NormalCdf(double x) {
   if (std::isnan(x)) Fp_note_double(x);
   if (std::fabs(x) >= Tail_argument) return Tail_cdf(x);
   bool converged;
-  const double s = Simpson_rule(0, x, converged);
+  const double s = Simpson_rule(0, x, stages, converged);
   if (!converged) throw ENoConvergence(Msg_normal_rule_no_convergence, Max_simpson_stages);
   const double rule = static_cast<double>(static_cast<Extended>(s) + 0.5L);
   // 1 - rule is exact for a rule value above 1/2 (Sterbenz).

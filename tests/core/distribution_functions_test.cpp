@@ -154,10 +154,11 @@ TEST_F(NormalCdfTest, IsSymmetricAboutZero) {
 TEST_F(NormalCdfTest, StageCounts) {
   // A tiny argument converges after the minimum three stages; 4.5, near the
   // far end of the rule's use, after five.
-  EXPECT_NEAR(NormalCdf(1e-9), 0.5000000004, 5e-11);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(3));
-  NormalCdf(4.5);
-  EXPECT_EQ(TrapezoidPointCount, Count_after_stages(5));
+  TrapezoidStages stages;
+  EXPECT_NEAR(NormalCdf(1e-9, stages), 0.5000000004, 5e-11);
+  EXPECT_EQ(stages.TrapezoidPointCount, Count_after_stages(3));
+  NormalCdf(4.5, stages);
+  EXPECT_EQ(stages.TrapezoidPointCount, Count_after_stages(5));
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -165,9 +166,10 @@ TEST_F(NormalCdfTest, ZeroIsOneHalfWithoutIntegrating) {
   // Integrated, every estimate at 0 is 0 and the relative test never ends the
   // loop; the function answers directly instead.
   for (double zero : {0.0, -0.0}) {
-    TrapezoidPointCount = -1;
-    EXPECT_EQ(NormalCdf(zero), 0.5);
-    EXPECT_EQ(TrapezoidPointCount, -1);  // no stage ran
+    TrapezoidStages stages;
+    stages.TrapezoidPointCount = -1;
+    EXPECT_EQ(NormalCdf(zero, stages), 0.5);
+    EXPECT_EQ(stages.TrapezoidPointCount, -1);  // no stage ran
   }
   EXPECT_TRUE(ui.shown.empty());
 }
@@ -181,18 +183,20 @@ TEST_F(NormalCdfTest, TwentyStagesRaiseNoConvergenceWithoutADialog) {
   const std::string message = "The normal distribution's integration did not converge within 20 rounds";
   struct Case {
     const char* what;
-    std::function<void()> action;
+    std::function<void(TrapezoidStages&)> action;
   };
   const Case cases[] = {
-      {"NormalCdf at the least subnormal", [] { NormalCdf(std::numeric_limits<double>::denorm_min()); }},
-      {"SimpsonIntegral over [0, 0]", [] { SimpsonIntegral(0, 0); }},
-      {"SimpsonIntegral over [0, -1e6]", [] { SimpsonIntegral(0, -1e6); }},
+      {"NormalCdf at the least subnormal",
+       [](TrapezoidStages& stages) { NormalCdf(std::numeric_limits<double>::denorm_min(), stages); }},
+      {"SimpsonIntegral over [0, 0]", [](TrapezoidStages& stages) { SimpsonIntegral(0, 0, stages); }},
+      {"SimpsonIntegral over [0, -1e6]", [](TrapezoidStages& stages) { SimpsonIntegral(0, -1e6, stages); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TrapezoidPointCount = -1;
-    EXPECT_EQ(test_support::Error_of<ENoConvergence>(c.action), message);
-    EXPECT_EQ(TrapezoidPointCount, Count_after_stages(20));
+    TrapezoidStages stages;
+    stages.TrapezoidPointCount = -1;
+    EXPECT_EQ(test_support::Error_of<ENoConvergence>([&] { c.action(stages); }), message);
+    EXPECT_EQ(stages.TrapezoidPointCount, Count_after_stages(20));
   }
   EXPECT_TRUE(ui.shown.empty());
 }
@@ -225,8 +229,8 @@ TEST_F(NormalCdfTest, TailFractionCapRaisesNoConvergence) {
 }
 
 TEST(NormalCdf, IntegrationsOnTwoThreadsDoNotDisturbEachOther) {
-  // The stage counter and previous estimate are per thread; shared, one
-  // thread's stages would corrupt the other's.
+  // The stage counter and previous estimate belong to each integration;
+  // shared, one thread's stages would corrupt the other's.
   const std::vector<double> xs = {0.3, 1.0, 2.2, -0.8, 3.5, 4.7, -4.758};
   std::vector<double> expected;
   for (double x : xs) expected.push_back(NormalCdf(x));

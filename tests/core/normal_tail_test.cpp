@@ -110,10 +110,11 @@ TEST_F(NormalTail, FarArgumentsAreZeroOrOneWithoutIntegrating) {
   constexpr double Infinity = std::numeric_limits<double>::infinity();
   for (const double x : {40.0, 79520.0, 1e7, 2.5e11, 1e300, Infinity}) {
     SCOPED_TRACE(testing::Message() << "x = " << x);
-    TrapezoidPointCount = -1;
-    EXPECT_EQ(NormalCdf(x), 1.0);
-    EXPECT_EQ(NormalCdf(-x), 0.0);
-    EXPECT_EQ(TrapezoidPointCount, -1);  // no stage ran
+    TrapezoidStages stages;
+    stages.TrapezoidPointCount = -1;
+    EXPECT_EQ(NormalCdf(x, stages), 1.0);
+    EXPECT_EQ(NormalCdf(-x, stages), 0.0);
+    EXPECT_EQ(stages.TrapezoidPointCount, -1);  // no stage ran
   }
   // Just inside: a subnormal (Phi(-38.4) is 13.36 times the least double;
   // the subnormals start near Phi(-37.5)), and the last double below 40.
