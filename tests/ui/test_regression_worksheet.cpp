@@ -243,9 +243,10 @@ class TestRegressionWorksheet : public QObject {
     w.rgEquationForm->SetItemIndex(1);
     QVERIFY(w.txtInput4->isEnabled());
     QVERIFY(!w.txtInput1->isEnabled());
-    w.txtInput4->setText("10");
+    // Its figures are reported as typed, not rounded to three decimals.
+    w.txtInput4->setText("23.3709");
     w.txtInput5->setText("8");
-    for (int r = 0; r < 3; ++r) Type_cell(w, r, 5, r == 2 ? "" : ".4");
+    for (int r = 0; r < 3; ++r) Type_cell(w, r, 5, r == 2 ? "" : r == 0 ? "-.2857" : ".4");
     Type_cell(w, 2, 1, "");
     for (int c = 2; c <= 4; ++c) Type_cell(w, 2, c, "");
     QVERIFY(Compute_with_matrix(w, [&](MatrixEntryWindow& window) {
@@ -253,8 +254,11 @@ class TestRegressionWorksheet : public QObject {
       Type_matrix(window, {{".25"}});
     }));
     QCOMPARE(f.Take_dialogs(), QStringList());
-    QVERIFY(f.results->memoResults->toPlainText().contains(" Published regression equation:  Predicted Y =  10.0000 + "
-                                                           "(0.4000 * Age) + (0.4000 * Education)"));
+    QVERIFY(f.results->memoResults->toPlainText().contains(" Published regression equation:  Predicted Y =  23.3709 + "
+                                                           "(-0.2857 * Age) + (0.4000 * Education)"));
+    QVERIFY(f.results->memoResults->toPlainText().contains(
+        " Intercept of the published regression equation =                      23.3709\n"));
+    QVERIFY(f.results->memoResults->toPlainText().contains("   -0.2857 "));
     QVERIFY(f.results->memoResults->toPlainText().contains(" t value on 197 df ="));
   }
 
