@@ -165,7 +165,7 @@ class TestWorksheetDesktop : public QObject {
       QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
       QVERIFY2(keys.insert(key).second, qPrintable(button->text()));
     }
-    QCOMPARE(keys.size(), std::size_t{8});  // five buttons, three limits
+    QCOMPARE(keys.size(), std::size_t{10});  // seven buttons, three limits
 
     // In this program's worksheet Alt+U picks "one-sided upper" and Alt+C
     // computes.
