@@ -26,7 +26,11 @@ constexpr Extended Min_battery_pivot = 1e-8L;
   throw ENormLibraryRefused(path, norm, reason);
 }
 
-std::string Key(std::string_view name) {
+std::string Key(std::string_view name) { return NormNameKey(name); }
+
+}  // namespace
+
+std::string NormNameKey(std::string_view name) {
   const std::size_t first = name.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "";
   const std::size_t last = name.find_last_not_of(" \t");
@@ -35,6 +39,8 @@ std::string Key(std::string_view name) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return key;
 }
+
+namespace {
 
 std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -238,9 +244,26 @@ LibraryNorm Read_norm(const JsonNode& node, const std::string& path) {
       paths.inputs[SeeInput] = published.At("see");
       if (norm.Has("criterion")) Fault(norm.At("criterion"), out.name, "a published equation takes no criterion's mean and SD");
     } else {
-      correlations.Only({"predictors", "criterion"});
+      correlations.Only({"predictors", "criterion", "paired_t"});
       const Reader criterion = norm.Object("criterion");
       criterion.Only({"mean", "sd"});
+      if (correlations.Has("paired_t")) {
+        // One predictor whose correlation with the criterion comes from the
+        // t of a paired-samples t test on the two: the companion program's
+        // norm.
+        const std::string paired_t_path = correlations.At("paired_t");
+        if (k != 1) Fault(paired_t_path, out.name, "a paired t takes exactly one predictor");
+        if (correlations.Has("criterion")) {
+          Fault(paired_t_path, out.name, "a norm gives either the paired t or the correlation with the criterion, not both");
+        }
+        texts.kind = NormKind::PairedT;
+        texts.texts = {texts.predictors[0].mean, texts.predictors[0].sd, criterion.Number("mean"),
+                       criterion.Number("sd"), correlations.Number("paired_t"), n};
+        paths.inputs = {paths.cells[0][MeanColumn], paths.cells[0][SdColumn], criterion.At("mean"),
+                        criterion.At("sd"), paired_t_path, norm.At("n")};
+        if (const auto refusal = NormStatisticsRefusal(texts)) Fault(Path_of(paths, refusal->place, path), out.name, refusal->rule);
+        return out;
+      }
       const auto& with_criterion = correlations.Array("criterion", k);
       for (std::size_t i = 0; i < k; ++i)
         texts.criterion_correlation_texts.push_back(Reader::Number_text(with_criterion[i], Index(paths.criterion, i), out.name));
@@ -266,30 +289,11 @@ LibraryNorm Read_norm(const JsonNode& node, const std::string& path) {
     }
   }
 
-  // The entry's rules, on a case at the predictors' means with the
-  // criterion's mean (or 0) as its obtained score; then the analysis of the
-  // correlations, whose refusal does not depend on the case.
-  std::vector<std::string> scores;
-  for (const PredictorTexts& predictor : texts.predictors) scores.push_back(predictor.mean);
-  AssessmentRequest request = LibraryRequest(out, scores, "0");
-  request.settings.report = false;
-  request.settings.plot = false;
-  auto read = ReadRequest(request);
-  if (const auto* refusal = std::get_if<Refusal>(&read)) Fault(Path_of(paths, refusal->place, path), out.name, refusal->rule);
-  if (texts.kind == NormKind::SeveralPredictors || texts.kind == NormKind::PublishedEquation) {
-    std::variant<Refusal, Assessment> computed;
-    try {
-      computed = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
-    } catch (const std::exception&) {
-      // The limits of this stand-in case are no concern of the file.
-      return out;
-    }
-    if (const auto* refusal = std::get_if<Refusal>(&computed)) Fault(Path_of(paths, refusal->place, path), out.name, refusal->rule);
-  }
+  if (const auto refusal = NormStatisticsRefusal(texts)) Fault(Path_of(paths, refusal->place, path), out.name, refusal->rule);
   return out;
 }
 
-std::vector<double> Read_battery(const JsonNode& node, std::size_t m) {
+void Read_battery(const JsonNode& node, std::size_t m, NormLibrary& out) {
   const Reader battery(node, "battery", "");
   battery.Only({"correlations"});
   const std::string path = battery.At("correlations");
@@ -321,7 +325,8 @@ std::vector<double> Read_battery(const JsonNode& node, std::size_t m) {
       l[i * m + j] = sum / l[j * m + j];
     }
   }
-  return r;
+  out.battery_correlations = std::move(r);
+  out.battery_correlation_texts = texts;
 }
 
 }  // namespace
@@ -372,8 +377,37 @@ NormLibrary ReadNormLibrary(std::string_view json_text) {
       }
     }
   }
-  if (const JsonNode* battery = root.Member("battery")) out.battery_correlations = Read_battery(*battery, out.norms.size());
+  if (const JsonNode* battery = root.Member("battery")) Read_battery(*battery, out.norms.size(), out);
   return out;
+}
+
+std::optional<Refusal> NormStatisticsRefusal(const NormTexts& norm) {
+  // The entry's rules, on a case at the predictors' means with 0 as its
+  // obtained score; then the analysis of the correlations, whose refusal
+  // does not depend on the case.
+  AssessmentRequest request;
+  request.norm = norm;
+  if (norm.kind == NormKind::OnePredictor || norm.kind == NormKind::PairedT) {
+    request.case_scores.scores = {norm.texts.empty() ? std::string() : norm.texts[0]};
+  } else {
+    for (const PredictorTexts& predictor : norm.predictors) request.case_scores.scores.push_back(predictor.mean);
+  }
+  request.case_scores.obtained = "0";
+  request.settings.report = false;
+  request.settings.plot = false;
+  auto read = ReadRequest(request);
+  if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+  if (norm.kind == NormKind::SeveralPredictors || norm.kind == NormKind::PublishedEquation) {
+    std::variant<Refusal, Assessment> computed;
+    try {
+      computed = Compute(std::get<ReadAssessment>(std::move(read)), request.settings);
+    } catch (const std::exception&) {
+      // The limits of this stand-in case are no concern of the norm.
+      return std::nullopt;
+    }
+    if (auto* refusal = std::get_if<Refusal>(&computed)) return std::move(*refusal);
+  }
+  return std::nullopt;
 }
 
 AssessmentRequest LibraryRequest(const LibraryNorm& norm, std::vector<std::string> predictor_scores,

@@ -32,9 +32,16 @@ struct LibraryNorm {
 
 struct NormLibrary {
   std::vector<LibraryNorm> norms;
-  // m x m by rows (m norms, in their order), when the file gives them.
+  // m x m by rows (m norms, in their order), when the file gives them, and
+  // the same as written (a plain decimal each), which a library written
+  // back keeps.
   std::optional<std::vector<double>> battery_correlations;
+  std::optional<std::vector<std::string>> battery_correlation_texts;
 };
+
+// A norm's or predictor's name as names are compared: without the spaces
+// and tabs around it, its ASCII letters in lower case.
+std::string NormNameKey(std::string_view name);
 
 // A fault of the file: the field's path ("norms[2].correlations.predictors[1][0]"),
 // the norm's name when the fault lies in one, and what is wrong.  what() is
@@ -58,6 +65,13 @@ inline constexpr std::size_t Max_library_norms = 64;
 // entry's input rules and the analysis of its correlations.  Throws
 // ENormLibraryRefused.
 NormLibrary ReadNormLibrary(std::string_view json_text);
+
+// The rules a norm's statistics must pass wherever they come from (a file,
+// a worksheet): the entry's reading of every text and, for summary data on
+// several predictors or a published equation, the analysis of the
+// correlations, on a stand-in case at the predictors' means with 0 as its
+// obtained score.  The refusal names the input as the norm's entry does.
+std::optional<Refusal> NormStatisticsRefusal(const NormTexts& norm);
 
 // The entry's request for `norm` with the case's texts: its score on each
 // predictor (in the norm's order; none for a control sample) and its

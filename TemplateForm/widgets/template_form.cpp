@@ -59,7 +59,8 @@ TfrmTemplate::TfrmTemplate(const ProgramDescription& program, const TemplateForm
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       program_(program),
       switches_(options.switches.value_or(program.switches)),
-      data_folder_(options.data_folder) {
+      data_folder_(options.data_folder),
+      norm_library_path_(options.norm_library_path) {
   Build_controls();
   // The notes' first line sits at the foot of the one-line box, so that no
   // part of a second line shows below it while the box is short.
@@ -101,6 +102,7 @@ void TfrmTemplate::FormCreate() {
     grdData->hide();
   }
   if (Several_predictors()) Prepare_several_predictors();
+  Lay_out_commands();
   LoadPreviousData();
 }
 

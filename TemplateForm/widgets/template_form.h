@@ -35,9 +35,11 @@
 #include "TemplateForm/stored_matrix.h"
 #include "TemplateForm/widgets/radio_group.h"
 #include "analysis/assessment.h"
+#include "analysis/norm_library.h"
 #include "analysis/program_description.h"
 #include "analysis/regression_entry.h"
 #include "analysis/template_switches.h"
+#include "platform/norm_dialogs.h"
 
 class QFrame;
 class QLabel;
@@ -65,6 +67,8 @@ struct TemplateFormOptions {
   // Folder of the summary-data file; when not given, the program's data
   // folder (DataFolder(): beside the executable, or the user's data folder).
   std::optional<std::string> data_folder;
+  // The norm library file; when not given, the user's (UserNormLibraryPath).
+  std::optional<std::string> norm_library_path;
 };
 
 class TfrmTemplate : public QWidget {
@@ -107,6 +111,13 @@ class TfrmTemplate : public QWidget {
   void FormActivate();
   void cmdComputeClick();
   void btnclearDataClick();
+  // The norm library (worksheet_norms.cpp): the worksheet's statistics,
+  // once they pass Compute's rules, kept as a named norm (a norm of the same
+  // name replaced only when the user says so); the worksheet filled from a
+  // kept norm of a kind it shows, the case's scores left empty.
+  void cmdSaveNormClick();
+  void cmdFillNormClick();
+  void Fill_from_norm(const LibraryNorm& norm);
   void ExitBtnClick();
   // Asked before the program ends (Exit, the close box, Ctrl+Q): unsaved
   // reports are offered for saving, else "Exit from program?".  True when
@@ -158,6 +169,8 @@ class TfrmTemplate : public QWidget {
   QPushButton* cmdCompute = nullptr;
   QPushButton* btnclearData = nullptr;
   QPushButton* ExitBtn = nullptr;
+  QPushButton* cmdSaveNorm = nullptr;
+  QPushButton* cmdFillNorm = nullptr;
 
   // Template controls, hidden unless the switches call for them (the grid,
   // and its labels, by the program on several predictors).
@@ -217,6 +230,8 @@ class TfrmTemplate : public QWidget {
   void Build_inputs();
   void Build_notes();
   void Build_buttons();
+  // The command buttons that are not hidden, side by side across pan1.
+  void Lay_out_commands();
   void Build_help_panel();
   void Build_grid();
   void Build_template_labels();
@@ -239,6 +254,10 @@ class TfrmTemplate : public QWidget {
   void Apply_input_visibility();
   // The summary-data file's full path, built anew on every use.
   std::string Data_path() const;
+  std::string Norm_library_path() const;
+  // The worksheet's norm as typed, on several predictors with the kept
+  // matrix's texts as its correlations; a refusal of the grid's rows.
+  std::variant<Refusal, NormTexts> Worksheet_norm() const;
   int Input_index(const QObject* object) const;
   // The grid given the switches' GridColumns + 1 columns and GridRows rows.
   void Shape_grid();
@@ -276,6 +295,10 @@ class TfrmTemplate : public QWidget {
   StoredMatrix stored_matrix_;
   bool previous_data_loaded_ = false;
   std::optional<std::string> data_folder_;
+  std::optional<std::string> norm_library_path_;
+  // What the last norm saved or filled was called: the save dialog's
+  // proposal.
+  platform::Norm_label last_norm_label_;
   // Why the data file was not loaded at start; shown once the window is up.
   std::string start_up_message_;
   TfrmTemplateResults* results_ = nullptr;

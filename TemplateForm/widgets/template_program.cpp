@@ -8,7 +8,9 @@
 #include "TemplateForm/widgets/template_form.h"
 #include "TemplateForm/widgets/template_smoke_test.h"
 #include "TemplateResults/widgets/template_results.h"
+#include "platform/norm_dialogs.h"
 #include "platform/qt/picture_printer.h"
+#include "platform/qt/qt_norm_dialogs.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/services.h"
@@ -50,11 +52,13 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
   platform::qt::QtPrinter printer;
   platform::qt::QtFileDialogs file_dialogs;
   platform::qt::QtPicturePrinter picture_printer;
+  platform::qt::QtNormDialogs norm_dialogs;
   platform::Install_ui(smoke_test ? static_cast<platform::Ui*>(&smoke_ui) : &ui);
   platform::Install_application(&app);
   platform::Install_printer(&printer);
   platform::Install_file_dialogs(&file_dialogs);
   platform::qt::Install_picture_printer(&picture_printer);
+  if (!smoke_test) platform::Install_norm_dialogs(&norm_dialogs);
 
   int code = 0;
   {
@@ -70,6 +74,7 @@ int RunTemplateProgram(int& argc, char** argv, const ProgramDescription& program
     }
   }
 
+  platform::Install_norm_dialogs(nullptr);
   platform::qt::Install_picture_printer(nullptr);
   platform::Install_file_dialogs(nullptr);
   platform::Install_printer(nullptr);

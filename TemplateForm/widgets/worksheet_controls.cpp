@@ -37,6 +37,13 @@ namespace {
 
 // The window's default font height in pixels.
 constexpr int Default_font_pixels = 13;
+// The command row in pan1: its margins, the gap between buttons, and each
+// button's least width (Compute, Clear Data, Save as norm, Fill from norm,
+// Help with matrix, Exit), some 12 pixels above its bold caption's at the
+// window's font.
+constexpr int Command_margin = 16;
+constexpr int Command_gap = 8;
+constexpr int Command_least_widths[6] = {120, 112, 122, 124, 134, 84};
 // The notes box holds at most this many characters.
 constexpr int Max_notes_length = 250;
 
@@ -227,13 +234,46 @@ void TfrmTemplate::Build_buttons() {
   btnclearData = Button(this, "btnclearData", QStringLiteral("Clear &Data "), {220, 506 + extra_height, 161, 37});
   cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help with &matrix..."), {411, 506 + extra_height, 161, 37});
   ExitBtn = Button(this, "ExitBtn", QStringLiteral("E&xit"), {603, 506 + extra_height, 161, 37});
-  for (QPushButton* button : {cmdReturn, cmdCompute, btnclearData, cmdHelp, ExitBtn}) button->setAutoDefault(true);
+  cmdSaveNorm = Button(this, "cmdSaveNorm", QStringLiteral("Save as &norm..."), {0, 506 + extra_height, 0, 37});
+  cmdFillNorm = Button(this, "cmdFillNorm", QStringLiteral("&Fill from norm..."), {0, 506 + extra_height, 0, 37});
+  for (QPushButton* button : {cmdReturn, cmdCompute, btnclearData, cmdHelp, ExitBtn, cmdSaveNorm, cmdFillNorm})
+    button->setAutoDefault(true);
   cmdCompute->setDefault(true);
+  connect(cmdSaveNorm, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdSaveNormClick(); }));
+  connect(cmdFillNorm, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdFillNormClick(); }));
   connect(cmdCompute, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdComputeClick(); }));
   connect(btnclearData, &QPushButton::clicked, this, platform::Guarded([this](bool) { btnclearDataClick(); }));
   connect(ExitBtn, &QPushButton::clicked, this, platform::Guarded([this](bool) { ExitBtnClick(); }));
   connect(cmdHelp, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdHelpClick(); }));
   connect(cmdReturn, &QPushButton::clicked, this, platform::Guarded([this](bool) { cmdReturnClick(); }));
+}
+
+void TfrmTemplate::Lay_out_commands() {
+  // Each visible button has at least its width of this table (its bold
+  // caption and some room), and the rest of the row is shared out evenly.
+  const struct {
+    QPushButton* button;
+    int least_width;
+  } row[] = {{cmdCompute, Command_least_widths[0]},  {btnclearData, Command_least_widths[1]},
+             {cmdSaveNorm, Command_least_widths[2]}, {cmdFillNorm, Command_least_widths[3]},
+             {cmdHelp, Command_least_widths[4]},     {ExitBtn, Command_least_widths[5]}};
+  int shown = 0;
+  int least = 0;
+  for (const auto& r : row) {
+    if (r.button->isHidden()) continue;
+    ++shown;
+    least += r.least_width;
+  }
+  if (shown == 0) return;
+  const int room = pan1->width() - 2 * Command_margin - (shown - 1) * Command_gap;
+  const int extra = std::max(0, room - least) / shown;
+  int left = pan1->x() + Command_margin;
+  for (const auto& r : row) {
+    if (r.button->isHidden()) continue;
+    const int width = r.least_width + extra;
+    r.button->setGeometry(left, r.button->y(), width, r.button->height());
+    left += width + Command_gap;
+  }
 }
 
 void TfrmTemplate::Build_help_panel() {
@@ -348,6 +388,6 @@ void TfrmTemplate::Set_tab_order() {
     for (int i = 0; i < rgEquationForm->Count(); ++i) order.push_back(rgEquationForm->Item(i));
     order.push_back(grdData);
   }
-  order.insert(order.end(), {memoComments, cmdCompute, btnclearData, cmdHelp, ExitBtn});
+  order.insert(order.end(), {memoComments, cmdCompute, btnclearData, cmdSaveNorm, cmdFillNorm, cmdHelp, ExitBtn});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }

@@ -49,6 +49,6 @@ inline constexpr int Row_button_gap = 4;
 inline constexpr int Form_switch_left = 8;
 inline constexpr int Form_switch_top = 180;
 inline constexpr int Form_switch_width = 169;
-inline constexpr int Form_switch_height = 78;
+inline constexpr int Form_switch_height = 84;
 
 }  // namespace worksheet_layout

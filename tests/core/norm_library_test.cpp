@@ -144,6 +144,54 @@ TEST(NormLibrary, RefusesEachFaultWholeWithItsPathAndNorm) {
   }
 }
 
+// The companion program's norm: one predictor with the t of a paired-samples
+// t test in place of the correlation with the criterion.
+const std::string Paired = R"({"name": "Span", "abnormal": "low", "n": 40, "criterion": {"mean": 52, "sd": 9},
+  "predictors": [{"name": "age", "mean": 50, "sd": 10}], "correlations": {"paired_t": -1.5}})";
+
+TEST(NormLibrary, APairedTIsANormOfItsOwn) {
+  const NormLibrary library = ReadNormLibrary("{\"norms\": [" + Paired + ", " + One + "]}");
+  const NormTexts& norm = library.norms[0].norm;
+  EXPECT_EQ(norm.kind, NormKind::PairedT);
+  EXPECT_EQ(norm.texts, (std::vector<std::string>{"50", "10", "52", "9", "-1.5", "40"}));
+  EXPECT_EQ(library.norms[0].PredictorNames(), std::vector<std::string>{"age"});
+  // The entry derives the correlation from it, as for the companion's
+  // worksheet: the same case gives the same numbers.
+  AssessmentRequest typed = OnePredictorRequest(NormKind::PairedT, {"50", "10", "52", "9", "-1.5", "40", "55", "40"});
+  const auto from_file = Assess(LibraryRequest(library.norms[0], {"55"}, "40"));
+  const auto from_worksheet = Assess(typed);
+  ASSERT_TRUE(std::holds_alternative<Assessment>(from_file));
+  ASSERT_TRUE(std::holds_alternative<Assessment>(from_worksheet));
+  EXPECT_EQ(std::get<Assessment>(from_file).report_lines, std::get<Assessment>(from_worksheet).report_lines);
+
+  const struct {
+    std::string file;
+    const char* path;
+    const char* reason;
+  } faults[] = {
+      {Replaced(Paired, "{\"paired_t\": -1.5}", "{\"paired_t\": -1.5, \"criterion\": [0.3]}"),
+       "norms[0].correlations.paired_t", "not both"},
+      {Replaced(Replaced(Paired, "{\"paired_t\": -1.5}", "{\"paired_t\": -1.5, \"predictors\": [[1, 0], [0, 1]]}"),
+                "[{\"name\": \"age\", \"mean\": 50, \"sd\": 10}]",
+                "[{\"name\": \"age\", \"mean\": 50, \"sd\": 10}, {\"name\": \"iq\", \"mean\": 100, \"sd\": 15}]"),
+       "norms[0].correlations.paired_t", "exactly one predictor"},
+      {Replaced(Paired, "-1.5}", "\"-1.5\"}"), "norms[0].correlations.paired_t", "must be a number"},
+      // A t that no correlation gives (the differences' SD would exceed the
+      // sum of the two SDs) is refused where the companion refuses it.
+      {Replaced(Paired, "-1.5}", "-0.01}"), "norms[0].correlations.paired_t", ""},
+  };
+  for (const auto& c : faults) {
+    SCOPED_TRACE(c.file);
+    try {
+      ReadNormLibrary("{\"norms\": [" + c.file + "]}");
+      ADD_FAILURE() << "not refused";
+    } catch (const ENormLibraryRefused& refused) {
+      EXPECT_EQ(refused.Path(), c.path) << refused.what();
+      EXPECT_NE(refused.Reason().find(c.reason), std::string::npos) << refused.what();
+    }
+  }
+}
+
 TEST(NormLibrary, ADuplicatedNameInAnObjectIsRefused) {
   EXPECT_THROW(ParseJsonTree(R"({"a": 1, "a": 2})"), EJsonSyntax);
 }

@@ -244,7 +244,8 @@ class TestWorksheet : public QObject {
     // Tab order: the inputs, the chosen limits, the notes, the buttons.
     const std::vector<QWidget*> order = {w.txtInput3, w.txtInput4, w.txtInput5, w.txtInput6,
                                          w.txtInput7, w.txtinput8, w.RadioGroup1->Item(0), w.memoComments,
-                                         w.cmdCompute, w.btnclearData, w.ExitBtn, w.txtInput1};
+                                         w.cmdCompute, w.btnclearData, w.cmdSaveNorm, w.cmdFillNorm,
+                                         w.ExitBtn, w.txtInput1};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);

@@ -165,7 +165,7 @@ class TestWorksheetDesktop : public QObject {
       QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
       QVERIFY2(keys.insert(key).second, qPrintable(button->text()));
     }
-    QCOMPARE(keys.size(), std::size_t{8});  // five buttons, three limits
+    QCOMPARE(keys.size(), std::size_t{10});  // seven buttons, three limits
 
     // In this program's worksheet Alt+U picks "one-sided upper" and Alt+C
     // computes.
@@ -357,12 +357,17 @@ class TestWorksheetDesktop : public QObject {
   // application starts.
   void nothingClippedAtScale_data() {
     QTest::addColumn<QString>("scale");
-    QTest::newRow("100%") << "1";
-    QTest::newRow("150%") << "1.5";
-    QTest::newRow("200%") << "2";
+    QTest::addColumn<QString>("program");
+    QTest::newRow("100%") << "1" << "";
+    QTest::newRow("150%") << "1.5" << "";
+    QTest::newRow("200%") << "2" << "";
+    // Six buttons in the row of the program on several predictors.
+    QTest::newRow("several predictors, 100%") << "1" << "several";
+    QTest::newRow("several predictors, 200%") << "2" << "several";
   }
   void nothingClippedAtScale() {
     QFETCH(QString, scale);
+    QFETCH(QString, program);
     // The worksheet's fixed widths are made for Arial's widths, which it asks
     // for by name (Liberation Sans, Arial); in a wider font put in their place
     // on a machine with neither, its captions and inputs cannot all fit.
@@ -372,6 +377,7 @@ class TestWorksheetDesktop : public QObject {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_SCALE_FACTOR", scale);
+    environment.insert("QUILLMAR_CLIPPED_PROGRAM", program);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {"checkNothingClipped"});
     QVERIFY(child.waitForFinished(60000));
@@ -383,7 +389,8 @@ class TestWorksheetDesktop : public QObject {
   void checkNothingClipped() {
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) QSKIP("run by nothingClippedAtScale");
     Worksheet_fixture f;
-    f.Start();
+    const bool several = qEnvironmentVariable("QUILLMAR_CLIPPED_PROGRAM") == QStringLiteral("several");
+    f.Start({}, several ? QuillmarMrEsProgram() : QuillmarEsProgram());
     TfrmTemplate& w = *f.worksheet;
     f.Fill({"-0.888", "888888", "-88888", "88.888", "-0.999", "888888", "-88888", "888888"});
     for (QWidget* widget : w.findChildren<QWidget*>()) {
@@ -397,7 +404,7 @@ class TestWorksheetDesktop : public QObject {
         QTRY_VERIFY(widget->height() <= scroll->viewport()->height() || scroll->verticalScrollBar()->maximum() > 0);
         continue;
       }
-      QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName()));
+      QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName() + " " + widget->metaObject()->className() + " in " + widget->parentWidget()->objectName() + " " + widget->parentWidget()->metaObject()->className()));
       const QFontMetricsF metrics(widget->font(), widget);
       QString text;
       qreal room = 0;
