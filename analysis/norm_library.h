@@ -50,6 +50,10 @@ class ENormLibraryRefused : public std::runtime_error {
   std::string path_, norm_, reason_;
 };
 
+// A name as the library compares names: the blanks around it dropped and
+// ASCII letters in lower case ("Age " and "age" name one predictor).
+std::string NormNameKey(std::string_view name);
+
 // Most norms a library holds; the base rate's cost grows with the square of
 // a battery's size.
 inline constexpr std::size_t Max_library_norms = 64;
