@@ -108,7 +108,11 @@ BatteryPatient AssessBatteryPatient(const NormLibrary& library, const BatteryPat
     }
     patient.tests.push_back(std::move(test));
   }
-  if (settings.base_rates) {
+  if (settings.base_rates && settings.base_rate_if_known) {
+    const std::optional<Extended> known = settings.base_rates->Known(patient.computed, patient.abnormal_count);
+    if (known) patient.base_rate = *known;
+    patient.base_rate_pending = !known;
+  } else if (settings.base_rates) {
     try {
       patient.base_rate = settings.base_rates->AtLeast(patient.computed, patient.abnormal_count);
     } catch (const std::exception& failure) {

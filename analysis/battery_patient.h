@@ -31,6 +31,9 @@ struct BatterySettings {
   Extended cutoff_percent = 5;            // in (0, 100), one-tailed
   bool report = false;                    // the tests' single-case reports
   BatteryBaseRates* base_rates = nullptr;  // null without the library's correlations
+  // Only a base rate known at once (BatteryBaseRates::Known): a front end
+  // that answers each key computes a new set of tests apart.
+  bool base_rate_if_known = false;
 };
 
 struct BatteryTest {
@@ -53,6 +56,7 @@ struct BatteryPatient {
   std::vector<std::size_t> computed;  // the norms of the tests computed
   Extended base_rate = CaseResults::NotComputed;
   std::string base_rate_failure;
+  bool base_rate_pending = false;  // base_rate_if_known, and the set is new
 };
 
 // The entry's request of the patient's test on norm `norm`.

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "analysis/input_rules.h"
+
 namespace cli {
 
 BatterySettings Core_settings(const Battery_settings& settings) {
@@ -11,6 +13,7 @@ BatterySettings Core_settings(const Battery_settings& settings) {
   core.cutoff_percent = settings.cutoff_percent;
   core.report = settings.report;
   core.base_rates = settings.base_rates;
+  core.base_rate_if_known = settings.base_rate_if_known;
   return core;
 }
 
@@ -19,6 +22,14 @@ BatteryPatientScores Patient_scores(const Battery_settings& settings, const Csv_
   for (const std::size_t column : settings.columns->predictors) scores.predictors.push_back(fields[column]);
   for (const std::size_t column : settings.columns->norms) scores.obtained.push_back(fields[column]);
   return scores;
+}
+
+std::variant<std::string, Extended> Read_cutoff(const std::string& text) {
+  auto read = ReadNumericField(text, "--cutoff");
+  if (!std::holds_alternative<double>(read) || !(std::get<double>(read) > 0 && std::get<double>(read) < 100)) {
+    return "\"" + text + "\" is not a percentage above 0 and below 100";
+  }
+  return Extended(std::get<double>(read));
 }
 
 Battery_patient Assess_patient(const Battery_settings& settings, Csv_row&& row) {

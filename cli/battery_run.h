@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <variant>
 
 #include "analysis/battery_patient.h"
 #include "cli/battery_columns.h"
@@ -22,6 +23,7 @@ struct Battery_settings {
   Extended cutoff_percent = 5;
   bool report = false;                   // the tests' single-case reports
   BatteryBaseRates* base_rates = nullptr;  // null without the library's correlations
+  bool base_rate_if_known = false;         // BatterySettings' own
 };
 
 using Battery_test = BatteryTest;
@@ -35,6 +37,9 @@ struct Battery_patient : BatteryPatient {
 // The core's settings and the patient's texts from the row's fields.
 BatterySettings Core_settings(const Battery_settings& settings);
 BatteryPatientScores Patient_scores(const Battery_settings& settings, const Csv_record& fields);
+
+// The cut-off's percentage, above 0 and below 100, or why the text is none.
+std::variant<std::string, Extended> Read_cutoff(const std::string& text);
 
 Battery_patient Assess_patient(const Battery_settings& settings, Csv_row&& row);
 
