@@ -41,7 +41,8 @@ async function use_library(text, origin) {
   keep_library();
   show_library();
   build_patient_form();
-  $('library-warning').textContent = origin ? `${origin}: ${answer.norms.length} norms.` : '';
+  $('library-warning').textContent = '';
+  $('library-status').textContent = origin ? `${origin}: ${answer.norms.length} norms.` : '';
   return null;
 }
 
@@ -76,6 +77,7 @@ async function open_library_file() {
 }
 
 function show_library_refusal(warning, input, message) {
+  $('library-status').textContent = '';
   warning.textContent = message;
   if (input) {
     input.setAttribute('aria-invalid', 'true');
@@ -271,7 +273,7 @@ async function add_norm(event) {
   library.norms.push(built_norm());
   const refusal = await use_library(JSON.stringify(library, null, 2));
   if (!refusal) {
-    $('norm-warning').textContent = `Added ${library.norms[at].name}.`;
+    $('library-status').textContent = `Added ${library.norms[at].name}.`;
     for (const input of $('norm-form').querySelectorAll('input[type="text"], textarea')) input.value = '';
     $('norm-predictors').replaceChildren();
     show_norm_kind();
@@ -429,6 +431,7 @@ function show_profile(answer, request) {
     row.append(...cells.map((cell) => element('td', {}, cell)));
     return row;
   }));
+  $('profile-text').textContent = answer.text ?? '';
   $('battery-summary').textContent = answer.summary + (answer.base_rate_pending ? 'Base rate: being computed...' : '');
   for (const id of ['profile-save-text', 'profile-save-csv', 'profile-print']) $(id).disabled = answer.base_rate_pending;
   draw_profile(answer.plot);

@@ -179,13 +179,15 @@ class BatteryView(unittest.TestCase):
                     for name, score in zip(NORMS, obtained):
                         if score:
                             self.assertIn(name, names)
-        # Printed, the profile shows and the controls do not.
+        # Printed, the profile shows (the command line's text in place of
+        # the wide table, and the plot) and the controls do not.
         page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         try:
             shown = page.driver.execute_script("""
-                return ['profile-table', 'profile-plot', 'patient-form', 'library-table', 'tabs', 'profile-print']
-                  .map((id) => document.getElementById(id).getClientRects().length > 0);""")
-            self.assertEqual(shown, [True, True, False, False, False, False])
+                return ['profile-text', 'profile-plot', 'profile-table', 'patient-form', 'library-table', 'tabs',
+                        'profile-print'].map((id) => document.getElementById(id).getClientRects().length > 0);""")
+            self.assertEqual(shown, [True, True, False, False, False, False, False])
+            self.assertEqual(page.by_id("profile-text").get_attribute("textContent"), line_text.stdout.decode("utf-8"))
         finally:
             page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
         self.assert_no_network_request()
