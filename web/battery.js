@@ -168,6 +168,7 @@ function build_norm_fields() {
   const direction = element('label', { for: 'nb-abnormal' }, 'Abnormal scores are');
   const select = element('select', { id: 'nb-abnormal' });
   select.append(element('option', { value: 'low' }, 'low'), element('option', { value: 'high' }, 'high'));
+  select.setAttribute('aria-describedby', 'nb-abnormal-warning');
   box.append(direction, select, element('p', { id: 'nb-abnormal-warning', class: 'warning' }));
   show_norm_kind();
 }
@@ -179,8 +180,7 @@ function show_norm_kind() {
     part.hidden = field ? !field[3].includes(kind) : false;
   }
   $('norm-predictors-part').hidden = kind === 'control';
-  for (const cell of $('norm-builder').querySelectorAll('.nb-summary')) cell.hidden = kind !== 'summary';
-  for (const cell of $('norm-builder').querySelectorAll('.nb-equation')) cell.hidden = kind !== 'equation';
+  show_kind_cells();
   if (kind !== 'control' && $('norm-predictors').children.length === 0) add_predictor_row();
 }
 
@@ -524,8 +524,8 @@ function wire_battery() {
   for (const radio of document.querySelectorAll('input[name="norm-kind"]')) radio.addEventListener('change', show_norm_kind);
   $('norm-add-predictor').addEventListener('click', add_predictor_row);
   $('norm-form').addEventListener('submit', add_norm);
+  // Texts and the limits' radio buttons alike tell each change by 'input'.
   $('patient-form').addEventListener('input', update_profile);
-  $('patient-form').addEventListener('change', update_profile);
   $('patient-form').addEventListener('submit', (event) => event.preventDefault());
   $('profile-save-text').addEventListener('click', () => save_profile('text'));
   $('profile-save-csv').addEventListener('click', () => save_profile('csv'));
