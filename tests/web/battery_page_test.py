@@ -325,6 +325,13 @@ class BatteryView(unittest.TestCase):
                            ["id", "age", "Education", "Naming", "Word recall", "Fluency"])
             self.assertEqual(line.returncode, 0, line.stderr)
             self.assertEqual(page.table(), list(csv.reader(io.StringIO(line.stdout.decode("utf-8")))))
+            # Without the battery's correlations the page says why there is
+            # no base rate, as the report does.
+            report = run_cli(work, "norms.json", [["B1", "70", "10", "-2", "40", "30"]],
+                             ["id", "age", "Education", "Naming", "Word recall", "Fluency"], "--format", "report")
+            reason = page.by_id("battery-summary").text.split(". ", 1)[1]
+            self.assertIn("base rate", reason.lower())
+            self.assertIn(" " + reason + "\n", report.stdout.decode("utf-8"))
         # A norm removed leaves the others and the patient's scores for them.
         page.by_id("library-remove-1").click()
         WebDriverWait(page.driver, 10).until(lambda d: count() == 2)
