@@ -56,6 +56,14 @@ Extended BatteryBaseRates::AtLeast(const std::vector<std::size_t>& taken, int co
   return value;
 }
 
+std::optional<Extended> BatteryBaseRates::Known(const std::vector<std::size_t>& taken, int count) {
+  if (taken.empty() || count == 0) return Extended(100);
+  std::lock_guard lock(mutex_);
+  const auto found = known_.find(taken);
+  if (found == known_.end()) return std::nullopt;
+  return found->second[static_cast<std::size_t>(count)];
+}
+
 std::optional<std::string> NoBaseRateReason(const NormLibrary& library) {
   if (library.battery_correlations) return std::nullopt;
   return "No base rate is given: the norm library gives no correlations among its tests (battery.correlations), "

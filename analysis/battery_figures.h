@@ -41,6 +41,9 @@ class BatteryBaseRates {
   // results on the tests `taken` (indices into the library's norms, in
   // increasing order).  Throws EArgumentError as AbnormalCountPercentages.
   Extended AtLeast(const std::vector<std::size_t>& taken, int count);
+  // The same when it is known without computing (no test, no abnormal
+  // result, or a set asked for before), nothing otherwise.
+  std::optional<Extended> Known(const std::vector<std::size_t>& taken, int count);
 
  private:
   // Sets kept at most: a few hundred kilobytes.  A battery given whole to

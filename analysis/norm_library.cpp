@@ -28,20 +28,6 @@ constexpr Extended Min_battery_pivot = 1e-8L;
 
 std::string Key(std::string_view name) { return NormNameKey(name); }
 
-}  // namespace
-
-std::string NormNameKey(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = name.find_last_not_of(" \t");
-  std::string key(name.substr(first, last - first + 1));
-  for (char& ch : key)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return key;
-}
-
-namespace {
-
 std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 // One object's members, read with their paths and the norm's name.
@@ -336,6 +322,16 @@ ENormLibraryRefused::ENormLibraryRefused(std::string path, std::string norm, std
       path_(std::move(path)),
       norm_(std::move(norm)),
       reason_(std::move(reason)) {}
+
+std::string NormNameKey(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const std::size_t last = name.find_last_not_of(" \t");
+  std::string key(name.substr(first, last - first + 1));
+  for (char& ch : key)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return key;
+}
 
 std::vector<std::string> LibraryNorm::PredictorNames() const {
   std::vector<std::string> names;

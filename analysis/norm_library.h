@@ -39,10 +39,6 @@ struct NormLibrary {
   std::optional<std::vector<std::string>> battery_correlation_texts;
 };
 
-// A norm's or predictor's name as names are compared: without the spaces
-// and tabs around it, its ASCII letters in lower case.
-std::string NormNameKey(std::string_view name);
-
 // A fault of the file: the field's path ("norms[2].correlations.predictors[1][0]"),
 // the norm's name when the fault lies in one, and what is wrong.  what() is
 // "path (norm "name"): reason".
@@ -56,6 +52,10 @@ class ENormLibraryRefused : public std::runtime_error {
  private:
   std::string path_, norm_, reason_;
 };
+
+// A name as the library compares names: the blanks around it dropped and
+// ASCII letters in lower case ("Age " and "age" name one predictor).
+std::string NormNameKey(std::string_view name);
 
 // Most norms a library holds; the base rate's cost grows with the square of
 // a battery's size.

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "analysis/battery_patient.h"
 #include "cli/batch_columns.h"
 
 namespace cli {
@@ -64,14 +65,8 @@ Battery_columns Map_battery_columns(const Csv_record& header, const NormLibrary&
     return found->second;
   };
   columns.id = need("id");
-  std::map<std::string, bool> seen;
-  for (const LibraryNorm& norm : library.norms) {
-    for (const std::string& name : norm.PredictorNames()) {
-      if (!seen.emplace(Column_key(name), true).second) continue;
-      columns.predictor_names.push_back(name);
-      columns.predictors.push_back(need(name));
-    }
-  }
+  columns.predictor_names = BatteryPredictorNames(library);
+  for (const std::string& name : columns.predictor_names) columns.predictors.push_back(need(name));
   for (const LibraryNorm& norm : library.norms) columns.norms.push_back(need(norm.name));
   if (!missing.empty()) throw Header_error("the header lacks the column(s) " + missing);
   for (std::size_t i = 0; i < header.size(); ++i)

@@ -17,7 +17,6 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/input_rules.h"
 #include "cli/batch_columns.h"
 #include "cli/batch_input.h"
 #include "cli/battery_writer.h"
@@ -82,11 +81,9 @@ int Run_battery_command(const std::map<std::string, std::string>& options, Limit
   }
   Extended cutoff = 5;
   if (const std::string* text = value("--cutoff")) {
-    auto read = ReadNumericField(*text, "--cutoff");
-    if (!std::holds_alternative<double>(read) || !(std::get<double>(read) > 0 && std::get<double>(read) < 100)) {
-      return Usage("--cutoff: \"" + *text + "\" is not a percentage above 0 and below 100");
-    }
-    cutoff = std::get<double>(read);
+    const std::variant<std::string, Extended> read = Read_cutoff(*text);
+    if (const auto* refusal = std::get_if<std::string>(&read)) return Usage("--cutoff: " + *refusal);
+    cutoff = std::get<Extended>(read);
   }
   std::optional<std::filesystem::path> plot_folder;
   if (const std::string* folder = value("--plot")) {

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One patient of a battery: each test taken through the core's entry (the
-// one every single case takes), its figures in the norm's abnormal
-// direction, the count of abnormal results and its base rate.  Keeps no
-// state of its own, so any thread may compute patients.
+// One patient of a battery from a row of the patients' file: the row's
+// texts handed to the core's battery (analysis/battery_patient.h), which
+// every front end shares.  Keeps no state of its own, so any thread may
+// compute patients.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
-#include "analysis/battery_figures.h"
+#include "analysis/battery_patient.h"
 #include "cli/battery_columns.h"
 #include "cli/case_run.h"
 
@@ -24,29 +23,23 @@ struct Battery_settings {
   Extended cutoff_percent = 5;
   bool report = false;                   // the tests' single-case reports
   BatteryBaseRates* base_rates = nullptr;  // null without the library's correlations
+  bool base_rate_if_known = false;         // BatterySettings' own
 };
 
-struct Battery_test {
-  std::size_t norm = 0;  // in the library
-  Case_outcome outcome;
-  std::string refusal;  // "column: rule" when not computed
-  AbnormalDirectionFigures figures;
-};
+using Battery_test = BatteryTest;
 
-struct Battery_patient {
+struct Battery_patient : BatteryPatient {
   std::size_t line = 0;
   Csv_record fields;
   std::string refusal;  // the row itself cannot be read
-  std::vector<Battery_test> tests;  // those taken, in the library's order
-  int abnormal_count = 0;
-  std::vector<std::size_t> computed;   // the norms of the tests computed
-  Extended base_rate = CaseResults::NotComputed;
-  std::string base_rate_failure;
 };
 
-// The request of the patient's test on norm `norm`: the predictors' scores
-// from their columns and the obtained score.
-AssessmentRequest Battery_request(const Battery_settings& settings, const Csv_record& fields, std::size_t norm);
+// The core's settings and the patient's texts from the row's fields.
+BatterySettings Core_settings(const Battery_settings& settings);
+BatteryPatientScores Patient_scores(const Battery_settings& settings, const Csv_record& fields);
+
+// The cut-off's percentage, above 0 and below 100, or why the text is none.
+std::variant<std::string, Extended> Read_cutoff(const std::string& text);
 
 Battery_patient Assess_patient(const Battery_settings& settings, Csv_row&& row);
 

@@ -126,24 +126,7 @@ void Battery_writer::Write(const Battery_patient& patient) {
 }
 
 void Battery_writer::Append_csv(const Battery_patient& patient) {
-  const std::string& id = patient.fields[settings_.columns->id];
-  const auto own = [&] {
-    std::string text;
-    for (const std::size_t i : settings_.columns->own) (text += ',') += Csv_field(patient.fields[i]);
-    return text;
-  };
-  for (const Battery_test& test : patient.tests) {
-    if (!test.refusal.empty()) continue;
-    Battery_row row{&id, settings_.library->norms[test.norm].name, &test.outcome.assessment->results.Point,
-                    &test.figures};
-    pending_ += Csv_field(id) + "," + Csv_field(row.test);
-    for (const Battery_column& column : Battery_result_columns) pending_ += "," + Shortest(column.value(row), column.integer);
-    pending_ += test.figures.Abnormal ? ",yes,," : ",no,,";
-    pending_ += own() + "\n";
-  }
-  pending_ += Csv_field(id) + ",ALL";
-  for (std::size_t i = 0; i < Battery_result_columns.size(); ++i) pending_ += ",";
-  pending_ += ",," + std::to_string(patient.abnormal_count) + "," + Shortest(patient.base_rate, false) + own() + "\n";
+  for (const Csv_record& row : Patient_csv_rows(settings_, patient)) pending_ += Csv_line(row);
 }
 
 void Battery_writer::Append_json(const Battery_patient& patient) {
@@ -222,6 +205,35 @@ void Battery_writer::Append_report(const Battery_patient& patient) {
                               static_cast<long double>(settings_.cutoff_percent)}) +
               "\n";
   pending_ += " " + Base_rate_sentence(settings_, patient) + "\n\n";
+}
+
+std::string Battery_cell(const Battery_column& column, const Battery_row& row) {
+  return Shortest(column.value(row), column.integer);
+}
+
+std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const Battery_patient& patient) {
+  const std::string& id = patient.fields[settings.columns->id];
+  const auto own = [&](Csv_record& row) {
+    for (const std::size_t i : settings.columns->own) row.push_back(patient.fields[i]);
+  };
+  std::vector<Csv_record> rows;
+  for (const Battery_test& test : patient.tests) {
+    if (!test.refusal.empty()) continue;
+    Battery_row row{&id, settings.library->norms[test.norm].name, &test.outcome.assessment->results.Point,
+                    &test.figures};
+    Csv_record cells = {id, row.test};
+    for (const Battery_column& column : Battery_result_columns) cells.push_back(Battery_cell(column, row));
+    cells.insert(cells.end(), {test.figures.Abnormal ? "yes" : "no", "", ""});
+    own(cells);
+    rows.push_back(std::move(cells));
+  }
+  Csv_record summary = {id, "ALL"};
+  summary.resize(summary.size() + Battery_result_columns.size() + 1);
+  summary.push_back(std::to_string(patient.abnormal_count));
+  summary.push_back(Shortest(patient.base_rate, false));
+  own(summary);
+  rows.push_back(std::move(summary));
+  return rows;
 }
 
 ProfilePlot Patient_profile(const Battery_settings& settings, const Battery_patient& patient) {

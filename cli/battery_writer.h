@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "analysis/profile_plot.h"
 #include "cli/batch.h"
@@ -42,6 +43,14 @@ class Battery_writer {
   std::size_t patients_ = 0;
   bool refused_ = false;
 };
+
+// A figure of a test's row as the CSV writes it: the shortest text that
+// reads back as the same double, empty when not computed.
+std::string Battery_cell(const Battery_column& column, const Battery_row& row);
+
+// A computed patient's rows of the CSV as cells: one per test computed,
+// then the summary row (test ALL).
+std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const Battery_patient& patient);
 
 // The profile's picture of a computed patient.
 ProfilePlot Patient_profile(const Battery_settings& settings, const Battery_patient& patient);

@@ -1,28 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A case that has passed the entry's reading, computed by the entry with the
-// analysis's refusal and the library's failure kept for the caller instead of
-// being shown.  Safe to call from several threads at once.
+// A case computed with its refusal or failure kept for the caller, and the
+// notes' lines, as the command line and the browser edition use them.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "analysis/assessment.h"
+#include "analysis/case_outcome.h"
 
 namespace cli {
 
-struct Case_outcome {
-  std::optional<Assessment> assessment;  // when computed
-  std::optional<Refusal> refusal;        // the analysis's refusal
-  std::string error;                     // the library's failure, without a final full stop
-};
+// The core's (analysis/case_outcome.h), under the command line's names.
+using Case_outcome = CaseOutcome;
 
-Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& settings);
+inline Case_outcome Compute_captured(ReadAssessment read, const AssessmentSettings& settings) {
+  return ComputeCaptured(std::move(read), settings);
+}
 
-// How a refusal reads on one line: "column: rule", or the rule alone when no
-// column holds what it refuses.
-std::string Refusal_text(const Refusal& refusal, bool upper_case_column = false);
+inline std::string Refusal_text(const Refusal& refusal, bool upper_case_column = false) {
+  return RefusalText(refusal, upper_case_column);
+}
 
 // The lines of a notes text: split at each "\n" (a final empty line is left
 // for the report to drop, as a memo shows it), each safe to print

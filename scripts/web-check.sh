@@ -5,7 +5,10 @@
 # disk in headless Chromium through Debian's chromedriver and selenium
 # (tests/web/page_test.py): the worked examples typed, refusals, storage
 # after a reload, batches against the Linux command-line tool's bytes, no
-# network request, and its speed.
+# network request, and its speed; and the battery view
+# (tests/web/battery_page_test.py): patients typed against the tool's
+# battery output, libraries refused or built, stale answers, and the time
+# per update.
 #
 # Usage: scripts/web-check.sh [LINUX_QUILLMAR_ES]   (default: build/cli/quillmar-es)
 set -euo pipefail
@@ -20,4 +23,6 @@ size=$(stat -c %s build-web/quillmar.html)
 max_size=$((3 * 1024 * 1024))
 [ "$size" -le "$max_size" ] || { echo "web-check: quillmar.html is $size bytes, more than $max_size" >&2; exit 1; }
 echo "web-check: build-web/quillmar.html is $size bytes."
-QUILLMAR_CLI=$(realpath "$linux_cli") QUILLMAR_PAGE=$PWD/build-web/quillmar.html /usr/bin/python3 tests/web/page_test.py -v
+export QUILLMAR_CLI=$(realpath "$linux_cli") QUILLMAR_PAGE=$PWD/build-web/quillmar.html
+/usr/bin/python3 tests/web/page_test.py -v
+/usr/bin/python3 tests/web/battery_page_test.py -v

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the browser edition into one HTML file: the page, its style and
-script, and the worker's code (the WebAssembly core's factory, the
+script (page.js, then battery.js), and the worker's code (the WebAssembly core's factory, the
 WebAssembly inside it, then worker.js) as a text block that the page turns
 into a Blob URL.  Nothing is fetched when the file opens."""
 import argparse
@@ -30,7 +30,9 @@ def main() -> None:
         "/*STYLE*/": (HERE / "page.css").read_text(encoding="utf-8"),
         "/*WORKER*/": inline_safe(
             pathlib.Path(args.core).read_text(encoding="utf-8") + "\n" + (HERE / "worker.js").read_text(encoding="utf-8")),
-        "/*SCRIPT*/": inline_safe((HERE / "page.js").read_text(encoding="utf-8")),
+        # The battery view's script shares the page's module scope.
+        "/*SCRIPT*/": inline_safe((HERE / "page.js").read_text(encoding="utf-8") + "\n" +
+                                  (HERE / "battery.js").read_text(encoding="utf-8")),
     }
     for marker, text in parts.items():
         if page.count(marker) != 1:

@@ -31,6 +31,12 @@ EMSCRIPTEN_KEEPALIVE char* quillmar_describe() { return Copy(web::Describe_json(
 
 EMSCRIPTEN_KEEPALIVE char* quillmar_assess(const char* request) { return Copy(web::Assess_json(request)); }
 
+EMSCRIPTEN_KEEPALIVE char* quillmar_library(const char* library) { return Copy(web::Library_json(library)); }
+
+EMSCRIPTEN_KEEPALIVE char* quillmar_battery(const char* library, const char* patient) {
+  return Copy(web::Battery_json(library, patient));
+}
+
 EMSCRIPTEN_KEEPALIVE char* quillmar_batch(const char* csv, const char* name, const char* limits, const char* format, const char* notes) {
   return Copy(web::Batch_json(csv, name, limits, format, notes,
                               [](double done, double total) { quillmar_batch_progress(done, total); }));

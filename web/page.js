@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's page: the worksheet of the chosen program, the
-// results, the plot and the batch.  The core (in a Web Worker) reads,
+// results, the plot and the batch (the battery view is battery.js, which
+// follows this script in the page's one module).  The core (in a Web Worker) reads,
 // checks and computes everything; this script collects the texts, shows
 // the answers and keeps the sample's statistics in the browser's storage.
 
@@ -265,6 +266,7 @@ function restore(state) {
 }
 
 function show_program(name, focus_tab) {
+  show_battery(false);
   if (described && $('in-0')) drafts[program] = draft();
   program = name;
   for (const tab of document.querySelectorAll('[role="tab"]')) {
@@ -523,16 +525,28 @@ async function run_batch() {
 
 function wire() {
   $('case-form').addEventListener('submit', compute);
+  // A tab names a program's worksheet, or the battery view.
+  const select_tab = (tab) => {
+    if (tab.dataset.program) {
+      show_program(tab.dataset.program, true);
+      return;
+    }
+    for (const other of document.querySelectorAll('[role="tab"]')) {
+      other.setAttribute('aria-selected', String(other === tab));
+      other.tabIndex = other === tab ? 0 : -1;
+    }
+    tab.focus();
+    show_battery(true);
+  };
   for (const tab of document.querySelectorAll('[role="tab"]')) {
-    tab.addEventListener('click', () => show_program(tab.dataset.program, true));
+    tab.addEventListener('click', () => select_tab(tab));
     tab.addEventListener('keydown', (event) => {
       const tabs = [...document.querySelectorAll('[role="tab"]')];
       const at = tabs.indexOf(tab);
       const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[event.key];
       if (to === undefined) return;
       event.preventDefault();
-      const next = tabs[(to + tabs.length) % tabs.length];
-      show_program(next.dataset.program, true);
+      select_tab(tabs[(to + tabs.length) % tabs.length]);
     });
   }
   for (const radio of document.querySelectorAll('input[name="form"]')) {
@@ -583,6 +597,7 @@ async function start() {
   show_program('one', false);
   $('compute').disabled = false;
   $('in-0').focus();
+  await start_battery();
   document.documentElement.dataset.ready = String(performance.now());
 }
 

@@ -51,4 +51,24 @@ nlohmann::json Plot_json(const CasePlot& plot) {
           {"line_legend", plot.LineLegend}};
 }
 
+nlohmann::json Profile_json(const ProfilePlot& plot) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const ProfileRow& row : plot.Rows) {
+    rows.push_back({{"name", row.Name},
+                    {"computed", row.Computed},
+                    {"abnormal", row.Abnormal},
+                    {"abnormal_high", row.AbnormalHigh},
+                    {"z", D(row.Z)},
+                    {"lower", Is_nan(row.Lower) ? nlohmann::json() : nlohmann::json(D(row.Lower))},
+                    {"upper", Is_nan(row.Upper) ? nlohmann::json() : nlohmann::json(D(row.Upper))}});
+  }
+  return {{"z_axis", Axis(plot.ZAxis)},
+          {"rows", rows},
+          {"cutoff_z", D(plot.CutoffZ)},
+          {"cutoff_label", plot.CutoffLabel},
+          {"title", plot.Title},
+          {"caption", plot.Caption},
+          {"label_characters", plot.LabelCharacters}};
+}
+
 }  // namespace web

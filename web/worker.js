@@ -29,7 +29,10 @@ self.onmessage = async (event) => {
     const module = await core;
     if (type === 'describe') answer = call(module, 'quillmar_describe', []);
     else if (type === 'assess') answer = call(module, 'quillmar_assess', [JSON.stringify(event.data.request)]);
-    else if (type === 'batch') {
+    else if (type === 'library') answer = call(module, 'quillmar_library', [event.data.library]);
+    else if (type === 'battery') {
+      answer = call(module, 'quillmar_battery', [event.data.library, JSON.stringify(event.data.patient)]);
+    } else if (type === 'batch') {
       const { csv, name, limits, format, notes } = event.data;
       answer = call(module, 'quillmar_batch', [csv, name, limits, format, notes]);
     }

@@ -233,8 +233,12 @@ class BrowserEdition(unittest.TestCase):
     def run_batch(self, path):
         page = self.page
         page.by_id("batch-file").send_keys(str(path))
+        # The button stays enabled until the page has read the file: the
+        # batch is done when its status is set and the button back.
+        page.driver.execute_script("delete document.getElementById('batch-part').dataset.status")
         page.by_id("batch-run").click()
-        WebDriverWait(page.driver, 120).until(lambda d: page.by_id("batch-run").is_enabled())
+        WebDriverWait(page.driver, 120).until(
+            lambda d: page.by_id("batch-part").get_attribute("data-status") is not None and page.by_id("batch-run").is_enabled())
         status = int(page.by_id("batch-part").get_attribute("data-status"))
         messages = page.by_id("batch-messages").text.split("\n")[1:]
         return status, page.downloaded(path.stem + "_results.csv"), messages
