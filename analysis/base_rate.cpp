@@ -21,7 +21,8 @@
  *  the baker's transformation (Hickernell 2002), u -> 1 - |2u - 1|, on the
  *  points frac(i a^j / N + 1/(2N)), i = 0 .. N - 1: every transformed
  *  coordinate is then (2m + 1) / N, so F_j = Phi^-1 of it comes from one
- *  table of N/4 quantiles (the rest by symmetry), built once.  Phi itself is
+ *  table of N/4 quantiles (the rest by symmetry), built once by Wichura's
+ *  rational approximation (AS 241).  Phi itself is
  *  interpolated (cubic Hermite, from Phi and its density at steps of 1/64)
  *  on [-Phi_range, Phi_range].  The tables and the factor are computed in
  *  the extended format; the points' loop, whose error is the rule's and
@@ -41,8 +42,7 @@
  *  is 0.0026 percentage points on the equicorrelated batteries and 0.0072 on
  *  the one-factor battery with loadings up to .9 (bench/base_rate_table.cpp),
  *  against the 0.05 the tests allow; the interpolated Phi is within about 1e-9 and the
- *  quantiles within about 1e-11 (the library's normal distribution
- *  function), far below the rule's error.
+ *  quantiles within about 1e-16 (AS 241), far below the rule's error.
  */
 #include "analysis/base_rate.h"
 
@@ -66,9 +66,6 @@ static_assert(Lattice_points % Block_points == 0);
 // definite, so that B's pivots stay clear of 0.
 constexpr Extended Delta_share = 0.95L;
 constexpr int Delta_bisections = 60;
-// Halley's steps from the rational start below (error under 4.5e-4): the
-// second brings the error to that of the distribution function.
-constexpr int Quantile_steps = 3;
 constexpr Extended Inverse_sqrt_two_pi = 0.398942280401432677940L;
 // The interpolated Phi: steps per unit and the range beyond which it is 0
 // or 1 (Phi(-10) is 7.6e-24).
@@ -153,20 +150,59 @@ bool Factor(const std::vector<Extended>& c, int k, Extended delta, std::vector<E
 
 }  // namespace
 
+namespace {
+
+// A polynomial's value at x by Horner's rule, the coefficients from the
+// constant term up.
+template <std::size_t N>
+Extended Horner(const Extended (&c)[N], Extended x) {
+  Extended value = c[N - 1];
+  for (std::size_t i = N - 1; i-- > 0;) value = value * x + c[i];
+  return value;
+}
+
+}  // namespace
+
 Extended StandardNormalQuantile(Extended p) {
   Check(p > 0 && p < 1, "a probability must lie between 0 and 1");
-  const bool upper = p > 0.5L;
-  const Extended tail = upper ? 1 - p : p;
-  // Abramowitz and Stegun 26.2.23, a start within 4.5e-4.
-  const Extended t = Sqrt(-2 * Ln(tail));
-  Extended x = -(t - (2.515517L + t * (0.802853L + t * 0.010328L)) /
-                         (1 + t * (1.432788L + t * (0.189269L + t * 0.001308L))));
-  if (upper) x = -x;
-  for (int step = 0; step < Quantile_steps; ++step) {
-    const Extended ratio = (Standard_normal().Distribution_function(x) - p) / Density(x);
-    x -= ratio / (1 + x * ratio / 2);
+  // AS 241's three rational functions: the centre |p - 1/2| <= 0.425, then
+  // in r = sqrt(-ln(tail)) up to 5 and beyond.
+  static constexpr Extended A[] = {3.3871328727963666080e0L,  1.3314166789178437745e+2L, 1.9715909503065514427e+3L,
+                                   1.3731693765509461125e+4L, 4.5921953931549871457e+4L, 6.7265770927008700853e+4L,
+                                   3.3430575583588128105e+4L, 2.5090809287301226727e+3L};
+  static constexpr Extended B[] = {1.0L,
+                                   4.2313330701600911252e+1L, 6.8718700749205790830e+2L, 5.3941960214247511077e+3L,
+                                   2.1213794301586595867e+4L, 3.9307895800092710610e+4L, 2.8729085735721942674e+4L,
+                                   5.2264952788528545610e+3L};
+  static constexpr Extended C[] = {1.42343711074968357734e0L,  4.63033784615654529590e0L,  5.76949722146069140550e0L,
+                                   3.64784832476320460504e0L,  1.27045825245236838258e0L,  2.41780725177450611770e-1L,
+                                   2.27238449892691845833e-2L, 7.74545014278341407640e-4L};
+  static constexpr Extended D[] = {1.0L,
+                                   2.05319162663775882187e0L,  1.67638483018380384940e0L,  6.89767334985100004550e-1L,
+                                   1.48103976427480074590e-1L, 1.51986665636164571966e-2L, 5.47593808499534494600e-4L,
+                                   1.05075007164441684324e-9L};
+  static constexpr Extended E[] = {6.65790464350110377720e0L,  5.46378491116411436990e0L,  1.78482653991729133580e0L,
+                                   2.96560571828504891230e-1L, 2.65321895265761230930e-2L, 1.24266094738807843860e-3L,
+                                   2.71155556874348757815e-5L, 2.01033439929228813265e-7L};
+  static constexpr Extended F[] = {1.0L,
+                                   5.99832206555887937690e-1L, 1.36929880922735805310e-1L, 1.48753612908506148525e-2L,
+                                   7.86869131145613259100e-4L, 1.84631831751005468180e-5L, 1.42151175831644588870e-7L,
+                                   2.04426310338993978564e-15L};
+  const Extended q = p - 0.5L;
+  if (Abs(q) <= 0.425L) {
+    const Extended r = 0.180625L - q * q;
+    return q * Horner(A, r) / Horner(B, r);
   }
-  return x;
+  Extended r = Sqrt(-Ln(q < 0 ? p : 1 - p));
+  Extended x;
+  if (r <= 5) {
+    r -= 1.6L;
+    x = Horner(C, r) / Horner(D, r);
+  } else {
+    r -= 5;
+    x = Horner(E, r) / Horner(F, r);
+  }
+  return q < 0 ? -x : x;
 }
 
 namespace {

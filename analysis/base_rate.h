@@ -21,7 +21,8 @@ inline constexpr int Max_base_rate_tests = 64;
 std::vector<Extended> AbnormalCountPercentages(const std::vector<double>& correlations,
                                                const std::vector<bool>& abnormal_high, Extended cutoff);
 
-// The standard normal quantile, to the extended format's precision save
-// for the far tails' last digits (Halley's iteration on the library's
-// normal distribution function); p in (0, 1).
+// The standard normal quantile by Wichura's rational approximation
+// (1988, algorithm AS 241, PPND16): relative error about 1e-16 for p from
+// 1e-300 to 1 - 1e-16, at the cost of one logarithm and one square root.
+// p in (0, 1); throws EArgumentError otherwise.
 Extended StandardNormalQuantile(Extended p);

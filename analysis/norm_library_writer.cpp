@@ -4,10 +4,10 @@
 // criterion, predictors, correlations, equation.
 #include "analysis/norm_library_writer.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "analysis/json_tree.h"
+#include "distrib/shortest_double.h"
 
 namespace {
 
@@ -140,9 +140,9 @@ std::string Norm_json(const LibraryNorm& norm) {
 // A battery correlation with no text: the shortest decimal that gives the
 // value back.
 std::string Shortest(double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return JsonNumberText(PlainDecimal(std::string(buffer, end.ptr)));
+  char buffer[Shortest_double_max_chars];
+  const char* const end = Write_shortest_double(value, buffer);
+  return JsonNumberText(PlainDecimal(std::string(static_cast<const char*>(buffer), end)));
 }
 
 }  // namespace

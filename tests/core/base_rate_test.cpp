@@ -5,6 +5,7 @@
 // its arguments to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -63,17 +64,29 @@ TEST(BaseRate, RefusesArgumentsOutsideItsRules) {
   }
 }
 
-TEST(BaseRate, NormalQuantileInvertsTheDistributionFunction) {
-  // Values from mpmath (30 digits): Phi^-1(p).
+TEST(BaseRate, NormalQuantileAgreesWithThirtyDigits) {
+  // Phi^-1(p) from mpmath at 60 digits (a root of ncdf(x) = p), over each
+  // of the rational approximation's three pieces: the centre
+  // |p - 1/2| <= 0.425, r = sqrt(-ln p) up to 5, and the far tail.
   const struct {
     long double p, x;
   } cases[] = {
-      {0.05L, -1.64485362695147271L},
-      {0.975L, 1.95996398454005423L},
-      {1.9073486328125e-6L, -4.62123100149924716L},  // 2^-19
+      {0.3L, -0.52440051270804078404L},       {0.0751L, -1.4388253927525399831L},
+      {0.07L, -1.4757910281791707352L},       {0.05L, -1.64485362695147271L},
+      {0.975L, 1.9599639845400542355L},       {1.9073486328125e-6L, -4.6212310014992471566L},
+      {1e-6L, -4.7534243088228989482L},       {1e-12L, -7.0344838253011319298L},
+      {1e-30L, -11.464024688443615727L},      {1e-100L, -21.273453560965324295L},
       {0.5L, 0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(static_cast<double>(StandardNormalQuantile(c.p)), static_cast<double>(c.x), 1e-10) << c.p;
+  for (const auto& c : cases) {
+    const long double x = static_cast<long double>(StandardNormalQuantile(c.p));
+    EXPECT_LE(std::fabs(x - c.x), 1e-15L * std::max(1.0L, std::fabs(c.x))) << c.p << ": " << x;
+    // The upper tail by symmetry, where 1 - p is exact enough to tell.
+    if (c.p != 0.5L && c.p > 1e-3L) {
+      const long double mirrored = static_cast<long double>(StandardNormalQuantile(1 - c.p));
+      EXPECT_LE(std::fabs(mirrored + c.x), 1e-15L * std::max(1.0L, std::fabs(c.x))) << "1 - " << c.p;
+    }
+  }
 }
 
 }  // namespace
