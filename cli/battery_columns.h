@@ -41,6 +41,8 @@ struct Battery_column {
   const char* meaning;
   Extended (*value)(const Battery_row& row);  // NaN: empty in CSV, null in JSON
   bool integer = false;
+  // How a table for the eye shows it (the profile report's decimals).
+  const char* shown = "%1.3f";
 };
 
 // The numeric columns after id and test and before Abnormal, AbnormalCount

@@ -211,7 +211,13 @@ std::string Battery_cell(const Battery_column& column, const Battery_row& row) {
   return Shortest(column.value(row), column.integer);
 }
 
-std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const Battery_patient& patient) {
+namespace {
+
+// A patient's rows with each figure written by `cell`, the base rate by
+// `base_rate`.
+template <class Cell, class Base_rate>
+std::vector<Csv_record> Patient_rows(const Battery_settings& settings, const Battery_patient& patient, Cell cell,
+                                     Base_rate base_rate) {
   const std::string& id = patient.fields[settings.columns->id];
   const auto own = [&](Csv_record& row) {
     for (const std::size_t i : settings.columns->own) row.push_back(patient.fields[i]);
@@ -222,7 +228,7 @@ std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const
     Battery_row row{&id, settings.library->norms[test.norm].name, &test.outcome.assessment->results.Point,
                     &test.figures};
     Csv_record cells = {id, row.test};
-    for (const Battery_column& column : Battery_result_columns) cells.push_back(Battery_cell(column, row));
+    for (const Battery_column& column : Battery_result_columns) cells.push_back(cell(column, row));
     cells.insert(cells.end(), {test.figures.Abnormal ? "yes" : "no", "", ""});
     own(cells);
     rows.push_back(std::move(cells));
@@ -230,10 +236,27 @@ std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const
   Csv_record summary = {id, "ALL"};
   summary.resize(summary.size() + Battery_result_columns.size() + 1);
   summary.push_back(std::to_string(patient.abnormal_count));
-  summary.push_back(Shortest(patient.base_rate, false));
+  summary.push_back(base_rate(patient.base_rate));
   own(summary);
   rows.push_back(std::move(summary));
   return rows;
+}
+
+std::string Shown(const char* pattern, Extended value) {
+  return Is_nan(value) ? "" : Format_pattern(pattern, {static_cast<long double>(value)});
+}
+
+}  // namespace
+
+std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const Battery_patient& patient) {
+  return Patient_rows(settings, patient, Battery_cell, [](Extended rate) { return Shortest(rate, false); });
+}
+
+std::vector<Csv_record> Patient_shown_rows(const Battery_settings& settings, const Battery_patient& patient) {
+  return Patient_rows(
+      settings, patient,
+      [](const Battery_column& column, const Battery_row& row) { return Shown(column.shown, column.value(row)); },
+      [](Extended rate) { return Shown("%1.4f", rate); });
 }
 
 ProfilePlot Patient_profile(const Battery_settings& settings, const Battery_patient& patient) {

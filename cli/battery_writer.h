@@ -51,6 +51,9 @@ std::string Battery_cell(const Battery_column& column, const Battery_row& row);
 // A computed patient's rows of the CSV as cells: one per test computed,
 // then the summary row (test ALL).
 std::vector<Csv_record> Patient_csv_rows(const Battery_settings& settings, const Battery_patient& patient);
+// The same rows for the eye: each figure to the profile report's decimals
+// (Battery_column::shown; the base rate to four), empty when not computed.
+std::vector<Csv_record> Patient_shown_rows(const Battery_settings& settings, const Battery_patient& patient);
 
 // The profile's picture of a computed patient.
 ProfilePlot Patient_profile(const Battery_settings& settings, const Battery_patient& patient);

@@ -426,9 +426,14 @@ function show_profile(answer, request) {
   const abnormal = answer.columns.indexOf('Abnormal');
   const head = $('profile-head');
   head.replaceChildren(...answer.columns.map((name) => element('th', { scope: 'col' }, name)));
-  $('profile-body').replaceChildren(...answer.rows.map((cells) => {
+  // Each figure as the profile report rounds it; the whole value, as the
+  // CSV holds it, in the cell's data and its tooltip.
+  $('profile-body').replaceChildren(...answer.rows.map((cells, r) => {
     const row = element('tr', cells[abnormal] === 'yes' ? { class: 'abnormal' } : {});
-    row.append(...cells.map((cell) => element('td', {}, cell)));
+    row.append(...cells.map((cell, c) => {
+      const shown = answer.shown_rows[r][c];
+      return element('td', shown === cell ? {} : { 'data-value': cell, title: cell }, shown);
+    }));
     return row;
   }));
   $('profile-text').textContent = answer.text ?? '';

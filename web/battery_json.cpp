@@ -132,6 +132,7 @@ json Battery_page(const std::string& library_text, const json& page) {
           {"tests", tests},
           {"columns", csv_header},
           {"rows", cli::Patient_csv_rows(settings, patient)},
+          {"shown_rows", cli::Patient_shown_rows(settings, patient)},
           {"abnormal_count", patient.abnormal_count},
           {"tests_computed", patient.computed.size()},
           {"base_rate", Is_nan(patient.base_rate) ? json() : json(static_cast<double>(patient.base_rate))},

@@ -100,9 +100,15 @@ class BatteryPage(Page):
             return asked["id"] == patient_id and asked["obtained"] == obtained
         WebDriverWait(self.driver, timeout).until(shown)
 
-    def table(self):
+    def shown_table(self):
         return self.driver.execute_script("""
             const cells = (row) => [...row.children].map((cell) => cell.textContent);
+            return [cells(document.getElementById('profile-head')),
+                    ...[...document.getElementById('profile-body').children].map(cells)];""")
+
+    def table(self):
+        return self.driver.execute_script("""
+            const cells = (row) => [...row.children].map((cell) => cell.dataset.value ?? cell.textContent);
             return [cells(document.getElementById('profile-head')),
                     ...[...document.getElementById('profile-body').children].map(cells)];""")
 
@@ -146,6 +152,11 @@ class BatteryView(unittest.TestCase):
                     line_csv = run_cli(work, LIBRARY, [row], header, *options)
                     line_text = run_cli(work, LIBRARY, [row], header, *options, "--format", "report")
                     self.assertEqual(page.table(), list(csv.reader(io.StringIO(line_csv.stdout.decode("utf-8")))))
+                    # What the eye reads is the text report's rounding of the same figures.
+                    shown = page.shown_table()
+                    for test_row in shown[1:-1]:
+                        for figure in (f" {test_row[2]} ", f" {test_row[7]} (", f" {test_row[6]} "):
+                            self.assertIn(figure, line_text.stdout.decode("utf-8"), test_row)
                     stem = "".join(ch if ch.isalnum() or ch in "._-" else "_" for ch in patient_id)
                     page.by_id("profile-save-csv").click()
                     self.assertEqual(page.downloaded(f"{stem}_profile.csv"), line_csv.stdout)
