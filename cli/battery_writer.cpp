@@ -329,9 +329,13 @@ std::string Profile_svg(const ProfilePlot& plot) {
            (row.Abnormal ? " font-weight=\"bold\" fill=\"firebrick\"" : "") + ">" + Xml(row.Name) +
            (row.Computed ? "" : " (not computed)") + "</text>\n";
     if (!row.Computed) continue;
-    if (!Is_nan(row.Lower) && !Is_nan(row.Upper)) {
-      svg += "<line x1=\"" + num(x(row.Lower)) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x(row.Upper)) + "\" y2=\"" +
-             num(y) + "\" stroke=\"black\" stroke-width=\"1.5\"/>\n";
+    // A one-sided limit leaves the interval open to the axis' end, dashed.
+    const bool one_sided = Is_nan(row.Lower) || Is_nan(row.Upper);
+    if (!(Is_nan(row.Lower) && Is_nan(row.Upper))) {
+      const Extended from = Is_nan(row.Lower) ? plot.ZAxis.Lower : row.Lower;
+      const Extended to = Is_nan(row.Upper) ? plot.ZAxis.Upper : row.Upper;
+      svg += "<line x1=\"" + num(x(from)) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x(to)) + "\" y2=\"" + num(y) +
+             "\" stroke=\"black\" stroke-width=\"1.5\"" + (one_sided ? " stroke-dasharray=\"6 3\"" : "") + "/>\n";
     }
     svg += "<circle cx=\"" + num(x(row.Z)) + "\" cy=\"" + num(y) + "\" r=\"4.5\"" +
            (row.Abnormal ? " fill=\"firebrick\" stroke=\"firebrick\"" : " fill=\"white\" stroke=\"black\"") +
