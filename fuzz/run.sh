@@ -7,7 +7,7 @@
 #
 # Environment:
 #   QUILLMAR_FUZZ_BUILD  build folder (default: build-fuzz at the project root)
-#   FUZZ_TARGETS         targets to run (default: all four)
+#   FUZZ_TARGETS         targets to run (default: all five)
 #
 # Each target keeps its growing corpus in <build>/fuzz/work/<target>/corpus
 # (seeded from fuzz/corpus/<target>, which is left unchanged) and writes any
@@ -19,7 +19,7 @@ set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUILLMAR_FUZZ_BUILD:-$root/build-fuzz}
-targets=${FUZZ_TARGETS:-numeric_entry summary_data csv_batch number_format}
+targets=${FUZZ_TARGETS:-numeric_entry summary_data csv_batch number_format norm_library}
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz/run.sh needs clang++ and libFuzzer (Debian: clang libclang-rt-14-dev)" >&2
