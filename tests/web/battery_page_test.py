@@ -100,17 +100,14 @@ class BatteryPage(Page):
             return asked["id"] == patient_id and asked["obtained"] == obtained
         WebDriverWait(self.driver, timeout).until(shown)
 
-    def shown_table(self):
+    def table(self, whole=True):
+        """The profile table's cells: each figure's whole value (as the CSV
+        holds it) or, with whole=False, as shown (rounded)."""
         return self.driver.execute_script("""
-            const cells = (row) => [...row.children].map((cell) => cell.textContent);
+            const whole = arguments[0];
+            const cells = (row) => [...row.children].map((cell) => (whole && cell.dataset.value) || cell.textContent);
             return [cells(document.getElementById('profile-head')),
-                    ...[...document.getElementById('profile-body').children].map(cells)];""")
-
-    def table(self):
-        return self.driver.execute_script("""
-            const cells = (row) => [...row.children].map((cell) => cell.dataset.value ?? cell.textContent);
-            return [cells(document.getElementById('profile-head')),
-                    ...[...document.getElementById('profile-body').children].map(cells)];""")
+                    ...[...document.getElementById('profile-body').children].map(cells)];""", whole)
 
 
 class BatteryView(unittest.TestCase):
@@ -153,7 +150,7 @@ class BatteryView(unittest.TestCase):
                     line_text = run_cli(work, LIBRARY, [row], header, *options, "--format", "report")
                     self.assertEqual(page.table(), list(csv.reader(io.StringIO(line_csv.stdout.decode("utf-8")))))
                     # What the eye reads is the text report's rounding of the same figures.
-                    shown = page.shown_table()
+                    shown = page.table(whole=False)
                     for test_row in shown[1:-1]:
                         for figure in (f" {test_row[2]} ", f" {test_row[7]} (", f" {test_row[6]} "):
                             self.assertIn(figure, line_text.stdout.decode("utf-8"), test_row)
