@@ -8,6 +8,8 @@
 // analysis/worksheet_norm.h, and the dialogs go through platform/.
 #include <QLineEdit>
 #include <QTableWidget>
+#include <optional>
+#include <utility>
 
 #include "Metrics_Papers/numeric_entry.h"
 #include "TemplateForm/norm_library_file.h"
@@ -24,6 +26,23 @@ namespace {
 // The predictor's name the save dialog proposes on one predictor until a
 // norm was saved or filled: the predictor norms are most often given on.
 const char* const Proposed_predictor_name = "age";
+
+// The user's library at `path`, or nothing when there is no folder for it
+// or its file cannot be used, said in an error box that ends with
+// `left_as` (what was not done).
+std::optional<NormLibrary> Open_user_library(const std::string& path, const std::string& left_as) {
+  platform::Ui& ui = platform::Current_ui();
+  if (path.empty()) {
+    ui.Error_box("There is no user data folder to keep the norm library in.");
+    return std::nullopt;
+  }
+  try {
+    return LoadNormLibraryFile(path);
+  } catch (const ENormLibraryFile& unusable) {
+    ui.Error_box(std::string(unusable.what()) + ".\r\r" + left_as);
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -49,13 +68,9 @@ void TfrmTemplate::cmdSaveNormClick() {
   if (const auto refusal = NormStatisticsRefusal(norm)) return Show_refusal(*refusal);
   platform::Ui& ui = platform::Current_ui();
   const std::string path = Norm_library_path();
-  if (path.empty()) return ui.Error_box("There is no user data folder to keep the norm library in.");
-  NormLibrary library;
-  try {
-    library = LoadNormLibraryFile(path);
-  } catch (const ENormLibraryFile& unusable) {
-    return ui.Error_box(std::string(unusable.what()) + ".\r\rThe file is left as it is; nothing was saved.");
-  }
+  std::optional<NormLibrary> opened = Open_user_library(path, "The file is left as it is; nothing was saved.");
+  if (!opened) return;
+  NormLibrary library = std::move(*opened);
   platform::Norm_label proposed = last_norm_label_;
   if (proposed.predictor_name.empty()) proposed.predictor_name = Proposed_predictor_name;
   const auto label = platform::Current_norm_dialogs().Ask_norm_label(proposed, !Several_predictors());
@@ -89,13 +104,9 @@ void TfrmTemplate::cmdSaveNormClick() {
 void TfrmTemplate::cmdFillNormClick() {
   platform::Ui& ui = platform::Current_ui();
   const std::string path = Norm_library_path();
-  if (path.empty()) return ui.Error_box("There is no user data folder to keep the norm library in.");
-  NormLibrary library;
-  try {
-    library = LoadNormLibraryFile(path);
-  } catch (const ENormLibraryFile& unusable) {
-    return ui.Error_box(std::string(unusable.what()) + ".\r\rThe worksheet is left as it is.");
-  }
+  const std::optional<NormLibrary> opened = Open_user_library(path, "The worksheet is left as it is.");
+  if (!opened) return;
+  const NormLibrary& library = *opened;
   std::vector<std::size_t> shown;
   std::vector<platform::Norm_line> lines;
   for (std::size_t i = 0; i < library.norms.size(); ++i) {

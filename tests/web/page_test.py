@@ -11,6 +11,7 @@ Run: /usr/bin/python3 tests/web/page_test.py [-v]
 import json
 import os
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
@@ -289,14 +290,21 @@ class BrowserEdition(unittest.TestCase):
         page.by_id("save-results").click()
         page.downloaded("quillmar_results.txt")
         page.by_id("save-svg").click()
-        page.downloaded("quillmar_plot.svg")
+        svg = page.downloaded("quillmar_plot.svg").decode("utf-8")
+        # The PNG is the plot drawn at twice its size.
+        page.by_id("save-png").click()
+        png = page.downloaded("quillmar_plot.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+        size = re.search(r'<svg[^>]* width="([0-9.]+)"[^>]* height="([0-9.]+)"', svg)
+        self.assertEqual((width, height), (round(2 * float(size[1])), round(2 * float(size[2]))))
         requests = []
         for entry in page.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
             if message["method"] in ("Network.requestWillBeSent", "Network.webSocketCreated"):
                 requests.append(message["params"].get("request", {}).get("url", message["params"].get("url", "")))
         self.assertTrue(requests, "the log shows no request at all: is it on?")
-        outside = [url for url in requests if not url.startswith(("file:", "blob:"))]
+        outside = [url for url in requests if not url.startswith(("file:", "blob:", "data:"))]
         self.assertEqual(outside, [])
         self.assertEqual([e for e in page.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
