@@ -48,9 +48,6 @@ constexpr Extended One_sided_upper_p = 0.05L;
 // The limits on Z-OP take their probabilities from the confidence level.
 constexpr Extended ConfidenceLevel = 95;
 
-// The formatter takes its reals as long double (exact on x86-64).
-Format_arg Real(Extended value) { return static_cast<long double>(value); }
-
 // The three reasons why the limits cannot be found; the case's t and df
 // name the case in each.
 

@@ -38,9 +38,6 @@
 
 namespace {
 
-// The formatter takes its reals as long double (exact on x86-64).
-Format_arg Real(Extended value) { return static_cast<long double>(value); }
-
 constexpr Extended Band_probability = 0.975L;  // upper point of a two-sided 95% band
 constexpr int Band_points = 121;
 constexpr int Curve_points = 401;

@@ -25,10 +25,6 @@ const char* const Citation_lines[] = {
     " interval estimates (confidence limits) on Z-OP found from the non-central t distribution.",
 };
 
-// The formatter takes its reals as long double (exact on x86-64).
-Format_arg Real(Extended value) { return static_cast<long double>(value); }
-Format_arg Integer(std::int32_t value) { return static_cast<std::int64_t>(value); }
-
 }  // namespace
 
 void AppendCaseReport(std::vector<std::string>& lines, const CaseInputs& inputs, const CaseResults& results,

@@ -17,9 +17,6 @@ const char* const Citation_lines[] = {
     " estimates (confidence limits) on Z-CC found from the non-central t distribution.",
 };
 
-Format_arg Real(Extended value) { return static_cast<long double>(value); }
-Format_arg Integer(std::int32_t value) { return static_cast<std::int64_t>(value); }
-
 }  // namespace
 
 void AppendControlSampleReport(std::vector<std::string>& lines, const std::string& title,

@@ -68,13 +68,7 @@ int Run_batch(const Batch_options& options, Batch_input& input, std::ostream& ou
   bool more = true;
   while (more && !(pipeline && pipeline->Stopped()) && Stop_signal() == 0) {
     try {
-      const std::string_view bytes = input.Read(buffer.data(), buffer.size());
-      if (bytes.empty()) {
-        reader.Finish(rows);
-        more = false;
-      } else {
-        more = reader.Feed(bytes, rows);
-      }
+      more = Read_records(input, reader, buffer, rows);
     } catch (const Input_failure& failure) {
       read_failure = failure.what();
       more = false;

@@ -29,9 +29,9 @@ std::string_view Input_stream::Read(char* buffer, std::size_t size) {
   throw Input_failure("cannot read " + name_ + ": " + System_reason());
 }
 
-Text_input::Text_input(std::string text, std::string name, std::size_t piece,
+Text_input::Text_input(std::string_view text, std::string name, std::size_t piece,
                        std::function<void(double, double)> progress)
-    : text_(std::move(text)), name_(std::move(name)), piece_(piece == 0 ? 1 : piece), progress_(std::move(progress)) {}
+    : text_(text), name_(std::move(name)), piece_(piece == 0 ? 1 : piece), progress_(std::move(progress)) {}
 
 std::string_view Text_input::Read(char* buffer, std::size_t size) {
   const std::size_t count = std::min({size, piece_, text_.size() - at_});
@@ -39,6 +39,15 @@ std::string_view Text_input::Read(char* buffer, std::size_t size) {
   at_ += count;
   if (progress_) progress_(static_cast<double>(at_), static_cast<double>(text_.size()));
   return {buffer, count};
+}
+
+bool Read_records(Batch_input& input, Csv_reader& reader, std::vector<char>& buffer, std::vector<Csv_row>& rows) {
+  const std::string_view bytes = input.Read(buffer.data(), buffer.size());
+  if (bytes.empty()) {
+    reader.Finish(rows);
+    return false;
+  }
+  return reader.Feed(bytes, rows);
 }
 
 }  // namespace cli

@@ -154,13 +154,7 @@ int Run_battery_command(const std::map<std::string, std::string>& options, Limit
   bool more = true;
   while (more) {
     try {
-      const std::string_view bytes = input->Read(buffer.data(), buffer.size());
-      if (bytes.empty()) {
-        reader.Finish(rows);
-        more = false;
-      } else {
-        more = reader.Feed(bytes, rows);
-      }
+      more = Read_records(*input, reader, buffer, rows);
     } catch (const Input_failure& failure) {
       if (writer && !flush_block()) return Exit_unusable;
       std::cerr << Message_line(failure.what());

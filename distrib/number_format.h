@@ -21,6 +21,11 @@
 // One argument of a pattern: a real (extended) or an integer.
 using Format_arg = std::variant<long double, std::int64_t>;
 
+// The arguments as callers hold them: a real of the extended type (its
+// long double is exact, x87 or wider) and a 32-bit integer.
+inline Format_arg Real(Extended value) { return static_cast<long double>(value); }
+inline Format_arg Integer(std::int32_t value) { return static_cast<std::int64_t>(value); }
+
 // Fills the pattern's conversions in order:
 //   %w.df  fixed point, d decimals, right-aligned in at least w characters
 //   %wd, %wD  integer, right-aligned in at least w characters

@@ -2,7 +2,6 @@
 #include "web/bridge.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "analysis/program_description.h"
 #include "analysis/regression_entry.h"
 #include "cli/batch.h"
+#include "cli/batch_input.h"
 #include "cli/case_fields.h"
 #include "cli/case_run.h"
 #include "web/plot_json.h"
@@ -123,21 +123,6 @@ json Assess_page(const json& page) {
   return {{"report", outcome.assessment->report_lines}, {"plot", Plot_json(outcome.assessment->plot)}};
 }
 
-// The CSV's bytes, handed out as the batch asks for them, telling the page
-// how far it has read.  The batch computes each row as it is read, so the
-// bytes read are the work done.
-class Text_input final : public cli::Batch_input {
- public:
-  Text_input(const std::string& text, std::string name, const std::function<void(double, double)>& progress)
-      : text_(text), progress_(progress), name_(std::move(name)) {}
-  std::string_view Read(char* buffer, std::size_t size) override {
-    // Small pieces, so that the progress bar moves every few dozen rows.
-    constexpr std::size_t Piece = 4096;
-    const std::size_t count = std::min({size, Piece, text_.size() - at_});
-    std::memcpy(buffer, text_.data() + at_, count);
-    at_ += count;
-    if (progress_) progress_(static_cast<double>(at_), static_cast<double>(text_.size()));
-    return {buffer, count};
   }
   const std::string& Name() const override { return name_; }
 
@@ -203,7 +188,10 @@ std::string Batch_json(const std::string& csv, const std::string& name, const st
                    : format == "report" ? cli::Batch_format::Report
                                         : cli::Batch_format::Csv;
   options.notes = cli::Notes_lines(notes);
-  Text_input input(csv, name, progress);
+  // Small pieces, so that the progress bar moves every few dozen rows; the
+  // batch computes each row as it is read, so the bytes read are the work
+  // done.
+  cli::Text_input input(csv, name, 4096, progress);
   std::ostringstream output;
   std::ostringstream errors;
   int status = 0;

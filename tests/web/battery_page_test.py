@@ -20,8 +20,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from browser import ROOT, Browser  # noqa: E402
-from page_test import CLI, Page  # noqa: E402
+from browser import ROOT  # noqa: E402
+from page_test import CLI, Page, PageCase  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -110,20 +110,11 @@ class BatteryPage(Page):
                     ...[...document.getElementById('profile-body').children].map(cells)];""", whole)
 
 
-class BatteryView(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser()
-        cls.page = BatteryPage(cls.browser)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
+class BatteryView(PageCase):
+    page_class = BatteryPage
 
     def setUp(self):
-        self.page.open()
-        self.page.driver.execute_script("localStorage.clear()")
-        self.page.open()
+        super().setUp()
         self.page.driver.get_log("performance")
 
     def test_typed_patients_give_the_command_line_s_table_csv_and_text(self):

@@ -124,11 +124,15 @@ class Page:
         raise AssertionError(f"no download {name}")
 
 
-class BrowserEdition(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """One browser for a class's tests; each test starts on the page opened
+    afresh with nothing stored."""
+    page_class = Page
+
     @classmethod
     def setUpClass(cls):
         cls.browser = Browser()
-        cls.page = Page(cls.browser)
+        cls.page = cls.page_class(cls.browser)
 
     @classmethod
     def tearDownClass(cls):
@@ -138,6 +142,9 @@ class BrowserEdition(unittest.TestCase):
         self.page.open()
         self.page.driver.execute_script("localStorage.clear()")
         self.page.open()
+
+
+class BrowserEdition(PageCase):
 
     def tearDown(self):
         # Results not saved would ask before the next page load.
