@@ -138,3 +138,7 @@ std::string PlainDecimal(const std::string& json_number) {
   if (plain.size() > Max_plain_decimal) return "";
   return (negative ? "-" : "") + plain;
 }
+
+std::string JsonStringText(std::string_view text) {
+  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

@@ -47,3 +47,8 @@ JsonNode ParseJsonTree(std::string_view text);
 // the exponent would make it longer than Max_plain_decimal characters.
 inline constexpr std::size_t Max_plain_decimal = 400;
 std::string PlainDecimal(const std::string& json_number);
+
+// A text as a JSON string, quotes included: quotes, backslashes and control
+// characters escaped (\n, \t, ..., \u001f), UTF-8 as it is, a byte that
+// is not UTF-8 written as U+FFFD.
+std::string JsonStringText(std::string_view text);

@@ -4,52 +4,12 @@
 // criterion, predictors, correlations, equation.
 #include "analysis/norm_library_writer.h"
 
-#include <cstdio>
-
 #include "analysis/json_tree.h"
 #include "distrib/shortest_double.h"
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
-          out += escaped;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string Member(const char* name, const std::string& json) { return Quoted(name) + ": " + json; }
+std::string Member(const char* name, const std::string& json) { return JsonStringText(name) + ": " + json; }
 std::string Number(const std::string& text) { return JsonNumberText(text); }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -79,9 +39,9 @@ std::string Full_matrix(const std::vector<std::string>& pairs, std::size_t k) {
 std::string Norm_json(const LibraryNorm& norm) {
   const NormTexts& t = norm.norm;
   const auto text = [&t](std::size_t i) { return i < t.texts.size() ? t.texts[i] : std::string(); };
-  std::vector<std::string> members = {Member("name", Quoted(norm.name))};
-  if (!norm.source.empty()) members.push_back(Member("source", Quoted(norm.source)));
-  members.push_back(Member("abnormal", Quoted(norm.abnormal == AbnormalDirection::High ? "high" : "low")));
+  std::vector<std::string> members = {Member("name", JsonStringText(norm.name))};
+  if (!norm.source.empty()) members.push_back(Member("source", JsonStringText(norm.source)));
+  members.push_back(Member("abnormal", JsonStringText(norm.abnormal == AbnormalDirection::High ? "high" : "low")));
   const auto criterion = [](const std::string& mean, const std::string& sd) {
     return Member("criterion", Object({Member("mean", Number(mean)), Member("sd", Number(sd))}));
   };
@@ -89,7 +49,7 @@ std::string Norm_json(const LibraryNorm& norm) {
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < t.predictors.size(); ++i) {
       const PredictorTexts& p = t.predictors[i];
-      rows.push_back(Object({Member("name", Quoted(p.name)), Member("mean", Number(one ? mean : p.mean)),
+      rows.push_back(Object({Member("name", JsonStringText(p.name)), Member("mean", Number(one ? mean : p.mean)),
                              Member("sd", Number(one ? sd : p.sd))}));
     }
     return Member("predictors", Array(rows));

@@ -30,8 +30,8 @@ std::string JsonNumberText(std::string_view typed);
 
 // The library as JSON text (UTF-8, a norm to a line, the battery's matrix a
 // row to a line), ending with a newline.  Names and sources are escaped
-// (quotes, backslashes, control characters); bytes from 0x80 on are written
-// as they are.  The battery's correlations are written from their texts when
+// (quotes, backslashes, control characters; JsonStringText), UTF-8 written
+// as it is.  The battery's correlations are written from their texts when
 // the library has them, else as the shortest decimal of each value.  Throws
 // ENotADecimal for a statistic's text that is no number.
 std::string NormLibraryJson(const NormLibrary& library);
