@@ -12,7 +12,7 @@ namespace {
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// Where the norm's predictor `i` sits among the patient's predictors.
+// Where the predictor `name` sits among the patient's predictors.
 std::size_t Patient_predictor(const std::vector<std::string>& names, const std::string& name) {
   const std::string key = NormNameKey(name);
   for (std::size_t i = 0; i < names.size(); ++i)
