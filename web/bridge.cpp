@@ -123,16 +123,6 @@ json Assess_page(const json& page) {
   return {{"report", outcome.assessment->report_lines}, {"plot", Plot_json(outcome.assessment->plot)}};
 }
 
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  const std::string& text_;
-  const std::function<void(double, double)>& progress_;
-  std::string name_;
-  std::size_t at_ = 0;
-};
-
 std::vector<std::string> Lines_at_lf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
