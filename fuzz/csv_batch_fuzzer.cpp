@@ -269,8 +269,10 @@ void Check_row(const cli::Csv_record& record, const Column_map& columns) {
   if (columns.limits && !record[*columns.limits].empty()) {
     const std::string& name = record[*columns.limits];
     const std::optional<LimitsKind> kind = cli::Limits_kind_from_name(name);
-    // In any letter case, as the column names.
-    std::string lower = name;
+    // In any letter case and with spaces and tabs around it, as the column
+    // names.
+    const std::size_t first = name.find_first_not_of(" \t");
+    std::string lower = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const bool known = lower == "two-sided" || lower == "lower" || lower == "upper";
     FUZZ_REQUIRE(kind.has_value() == known, "limits " + Quoted(name));
